@@ -1,0 +1,26 @@
+// What the command line prints.
+#include "cli/report.h"
+
+#include <cstdio>
+
+#include "engine/error.h"
+
+namespace quor::cli {
+
+void PrintError(const std::string& file, const std::string& reason) {
+  std::fprintf(stderr, "quor: %s: %s\n", file.c_str(), reason.c_str());
+}
+
+void PrintError(const std::string& message) { std::fprintf(stderr, "quor: %s\n", message.c_str()); }
+
+void PrintError(const Error& error) { PrintError(std::string(error.what())); }
+
+void PrintSummary(std::size_t files, std::uint64_t bytesIn, std::uint64_t bytesOut, double seconds) {
+  const double ratio = bytesIn ? static_cast<double>(bytesOut) / static_cast<double>(bytesIn) : 1.0;
+  const double mbPerSecond = seconds > 0 ? static_cast<double>(bytesIn) / 1e6 / seconds : 0.0;
+  std::printf("%zu file(s), %llu bytes in, %llu bytes out (%.1f%%), %.2f s, %.1f MB/s\n", files,
+              static_cast<unsigned long long>(bytesIn), static_cast<unsigned long long>(bytesOut), ratio * 100.0,
+              seconds, mbPerSecond);
+}
+
+}  // namespace quor::cli

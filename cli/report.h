@@ -1,0 +1,19 @@
+// What the command line prints: errors as "quor: FILE: reason", and the run's summary.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace quor {
+class Error;
+}
+
+namespace quor::cli {
+
+void PrintError(const std::string& file, const std::string& reason);
+void PrintError(const std::string& message);  // already "FILE: reason"
+void PrintError(const Error& error);
+void PrintSummary(std::size_t files, std::uint64_t bytesIn, std::uint64_t bytesOut, double seconds);
+
+}  // namespace quor::cli

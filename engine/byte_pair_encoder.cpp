@@ -1,0 +1,320 @@
+// Byte-pair encoder of Type 1.0 chunks.
+//
+// The block format and the order of every choice are fixed (byte_pair_encoder.h). Written
+// plainly, each replacement step scans all 8192 slots for the best count and then walks the
+// block byte by byte; with up to 129 steps per block that is most of the time spent. This
+// encoder makes the same choices with less work:
+//
+//  - Best pair: the highest count of every group of 64 slots is kept. Raising a count keeps a
+//    group's maximum exact; lowering the maximum only marks the group stale, and stale groups
+//    are rescanned at the next choice. A step then reads 128 group maxima and one group. The
+//    lowest group holding the overall maximum, and the lowest slot inside it, is exactly the
+//    lowest slot of the plain scan, so ties still go to the lower slot.
+//  - Slot lookups: a direct map from each pair to its slot replaces the probing for pairs
+//    already counted. Probing is still done, from the pair's own hash, for a pair that takes a
+//    new slot, because the slot it lands in decides later ties.
+//  - Replacing a pair: occurrences are found 16 positions at a time, and the bytes between two
+//    occurrences are moved down with one memmove instead of one by one.
+//
+// A full pair table is handled the same way in every count update: when all 8192 slots are
+// taken and the pair is not among them there is no slot, and that single update is skipped.
+// Slots are never freed within a block, so once the table is full it stays full until the
+// next block; a pair without a slot can never be chosen, and the block stays valid.
+#include "engine/byte_pair_encoder.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "engine/cmp_format.h"
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define QUOR_BPE_SSE2 1
+#endif
+
+namespace quor {
+
+namespace {
+
+constexpr std::uint8_t kMaxCount = 255;
+
+constexpr int PairKey(std::uint8_t left, std::uint8_t right) { return (left << 8) | right; }
+
+// The first slot tried for a pair; probing goes on upwards, wrapping at the end of the table.
+constexpr int PairHash(std::uint8_t left, std::uint8_t right) {
+  return (left ^ (right << 5)) & (kPairSlotCount - 1);
+}
+
+// Position of the first occurrence of the pair (left, right) that starts at or after `from`
+// in block[0, size), or `size` when there is none.
+int FindPairFrom(const std::uint8_t* block, int from, int size, std::uint8_t left, std::uint8_t right) {
+  int i = from;
+#if QUOR_BPE_SSE2
+  // Compare 16 candidate starts at once: the bytes at i..i+15 against `left` and the bytes at
+  // i+1..i+16 against `right`. The second load ends on block[i + 16], so it must be < size.
+  const __m128i wantLeft = _mm_set1_epi8(static_cast<char>(left));
+  const __m128i wantRight = _mm_set1_epi8(static_cast<char>(right));
+  for (; i + 17 <= size; i += 16) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i + 1));
+    const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(first, wantLeft), _mm_cmpeq_epi8(second, wantRight));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(both));
+    if (mask != 0) return i + std::countr_zero(mask);
+  }
+  for (; i + 1 < size; ++i) {
+    if (block[i] == left && block[i + 1] == right) return i;
+  }
+  return size;
+#else
+  // memchr is vectorised by the C library; a hit on `left` is then confirmed by its successor.
+  while (i + 1 < size) {
+    const void* hit = std::memchr(block + i, left, static_cast<std::size_t>(size - 1 - i));
+    if (hit == nullptr) break;
+    i = static_cast<int>(static_cast<const std::uint8_t*>(hit) - block);
+    if (block[i + 1] == right) return i;
+    ++i;
+  }
+  return size;
+#endif
+}
+
+}  // namespace
+
+BytePairEncoder::BytePairEncoder() {
+  std::memset(FBlock, 0, sizeof FBlock);
+  std::memset(FSlotLeft, 0, sizeof FSlotLeft);
+  std::memset(FSlotRight, 0, sizeof FSlotRight);
+  std::memset(FSlotCount, 0, sizeof FSlotCount);
+  std::fill(std::begin(FSlotOfPair), std::end(FSlotOfPair), kNotTaken);
+  std::memset(FGroupMax, 0, sizeof FGroupMax);
+  std::memset(FStaleGroups, 0, sizeof FStaleGroups);
+  for (int v = 0; v < 256; ++v) {
+    FLeftCode[v] = static_cast<std::uint8_t>(v);
+    FRightCode[v] = 0;
+  }
+}
+
+std::int32_t BytePairEncoder::EncodeChunkPairs(std::span<const std::uint8_t> chunk,
+                                               std::vector<std::uint8_t>& out, int threshold,
+                                               int maxChars) {
+  // With no room for a single distinct value a block would take in nothing and never end.
+  maxChars = std::max(maxChars, 1);
+  // Enough for the blocks of all but pathological data; the vector grows if it must.
+  out.reserve(out.size() + chunk.size() + chunk.size() / 8 + kSectorSize);
+
+  std::int32_t total = 0;
+  std::size_t readPos = 0;
+  bool chunkEnded;
+  do {  // an empty chunk still gets one (empty) block
+    chunkEnded = FillBlock(chunk, &readPos, maxChars);
+
+    // Codes are handed out from 255 downwards; each step goes on from the previous step's
+    // code. A code is free when its byte value does not occur in the block and it is not yet
+    // a pair code. Bytes that vanish from the block by replacement stay marked as present.
+    int code = 256;
+    for (;;) {
+      do {
+        --code;
+      } while (code >= 0 && !(FLeftCode[code] == code && FRightCode[code] == 0));
+      if (code < kLowestPairCode) break;
+
+      std::uint8_t left, right;
+      if (!FindBestPair(threshold, &left, &right)) break;
+      const auto newCode = static_cast<std::uint8_t>(code);
+      ReplacePair(left, right, newCode);
+      FLeftCode[code] = left;
+      FRightCode[code] = right;
+      // The replaced pair keeps its slot with count 1, so that it is never chosen again in this
+      // block: later passes only raise counts of pairs that contain a new code.
+      const int slot = FindPairSlot(left, right);
+      if (slot != kNoSlot) {
+        const std::uint8_t old = FSlotCount[slot];
+        FSlotCount[slot] = 1;
+        MarkCountDropped(slot, old);
+      }
+    }
+    total += WriteBlock(out);
+  } while (!chunkEnded);
+
+  out.resize(RoundUpToSector(out.size()), 0);
+  return total;
+}
+
+bool BytePairEncoder::FillBlock(std::span<const std::uint8_t> chunk, std::size_t* readPos, int maxChars) {
+  // Only the slots taken by the previous block are in the pair map; clear just those. The
+  // slots' names are left as they are: a slot with count 0 is free whatever it names.
+  for (int i = 0; i < FTakenCount; ++i) {
+    const int slot = FTakenSlots[i];
+    FSlotOfPair[PairKey(FSlotLeft[slot], FSlotRight[slot])] = kNotTaken;
+  }
+  FTakenCount = 0;
+  std::memset(FSlotCount, 0, sizeof FSlotCount);
+  std::memset(FGroupMax, 0, sizeof FGroupMax);
+  std::memset(FStaleGroups, 0, sizeof FStaleGroups);
+  for (int v = 0; v < 256; ++v) {
+    FLeftCode[v] = static_cast<std::uint8_t>(v);
+    FRightCode[v] = 0;  // for a literal: 1 once the value has been read into this block
+  }
+  FBlockSize = 0;
+
+  // The block ends after 9999 bytes, or right after the byte that brings the number of
+  // distinct values to maxChars (that byte belongs to the block), or at the chunk's end.
+  int distinct = 0;
+  std::size_t pos = *readPos;
+  const std::size_t end = chunk.size();
+  while (FBlockSize < kPairBlockMaxBytes && distinct < maxChars && pos < end) {
+    const std::uint8_t v = chunk[pos++];
+    if (FBlockSize > 0) RaisePairCount(FBlock[FBlockSize - 1], v);
+    FBlock[FBlockSize++] = v;
+    if (FRightCode[v] == 0) {
+      FRightCode[v] = 1;
+      ++distinct;
+    }
+  }
+  *readPos = pos;
+  return pos == end;
+}
+
+int BytePairEncoder::FindPairSlot(std::uint8_t left, std::uint8_t right) {
+  const std::uint16_t taken = FSlotOfPair[PairKey(left, right)];
+  if (taken != kNotTaken) return taken;
+  // Not counted yet: the probe from the pair's hash stops at the first free slot (a slot that
+  // names the pair but is free stops it too, at the same place). Probing a full table would
+  // never stop, so a full table gives no slot.
+  if (FTakenCount == kPairSlotCount) return kNoSlot;
+  int slot = PairHash(left, right);
+  while (FSlotCount[slot] != 0) slot = (slot + 1) & (kPairSlotCount - 1);
+  FSlotLeft[slot] = left;
+  FSlotRight[slot] = right;
+  return slot;
+}
+
+void BytePairEncoder::RaisePairCount(std::uint8_t left, std::uint8_t right) {
+  const int slot = FindPairSlot(left, right);
+  if (slot == kNoSlot) return;
+  std::uint8_t count = FSlotCount[slot];
+  if (count == 0) {  // the slot is taken from now on, until the next block
+    FSlotOfPair[PairKey(left, right)] = static_cast<std::uint16_t>(slot);
+    FTakenSlots[FTakenCount++] = static_cast<std::uint16_t>(slot);
+  }
+  if (count == kMaxCount) return;
+  FSlotCount[slot] = ++count;
+  std::uint8_t& groupMax = FGroupMax[slot / kSlotGroupSize];
+  if (count > groupMax) groupMax = count;
+}
+
+void BytePairEncoder::LowerPairCount(std::uint8_t left, std::uint8_t right) {
+  // A pair without a slot has count 0 wherever the plain probe would land, and a count never
+  // drops below 1 (a slot once taken stays taken): there is nothing to do for either.
+  const std::uint16_t slot = FSlotOfPair[PairKey(left, right)];
+  if (slot == kNotTaken) return;
+  const std::uint8_t count = FSlotCount[slot];
+  if (count <= 1) return;
+  FSlotCount[slot] = static_cast<std::uint8_t>(count - 1);
+  MarkCountDropped(slot, count);
+}
+
+void BytePairEncoder::MarkCountDropped(int slot, std::uint8_t oldCount) {
+  const int group = slot / kSlotGroupSize;
+  if (oldCount == FGroupMax[group]) FStaleGroups[group / 64] |= std::uint64_t{1} << (group % 64);
+}
+
+bool BytePairEncoder::FindBestPair(int threshold, std::uint8_t* left, std::uint8_t* right) {
+  for (int word = 0; word < kSlotGroups / 64; ++word) {
+    for (std::uint64_t stale = FStaleGroups[word]; stale != 0; stale &= stale - 1) {
+      const int group = word * 64 + std::countr_zero(stale);
+      const std::uint8_t* counts = FSlotCount + group * kSlotGroupSize;
+      FGroupMax[group] = *std::max_element(counts, counts + kSlotGroupSize);
+    }
+    FStaleGroups[word] = 0;
+  }
+
+  const std::uint8_t* groupMax = std::max_element(FGroupMax, FGroupMax + kSlotGroups);
+  // Only counts above 2 are worth a code: replacing a pair that occurs twice saves nothing
+  // once its table entry is paid for.
+  if (*groupMax <= 2 || *groupMax < threshold) return false;
+  // max_element gives the first group with the maximum, and find the first slot inside it.
+  const int group = static_cast<int>(groupMax - FGroupMax);
+  const std::uint8_t* counts = FSlotCount + group * kSlotGroupSize;
+  const int slot = static_cast<int>(std::find(counts, counts + kSlotGroupSize, *groupMax) - FSlotCount);
+  *left = FSlotLeft[slot];
+  *right = FSlotRight[slot];
+  return true;
+}
+
+void BytePairEncoder::ReplacePair(std::uint8_t left, std::uint8_t right, std::uint8_t code) {
+  // Read index r, write index w <= r: the bytes from r on are still the block's original
+  // bytes, so the neighbour to the right of an occurrence is read unchanged, while the one to
+  // the left is the last byte written (possibly a code placed earlier in this pass).
+  std::uint8_t* const block = FBlock;
+  const int size = FBlockSize;
+  int r = FindPairFrom(block, 0, size, left, right);
+  int w = r;  // nothing before the first occurrence moves
+  while (r < size - 1) {
+    if (r > 0) {
+      const std::uint8_t before = block[w - 1];
+      LowerPairCount(before, left);
+      RaisePairCount(before, code);
+    }
+    if (r < size - 2) {
+      const std::uint8_t after = block[r + 2];
+      LowerPairCount(right, after);
+      RaisePairCount(code, after);
+    }
+    block[w++] = code;
+    r += 2;  // occurrences never overlap: the search goes on after this one
+    const int next = FindPairFrom(block, r, size, left, right);
+    std::memmove(block + w, block + r, static_cast<std::size_t>(next - r));
+    w += next - r;
+    r = next;
+  }
+  FBlockSize = w;
+}
+
+std::int32_t BytePairEncoder::WriteBlock(std::vector<std::uint8_t>& out) {
+  const std::size_t start = out.size();
+  const auto isLiteral = [this](int v) { return FLeftCode[v] == v; };
+  // A code's entry is its own value for a literal, else the two bytes of its pair.
+  const auto putEntry = [&](int v) {
+    out.push_back(FLeftCode[v]);
+    if (!isLiteral(v)) out.push_back(FRightCode[v]);
+  };
+
+  // The pair table, run-length coded from code 0 to 255. A count byte of 128 + k - 1 skips
+  // k literal codes (k <= 127) and is followed by the entry of the next code, unless the skip
+  // reached the end. A count byte of k - 1 (k <= 128) is followed by k entries; such a run
+  // also takes in a single literal code when the code after it is a pair code again, since the
+  // literal's one-byte entry is cheaper than the count byte of a new run.
+  int v = 0;
+  while (v < 256) {
+    if (isLiteral(v)) {
+      int len = 1;
+      ++v;
+      while (len < 127 && v < 256 && isLiteral(v)) {
+        ++len;
+        ++v;
+      }
+      out.push_back(static_cast<std::uint8_t>(len + 127));
+      if (v == 256) break;
+      putEntry(v);
+      ++v;
+    } else {
+      int len = 0;
+      ++v;
+      while ((len < 127 && v < 256 && !isLiteral(v)) || (len < 125 && v < 254 && !isLiteral(v + 1))) {
+        ++len;
+        ++v;
+      }
+      out.push_back(static_cast<std::uint8_t>(len));
+      for (v -= len + 1; len >= 0; --len) putEntry(v++);
+    }
+  }
+
+  out.push_back(static_cast<std::uint8_t>(FBlockSize >> 8));
+  out.push_back(static_cast<std::uint8_t>(FBlockSize & 0xFF));
+  out.insert(out.end(), FBlock, FBlock + FBlockSize);
+  return static_cast<std::int32_t>(out.size() - start);
+}
+
+}  // namespace quor

@@ -1,0 +1,94 @@
+// Byte-pair encoder of Type 1.0 chunks: block-wise byte pair encoding with a hash table of
+// pair counts and a run-length coded pair table.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace quor {
+
+// Limits of the Type 1.0 block format, shared by the encoder, the block reader and the tests.
+inline constexpr int kPairBlockCapacity = 10000;                  // FBlock's size
+inline constexpr int kPairBlockMaxBytes = kPairBlockCapacity - 1;  // a block holds at most 9999 bytes
+inline constexpr int kPairSlotCount = 8192;                       // slots of the pair-count hash table
+inline constexpr int kHighestPairCode = 255;                      // pair codes are handed out downwards
+inline constexpr int kLowestPairCode = 127;                       // ... and never below this one
+inline constexpr int kMaxPairCodesPerBlock = kHighestPairCode - kLowestPairCode + 1;
+static_assert(kPairSlotCount == 0x2000, "the slot hash masks with 0x1FFF");
+
+// One encoder per job: its tables are the job's work area, so parallel jobs share nothing
+// and encoding allocates nothing per block. Not thread-safe; use from the job's thread.
+// The object is about 190 KB: keep it inside the (heap-allocated) job, not on a thread stack.
+//
+// How a chunk is coded: the chunk is cut into blocks of at most 9999 bytes and at most
+// `maxChars` distinct byte values. Within a block the most frequent adjacent pair (counted
+// in an 8192-slot hash table, counts saturating at 255) is replaced by a byte value that does
+// not occur in the block, taken from 255 downwards to 127, as long as the best count is above
+// 2 and at least `threshold`. Each block is written as a run-length coded pair table, a
+// big-endian 2-byte length and the packed bytes; the unit expands it through the table.
+//
+// Every choice (which pair, which code, which slot) is part of the format: the unit's reader
+// does not care, but output is compared byte for byte with other encoders of the format. This
+// encoder keeps the exact choices of the plain step-by-step algorithm and only finds them
+// faster (byte_pair_encoder.cpp says how).
+class BytePairEncoder {
+ public:
+  BytePairEncoder();
+
+  // Appends the chunk's byte-pair blocks to `out` (empty on entry), then zero bytes up to the
+  // next multiple of 2048 counted from out's start. Returns L, the length of the blocks
+  // without the fill. `threshold` is the smallest count of a replaced pair (2 to 6; counts of
+  // 2 or less are never replaced), `maxChars` the most distinct byte values per block (80 to
+  // 225; values below 1 are taken as 1 so that every block takes in at least one byte).
+  std::int32_t EncodeChunkPairs(std::span<const std::uint8_t> chunk, std::vector<std::uint8_t>& out,
+                                int threshold, int maxChars);
+
+ private:
+  static constexpr int kNoSlot = -1;               // FindPairSlot: every slot holds another pair
+  static constexpr std::uint16_t kNotTaken = 0xFFFF;  // FSlotOfPair: the pair holds no slot
+  static constexpr int kSlotGroupSize = 64;
+  static constexpr int kSlotGroups = kPairSlotCount / kSlotGroupSize;
+
+  // Reads the next block from chunk[*readPos] on and resets the tables for it. Returns true
+  // when the chunk has been read to its end.
+  bool FillBlock(std::span<const std::uint8_t> chunk, std::size_t* readPos, int maxChars);
+  // The slot of the pair (left, right): the slot that holds it, else the first free slot on
+  // its probe path (named after the pair but still free), else kNoSlot when the table is full.
+  int FindPairSlot(std::uint8_t left, std::uint8_t right);
+  // Appends the pair table, the length and the packed bytes; returns the bytes written.
+  std::int32_t WriteBlock(std::vector<std::uint8_t>& out);
+
+  // One replacement step: the pair with the highest count (lowest slot on a tie), if any
+  // qualifies. Returns false when no pair has a count above 2 and at least `threshold`.
+  bool FindBestPair(int threshold, std::uint8_t* left, std::uint8_t* right);
+  // Replaces every occurrence of (left, right), left to right without overlap, by `code`,
+  // adjusting the counts of the neighbouring pairs.
+  void ReplacePair(std::uint8_t left, std::uint8_t right, std::uint8_t code);
+  void RaisePairCount(std::uint8_t left, std::uint8_t right);
+  void LowerPairCount(std::uint8_t left, std::uint8_t right);
+  void MarkCountDropped(int slot, std::uint8_t oldCount);
+
+  // --- The work area of the format. ---
+  std::uint8_t FBlock[kPairBlockCapacity];  // the current block, FBlockSize bytes
+  std::uint8_t FLeftCode[256];   // left byte of code v's pair, or v itself for a literal
+  std::uint8_t FRightCode[256];  // right byte of v's pair; for a literal 1 when v occurs in the block
+  std::uint8_t FSlotLeft[kPairSlotCount];   // pair held by each slot ...
+  std::uint8_t FSlotRight[kPairSlotCount];
+  std::uint8_t FSlotCount[kPairSlotCount];  // ... and its count, 0 (free) to 255
+  std::int32_t FBlockSize = 0;
+
+  // --- Indexes over the work area that only make it faster; they never change a choice. ---
+  // Slot of each taken pair, by (left << 8 | right): lookups cost no probing, whatever the
+  // table's load. Reset per block through FTakenSlots, not by clearing all 64 Ki entries.
+  std::uint16_t FSlotOfPair[256 * 256];
+  std::uint16_t FTakenSlots[kPairSlotCount];  // slots taken in this block, in order taken
+  int FTakenCount = 0;
+  // Highest count of each group of 64 slots. A raise keeps it exact; a drop of a group's
+  // maximum only marks the group stale, to be rescanned at the next pair choice.
+  std::uint8_t FGroupMax[kSlotGroups];
+  std::uint64_t FStaleGroups[kSlotGroups / 64];
+};
+
+}  // namespace quor

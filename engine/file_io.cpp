@@ -1,0 +1,103 @@
+// Plain binary files for the engine and the index.
+#include "engine/file_io.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "engine/error.h"
+
+namespace quor {
+
+namespace {
+
+std::FILE* OpenFile(const std::filesystem::path& path, bool forWriting) {
+#ifdef _WIN32
+  return _wfopen(path.c_str(), forWriting ? L"wb" : L"rb");
+#else
+  return std::fopen(path.c_str(), forWriting ? "wb" : "rb");
+#endif
+}
+
+int SeekTo(std::FILE* file, std::uint64_t offset) {
+#ifdef _WIN32
+  return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET);
+#else
+  return fseeko(file, static_cast<off_t>(offset), SEEK_SET);
+#endif
+}
+
+std::string PathText(const std::filesystem::path& path) { return path.string(); }
+
+}  // namespace
+
+std::string LastSystemError() { return std::strerror(errno); }
+
+InputFile::InputFile(const std::filesystem::path& path) : path_(path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    throw Error(ErrorKind::kOpenFailed, PathText(path), "is a folder, not a file");
+  }
+  file_ = OpenFile(path, false);
+  if (!file_) throw Error(ErrorKind::kOpenFailed, PathText(path), LastSystemError());
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    std::fclose(file_);
+    throw Error(ErrorKind::kOpenFailed, PathText(path), ec.message());
+  }
+  size_ = size;
+}
+
+InputFile::~InputFile() {
+  if (file_) std::fclose(file_);
+}
+
+void InputFile::ReadExact(std::span<std::uint8_t> dst) {
+  if (dst.empty()) return;
+  const std::size_t got = std::fread(dst.data(), 1, dst.size(), file_);
+  if (got != dst.size()) {
+    throw Error(ErrorKind::kReadFailed, PathText(path_),
+                std::ferror(file_) ? LastSystemError() : "the file ended early (was it changed while being read?)");
+  }
+}
+
+void InputFile::Seek(std::uint64_t offset) {
+  if (SeekTo(file_, offset) != 0) throw Error(ErrorKind::kReadFailed, PathText(path_), LastSystemError());
+}
+
+void InputFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> dst) {
+  if (offset > size_ || dst.size() > size_ - offset) {
+    throw Error(ErrorKind::kReadFailed, PathText(path_),
+                "needs " + std::to_string(dst.size()) + " bytes at offset " + std::to_string(offset) +
+                    " but the file is only " + std::to_string(size_) + " bytes long");
+  }
+  Seek(offset);
+  ReadExact(dst);
+}
+
+OutputFile::OutputFile(const std::filesystem::path& path) : path_(path) {
+  file_ = OpenFile(path, true);
+  if (!file_) throw Error(ErrorKind::kOpenFailed, PathText(path), LastSystemError());
+}
+
+OutputFile::~OutputFile() {
+  if (file_) std::fclose(file_);
+}
+
+void OutputFile::Write(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    throw Error(ErrorKind::kWriteFailed, PathText(path_), LastSystemError());
+  }
+  size_ += bytes.size();
+}
+
+void OutputFile::Close() {
+  if (!file_) return;
+  std::FILE* file = file_;
+  file_ = nullptr;
+  if (std::fclose(file) != 0) throw Error(ErrorKind::kWriteFailed, PathText(path_), LastSystemError());
+}
+
+}  // namespace quor

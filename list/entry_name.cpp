@@ -1,0 +1,22 @@
+// Entry names of source files.
+#include "list/entry_name.h"
+
+#include "engine/text_case.h"
+
+namespace quor {
+
+std::string MakeEntryName(std::string_view path, std::string_view folderPrefix) {
+  const std::string_view fileName = FileNameOf(path);
+  std::string start;
+  if (!folderPrefix.empty()) {
+    // A typed folder takes the place of the IDX/ and BMP/ folders, not in front of them.
+    start = std::string(folderPrefix) + "/";
+  } else {
+    const std::string extension = UpperCase(ExtensionOf(fileName));
+    if (extension == ".IDX") start = "IDX/";
+    if (extension == ".BMP") start = "BMP/";
+  }
+  return start + UpperCase(fileName);
+}
+
+}  // namespace quor

@@ -1,0 +1,54 @@
+// The file list.
+#include "list/file_list.h"
+
+#include <algorithm>
+
+#include "engine/text_case.h"
+#include "list/entry_name.h"
+#include "list/list_order.h"
+
+namespace quor {
+
+AddOutcome FileList::AddFile(std::string_view path, std::string_view folderPrefix) {
+  const std::string fileName = UpperCase(FileNameOf(path));
+  if (std::find(std::begin(kForbiddenFileNames), std::end(kForbiddenFileNames), fileName) !=
+      std::end(kForbiddenFileNames)) {
+    return AddOutcome::kForbiddenName;
+  }
+  // The same file written differently (other letter case, say) is no duplicate: it gets the
+  // same entry name and replaces the entry below.
+  if (std::any_of(entries_.begin(), entries_.end(), [&](const ListEntry& e) { return e.IsNewFile() && e.sourcePath == path; })) {
+    return AddOutcome::kAlreadyAdded;
+  }
+  ListEntry entry;
+  entry.entryName = MakeEntryName(path, folderPrefix);
+  entry.sourcePath = std::string(path);
+  entry.text = NewFileNodeText(entry.entryName, path);
+  const auto same = std::find_if(entries_.begin(), entries_.end(),
+                                 [&](const ListEntry& e) { return e.entryName == entry.entryName; });
+  if (same != entries_.end()) {
+    *same = std::move(entry);
+    return AddOutcome::kReplaced;
+  }
+  entries_.push_back(std::move(entry));
+  return AddOutcome::kAdded;
+}
+
+void FileList::AddCarriedOver(std::string_view entryName, std::uint64_t directoryPosition) {
+  ListEntry entry;
+  entry.entryName = std::string(entryName);
+  entry.directoryPosition = directoryPosition;
+  entry.text = entry.entryName;
+  entries_.push_back(std::move(entry));
+}
+
+void FileList::Sort() {
+  std::stable_sort(entries_.begin(), entries_.end(),
+                   [](const ListEntry& a, const ListEntry& b) { return CompareNodeTexts(a.text, b.text) < 0; });
+}
+
+bool FileList::HasNewFile() const {
+  return std::any_of(entries_.begin(), entries_.end(), [](const ListEntry& e) { return e.IsNewFile(); });
+}
+
+}  // namespace quor

@@ -1,0 +1,48 @@
+// The file list: the entries of the next run, in the order 05.CMP will list them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quor {
+
+// File names that can never be entries: the unit's start screen and the index itself.
+inline constexpr std::string_view kForbiddenFileNames[] = {"LOADING.KWI", "05.CMP"};
+
+struct ListEntry {
+  std::string entryName;
+  std::string sourcePath;                          // a new file; empty for a carried-over entry
+  std::optional<std::uint64_t> directoryPosition;  // a carried-over entry of the opened index
+  std::string text;                                // what the list shows, and what it sorts by
+
+  bool IsNewFile() const { return !directoryPosition.has_value(); }
+};
+
+enum class AddOutcome {
+  kAdded,
+  kReplaced,       // an entry of the same name (a carried-over one included) now names this file
+  kForbiddenName,  // LOADING.KWI or 05.CMP
+  kAlreadyAdded,   // the same source path is in the list already
+};
+
+class FileList {
+ public:
+  // Adds the file at `path` (kept exactly as given) under its entry name, with `folderPrefix`
+  // in place of the IDX/ and BMP/ folders when it is not empty.
+  AddOutcome AddFile(std::string_view path, std::string_view folderPrefix = {});
+  // Adds an entry of an opened index.
+  void AddCarriedOver(std::string_view entryName, std::uint64_t directoryPosition);
+  // Sorts the list in the order the entries will have in 05.CMP.
+  void Sort();
+
+  const std::vector<ListEntry>& entries() const { return entries_; }
+  bool HasNewFile() const;
+
+ private:
+  std::vector<ListEntry> entries_;
+};
+
+}  // namespace quor

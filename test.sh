@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the whole project, then the
+# engine and index under AddressSanitizer + UBSan, then the job tests under ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh
+
+jobs=$(nproc 2>/dev/null || echo 2)
+run_preset() {
+  local preset=$1; shift
+  echo "== $preset =="
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs" "$@"
+}
+
+run_preset dev
+run_preset asan -L 'engine|index'
+run_preset tsan -L job
+echo "All tests passed."

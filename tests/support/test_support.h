@@ -1,0 +1,41 @@
+// Helpers shared by the test programs: temporary folders, whole-file I/O and test data.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quor::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+Bytes ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const Bytes& bytes);
+
+// Reproducible data for round trips and identity checks.
+Bytes RandomBytes(std::size_t n, std::uint32_t seed, unsigned alphabet = 256);
+// Fixed-size sorted records with small ascending keys, like a map's index files.
+Bytes IndexRecords(std::size_t n, std::uint32_t seed);
+// Variable-length records of coordinates and attribute codes, like a map's road files.
+Bytes RoadRecords(std::size_t n, std::uint32_t seed);
+// Words of Latin and Cyrillic (UTF-8 and CP1251) text with place names.
+Bytes Text(std::size_t n, std::uint32_t seed);
+// An 8-bit image with smooth areas and edges.
+Bytes Bitmap(std::size_t n, std::uint32_t seed);
+
+}  // namespace quor::test
