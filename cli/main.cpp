@@ -1,14 +1,10 @@
 // quor: the command-line front end of Quor Compressor.
 #include <CLI/CLI.hpp>
 
-#include <clocale>
-#include <cstdio>
 
 #include "cli/compress_command.h"
 
 int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");  // upper-casing of file names follows the user's locale
-
   CLI::App app{"quor: prepares map-data files for in-car navigation units"};
   app.set_version_flag("--version", "quor " QUOR_VERSION);
   app.require_subcommand(1);

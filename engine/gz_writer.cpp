@@ -115,7 +115,8 @@ TGzWriter* gzopen(Target* target, std::string_view mode, bool ownsTarget, Deflat
     }
   }
   if (status != Z_OK) {
-    w->stream = nullptr;  // nothing to end: the state was never set up
+    if (cache) cache->Discard();  // a state that would not reset or start is not kept
+    w->stream = nullptr;
     w->ownsTarget = false;
     Release(w);
     return nullptr;

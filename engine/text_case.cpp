@@ -1,7 +1,6 @@
 // Upper-casing of file names.
 #include "engine/text_case.h"
 
-#include <cwctype>
 
 namespace quor {
 
@@ -53,6 +52,22 @@ void EncodeUtf8(char32_t cp, std::string& out) {
   }
 }
 
+// Upper case of the letters that the Western and Cyrillic ANSI code pages hold, fixed here
+// rather than taken from the C library's locale so that the same file gives the same entry
+// name on every machine.
+char32_t UpperLetter(char32_t cp) {
+  if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 0x20;                 // Latin-1: à..þ
+  if (cp == 0xFF) return 0x178;                                                  // ÿ
+  if (cp >= 0x100 && cp <= 0x137 && cp % 2 == 1) return cp - 1;                  // Latin Extended-A pairs
+  if (cp >= 0x139 && cp <= 0x148 && cp % 2 == 0) return cp - 1;
+  if (cp >= 0x14A && cp <= 0x177 && cp % 2 == 1) return cp - 1;
+  if (cp == 0x17A || cp == 0x17C || cp == 0x17E) return cp - 1;
+  if (cp >= 0x430 && cp <= 0x44F) return cp - 0x20;                              // Cyrillic а..я
+  if (cp >= 0x450 && cp <= 0x45F) return cp - 0x50;                              // ѐ..џ
+  if (cp == 0x491) return 0x490;                                                 // ґ
+  return cp;
+}
+
 }  // namespace
 
 std::string UpperCase(std::string_view text) {
@@ -72,8 +87,7 @@ std::string UpperCase(std::string_view text) {
       ++i;
       continue;
     }
-    const auto upper = static_cast<char32_t>(std::towupper(static_cast<std::wint_t>(cp)));
-    EncodeUtf8(upper, out);
+    EncodeUtf8(UpperLetter(cp), out);
     i += len;
   }
   return out;

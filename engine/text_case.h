@@ -6,9 +6,9 @@
 
 namespace quor {
 
-// Upper-cases `text` (UTF-8) by the user's locale: ASCII letters always, other letters as the
-// C library's towupper knows them once the program has called setlocale(LC_ALL, "").
-// Bytes that are not valid UTF-8 are kept as they are.
+// Upper-cases `text` (UTF-8): ASCII letters, and the Latin and Cyrillic letters of the
+// Western and Cyrillic ANSI code pages. Other characters, and bytes that are not valid
+// UTF-8, are kept as they are. The result does not depend on the machine's locale.
 std::string UpperCase(std::string_view text);
 
 // The file name of `path` (after the last folder separator), as it stands.

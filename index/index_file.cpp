@@ -127,7 +127,7 @@ DirectoryListing IndexReader::ReadIndexDirectory() {
   listing.entries.reserve(std::min<std::uint64_t>(static_cast<std::uint64_t>(count), (size - 4) / 8));
   std::uint64_t pos = 4;
   for (std::int32_t i = 0; i < count; ++i) {
-    if (size - pos < kDirectoryEntryFixedSize) {
+    if (pos > size || size - pos < kDirectoryEntryFixedSize) {
       listing.damage = Damage("directory entry " + std::to_string(i + 1) + " of " + std::to_string(count) +
                               " at offset " + std::to_string(pos) + " runs past the end of the file");
       return listing;

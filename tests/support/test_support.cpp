@@ -54,7 +54,7 @@ Bytes IndexRecords(std::size_t n, std::uint32_t seed) {
   out.reserve(n + 16);
   std::uint32_t key = 1000;
   while (out.size() < n) {
-    key += 1 + rng() % 7;
+    key += 1 + static_cast<std::uint32_t>(rng() % 7);
     const std::uint32_t offset = key * 37;
     const std::uint8_t record[12] = {
         static_cast<std::uint8_t>(key >> 24), static_cast<std::uint8_t>(key >> 16),
@@ -74,7 +74,7 @@ Bytes RoadRecords(std::size_t n, std::uint32_t seed) {
   out.reserve(n + 64);
   std::int32_t x = 500000, y = 300000;
   while (out.size() < n) {
-    const unsigned points = 2 + rng() % 6;
+    const auto points = static_cast<unsigned>(2 + rng() % 6);
     out.push_back(0x52);                                  // record mark
     out.push_back(static_cast<std::uint8_t>(rng() % 5));  // road class
     out.push_back(static_cast<std::uint8_t>(points));

@@ -1,0 +1,75 @@
+// Entry names, the list's order, and adding files to the list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "list/entry_name.h"
+#include "list/file_list.h"
+#include "list/list_order.h"
+
+namespace quor {
+namespace {
+
+TEST(EntryName, ExtensionChoosesTheFolderUnlessAPrefixTakesItsPlace) {
+  struct Case {
+    const char* path;
+    const char* prefix;
+    const char* entry;
+  } cases[] = {
+      {"/maps/Road.idx", "", "IDX/ROAD.IDX"},
+      {"/x/map.dat", "", "MAP.DAT"},
+      {"/x/logo.Bmp", "", "BMP/LOGO.BMP"},
+      {"/x/noext", "", "NOEXT"},
+      {"/x/a.idx.bak", "", "A.IDX.BAK"},
+      {"/maps/Road.idx", "COVERAGE/LEXUS", "COVERAGE/LEXUS/ROAD.IDX"},
+      {"/x/map.dat", "COVERAGE", "COVERAGE/MAP.DAT"},
+      {"relative.idx", "", "IDX/RELATIVE.IDX"},
+      {"/x/\xd0\xba\xd0\xb0\xd1\x80\xd1\x82\xd0\xb0.dat", "", "\xd0\x9a\xd0\x90\xd0\xa0\xd0\xa2\xd0\x90.DAT"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MakeEntryName(c.path, c.prefix), c.entry) << c.path;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> texts) {
+  std::stable_sort(texts.begin(), texts.end(),
+                   [](const std::string& a, const std::string& b) { return CompareNodeTexts(a, b) < 0; });
+  return texts;
+}
+
+TEST(ListOrder, TopLevelEntriesFirstThenLocaleOrder) {
+  EXPECT_EQ(Sorted({"Z.DAT", "B/C.DAT", "A.DAT"}), (std::vector<std::string>{"A.DAT", "Z.DAT", "B/C.DAT"}));
+  // Symbols before digits before letters.
+  EXPECT_EQ(Sorted({"A.DAT", "1.DAT", "_.DAT", "#.DAT"}), (std::vector<std::string>{"#.DAT", "_.DAT", "1.DAT", "A.DAT"}));
+  // Letters regardless of case first, then lower case before upper case.
+  EXPECT_EQ(Sorted({"b", "B", "a", "A"}), (std::vector<std::string>{"a", "A", "b", "B"}));
+  // A shorter name that the longer one begins with comes first.
+  EXPECT_EQ(Sorted({"ROAD2.DAT", "ROAD.DAT"}), (std::vector<std::string>{"ROAD.DAT", "ROAD2.DAT"}));
+}
+
+TEST(ListOrder, OnlyTheEntryNameDecidesTheFolderGroup) {
+  // New-file nodes show the source path, which has separators of its own.
+  const std::string top = NewFileNodeText("Z.DAT", "/home/me/z.dat");
+  const std::string inFolder = NewFileNodeText("IDX/A.IDX", "/home/me/a.idx");
+  EXPECT_EQ(Sorted({inFolder, top}), (std::vector<std::string>{top, inFolder}));
+  EXPECT_EQ(EntryNameOfNodeText(top), "Z.DAT");
+  EXPECT_EQ(EntryNameOfNodeText("IDX/CARRIED.IDX"), "IDX/CARRIED.IDX");
+}
+
+TEST(FileList, RefusesForbiddenNamesAndTheSamePathTwiceAndReplacesSameEntries) {
+  FileList list;
+  EXPECT_EQ(list.AddFile("/a/loading.kwi"), AddOutcome::kForbiddenName);
+  EXPECT_EQ(list.AddFile("/a/05.cmp"), AddOutcome::kForbiddenName);
+  EXPECT_EQ(list.AddFile("/a/ROAD.IDX"), AddOutcome::kAdded);
+  EXPECT_EQ(list.AddFile("/a/ROAD.IDX"), AddOutcome::kAlreadyAdded);
+  EXPECT_EQ(list.AddFile("/b/road.idx"), AddOutcome::kReplaced);
+  ASSERT_EQ(list.entries().size(), 1u);
+  EXPECT_EQ(list.entries()[0].sourcePath, "/b/road.idx");
+  EXPECT_EQ(list.entries()[0].text, "IDX/ROAD.IDX     |->  /b/road.idx");
+
+  list.AddCarriedOver("MAP.DAT", 40);
+  EXPECT_FALSE(list.entries()[1].IsNewFile());
+  EXPECT_EQ(list.AddFile("/n/map.dat"), AddOutcome::kReplaced);
+  EXPECT_TRUE(list.entries()[1].IsNewFile()) << "a carried-over entry becomes a new file";
+}
+
+}  // namespace
+}  // namespace quor
