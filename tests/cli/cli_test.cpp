@@ -1,0 +1,206 @@
+// The quor command line, driven as a user drives it: exit status, messages and output folders.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <zlib.h>
+
+#include <cstdlib>
+
+#include "engine/chunk_decoder.h"
+#include "index/index_file.h"
+#include "tests/support/format_oracle.h"
+#include "tests/support/test_support.h"
+
+namespace quor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& arg) {
+  std::string q = "'";
+  for (const char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class QuorCli : public ::testing::Test {
+ protected:
+  Result Quor(const std::vector<std::string>& args) {
+    std::string command = Quote(QUOR_BINARY);
+    for (const auto& a : args) command += " " + Quote(a);
+    const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+    command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+    const int raw = std::system(command.c_str());
+    Result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const Bytes o = test::ReadFile(out), e = test::ReadFile(err);
+    r.out.assign(o.begin(), o.end());
+    r.err.assign(e.begin(), e.end());
+    return r;
+  }
+
+  std::string Source(const std::string& name, const Bytes& bytes) {
+    const fs::path path = dir_ / "in" / name;
+    test::WriteFile(path, bytes);
+    return path.string();
+  }
+
+  std::string Out() const { return (dir_ / "out").string(); }
+
+  // Every entry of the output's 05.CMP, decoded back through its header record.
+  std::vector<std::pair<std::string, Bytes>> Decoded() {
+    IndexReader reader(fs::path(Out()) / "05.CMP");
+    const DirectoryListing listing = reader.ReadIndexDirectory();
+    EXPECT_FALSE(listing.damage);
+    std::vector<std::pair<std::string, Bytes>> entries;
+    for (const DirectoryEntry& d : listing.entries) {
+      const IndexEntry e = reader.ReadIndexEntry(d.position);
+      entries.emplace_back(e.name, DecodeDataFile(e.typeCode, e.record, fs::path(Out()) / e.name));
+    }
+    return entries;
+  }
+
+  test::TempDir dir_;
+};
+
+TEST_F(QuorCli, UsageErrorsExitWith2HelpAndVersionWith0) {
+  const std::string file = Source("a.dat", test::Text(100, 1));
+  const std::vector<std::string> bad[] = {
+      {},
+      {"compress"},
+      {"compress", "--type", "3.0", "-o", Out(), file},
+      {"compress", "--type", "2.0", file},
+      {"compress", "--type", "2.0", "-o", Out()},
+      {"compress", "--type", "2.0", "-o", Out(), "--jobs", "0", file},
+      {"compress", "--type", "2.0", "-o", Out(), "--jobs", "33", file},
+      {"compress", "--type", "2.0", "-o", Out(), "--level", "10", file},
+      {"compress", "--type", "1.0", "-o", Out(), "--max-chars", "79", file},
+      {"compress", "--type", "1.0", "-o", Out(), "--threshold", "7", file},
+      {"frobnicate"},
+  };
+  for (const auto& args : bad) {
+    const Result r = Quor(args);
+    EXPECT_EQ(r.status, 2) << (args.empty() ? "(no arguments)" : args[0]) << " " << r.err;
+    EXPECT_FALSE(r.err.empty());
+  }
+  EXPECT_FALSE(fs::exists(Out())) << "a usage error touches nothing";
+  EXPECT_EQ(Quor({"--help"}).status, 0);
+  EXPECT_EQ(Quor({"compress", "--help"}).status, 0);
+  const Result version = Quor({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_NE(version.out.find("quor"), std::string::npos);
+}
+
+struct OutputCase {
+  const char* type;
+  std::vector<std::string> flags;
+  std::uint16_t typeCode;
+  int level;
+  int strategy;
+};
+
+// The whole output folder against a plain rendering of the layout: data files, records,
+// entry order and the index itself.
+TEST_F(QuorCli, Type2OutputMatchesThePlainRenderingByteForByte) {
+  const OutputCase cases[] = {{"2.0", {}, 2, 6, Z_DEFAULT_STRATEGY},
+                              {"2.0", {"--level", "1", "--huffman"}, 2, 1, Z_HUFFMAN_ONLY},
+                              {"2.x", {"--level", "9"}, 0x0102, 9, Z_DEFAULT_STRATEGY},
+                              {"2.X", {"--huffman"}, 0x0102, 6, Z_HUFFMAN_ONLY}};
+  const std::pair<const char*, Bytes> files[] = {{"z.dat", test::RoadRecords(200000, 1)},
+                                                 {"Road.idx", test::IndexRecords(140000, 2)},
+                                                 {"1.dat", test::Text(65536, 3)},
+                                                 {"logo.bmp", test::Bitmap(66000, 4)},
+                                                 {"noise.dat", test::RandomBytes(10000, 5)}};
+  std::vector<std::string> paths;
+  for (const auto& [name, bytes] : files) paths.push_back(Source(name, bytes));
+
+  for (const OutputCase& c : cases) {
+    fs::remove_all(Out());
+    std::vector<std::string> args = {"compress", "--type", c.type, "-o", Out(), "--jobs", "3"};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    args.insert(args.end(), paths.begin(), paths.end());
+    const Result r = Quor(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    // Top-level entries first, then folders, each in locale order.
+    const std::vector<std::pair<const char*, std::size_t>> expectedOrder = {
+        {"1.DAT", 2}, {"NOISE.DAT", 4}, {"Z.DAT", 0}, {"BMP/LOGO.BMP", 3}, {"IDX/ROAD.IDX", 1}};
+    std::vector<test::OracleOutput> oracles;
+    std::vector<IndexEntryToWrite> expectedIndex;
+    for (const auto& [entry, i] : expectedOrder) {
+      std::uint16_t code = c.typeCode;
+      if (code == 0x0102 && std::string(entry).ends_with(".IDX")) code = 0x0302;
+      if (code == 0x0102 && std::string(entry).ends_with(".BMP")) code = 0x0202;
+      oracles.push_back(test::OracleType2(files[i].second, code, c.level, c.strategy));
+    }
+    for (std::size_t k = 0; k < expectedOrder.size(); ++k) {
+      expectedIndex.push_back({expectedOrder[k].first, oracles[k].typeCode, oracles[k].header});
+      EXPECT_EQ(test::ReadFile(fs::path(Out()) / expectedOrder[k].first), oracles[k].dataFile)
+          << c.type << " " << expectedOrder[k].first;
+    }
+    EXPECT_EQ(test::ReadFile(fs::path(Out()) / "05.CMP"), BuildIndexFile(expectedIndex)) << c.type;
+  }
+}
+
+TEST_F(QuorCli, Type1RoundTripsWithItsSettings) {
+  const Bytes road = test::RoadRecords(150000, 1), text = test::Text(70000, 2);
+  const std::string a = Source("road.dat", road), b = Source("dicvce56.kwi", text);
+  for (const std::vector<std::string>& flags : {std::vector<std::string>{}, {"--max-chars", "80", "--threshold", "6"}}) {
+    fs::remove_all(Out());
+    std::vector<std::string> args = {"compress", "--type", "1.0", "-o", Out(), a, b};
+    args.insert(args.end(), flags.begin(), flags.end());
+    const Result r = Quor(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto entries = Decoded();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].first, "DICVCE56.KWI");
+    EXPECT_EQ(entries[0].second, text);
+    EXPECT_EQ(entries[1].second, road);
+  }
+  IndexReader reader(fs::path(Out()) / "05.CMP");
+  const auto listing = reader.ReadIndexDirectory();
+  EXPECT_EQ(listing.entries[0].typeCode, 0) << "the dictionary is stored whole under Type 1.0";
+  EXPECT_EQ(listing.entries[1].typeCode, 1);
+}
+
+TEST_F(QuorCli, MissingOrFolderSourceFailsNamingItAndWritesNothing) {
+  const std::string good = Source("a.dat", test::Text(1000, 1));
+  for (const std::string& bad : {(dir_ / "in" / "missing.dat").string(), (dir_ / "in").string()}) {
+    const Result r = Quor({"compress", "--type", "2.0", "-o", Out(), good, bad});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("quor: " + bad + ": "), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(fs::path(Out()) / "05.CMP"));
+    EXPECT_FALSE(fs::exists(fs::path(Out()) / "A.DAT"));
+  }
+}
+
+TEST_F(QuorCli, FailedJobStopsTheRunRemovesItsDataFilesAndWritesNoIndex) {
+  fs::create_directories(Out());
+  test::WriteFile(fs::path(Out()) / "IDX", {1});  // a file where the IDX folder must go
+  const Result r = Quor({"compress", "--type", "2.x", "-o", Out(), Source("a.dat", test::Text(300000, 1)),
+                         Source("road.idx", test::IndexRecords(1000, 2))});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("ROAD.IDX"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("no 05.CMP"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(fs::path(Out()) / "05.CMP"));
+  EXPECT_FALSE(fs::exists(fs::path(Out()) / "A.DAT"));
+}
+
+TEST_F(QuorCli, RefusedFilesAreReportedAndTheOthersCompressed) {
+  const std::string good = Source("a.dat", test::Text(1000, 1));
+  const Result r = Quor({"compress", "--type", "2.0", "-o", Out(), good, Source("Loading.kwi", test::Text(10, 1)), good});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Loading.kwi: forbidden file name"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("already added"), std::string::npos) << r.err;
+  const auto entries = Decoded();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].first, "A.DAT");
+}
+
+}  // namespace
+}  // namespace quor
