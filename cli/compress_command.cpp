@@ -93,13 +93,6 @@ int RunCompress(const CompressOptions& options) {
   settings.maxChars = options.maxChars;
   settings.threshold = options.threshold;
 
-  std::error_code ec;
-  std::filesystem::create_directories(settings.outputFolder, ec);
-  if (!std::filesystem::is_directory(settings.outputFolder)) {
-    PrintError(options.outputFolder, ec ? ec.message() : "is not a folder");
-    return 1;
-  }
-
   std::vector<RunEntry> entries;
   for (const ListEntry& e : list.entries()) entries.push_back({e.entryName, e.sourcePath, std::nullopt});
 
@@ -125,9 +118,8 @@ int RunCompress(const CompressOptions& options) {
   }
 
   try {
-    run->WriteIndex();
+    run->Commit();
   } catch (const Error& e) {
-    run->Cancel();
     PrintError(e);
     return 1;
   }

@@ -2,6 +2,11 @@
 // once, started in list order, and 05.CMP written from the finished jobs in list order.
 // The caller drives it with Tick() on its own clock (the window's timer, the command line's
 // redraw loop); nothing here calls back per chunk.
+//
+// A run loses nothing: jobs write their data files under temporary names, and only when every
+// job has finished are the data files moved into place and the new 05.CMP written last. A run
+// that is cancelled or fails leaves the output folder as it was: the old 05.CMP, the data
+// files it refers to, and no files or folders of the run.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +42,7 @@ struct RunSettings {
 struct RunProgress {
   std::int64_t chunksDone = 0;
   std::int64_t totalChunks = 0;
-  int running = 0;    // started jobs that have not ended
+  int running = 0;        // started jobs that have not ended
   bool finished = false;  // every job has ended
 };
 
@@ -47,12 +52,18 @@ struct RunFailure {
   JobFailure failure;
 };
 
+// The index's name in the output folder.
+inline constexpr const char* kIndexFileName = "05.CMP";
+// Appended to the names of the files a run writes until it moves them into place.
+inline constexpr const char* kTemporarySuffix = ".quor-part";
+
 class BatchRun {
  public:
-  // Creates every job, suspended: a new-file job measures its source, a carried-over job
-  // copies its record out of `openedIndex`. Throws quor::Error at the first entry that
-  // cannot be set up; the jobs created so far are released without running.
+  // Creates the output folder if needed and every job, suspended: a new-file job measures its
+  // source, a carried-over job copies its record out of `openedIndex`. Throws quor::Error at
+  // the first entry that cannot be set up, after undoing what was created.
   BatchRun(const RunSettings& settings, std::span<const RunEntry> entries, IndexReader* openedIndex);
+  // A run neither committed nor cancelled is cancelled.
   ~BatchRun();
   BatchRun(const BatchRun&) = delete;
   BatchRun& operator=(const BatchRun&) = delete;
@@ -62,26 +73,29 @@ class BatchRun {
   // entry the index lists has its data file.
   RunProgress Tick(int jobLimit);
 
-  // Jobs that ended by an error so far (in list order).
+  // Jobs that ended by an error so far, in list order.
   std::vector<RunFailure> Failures() const;
 
-  // After the run finished without failures: waits for every thread and writes 05.CMP into
-  // the output folder (first under a temporary name, so that a failure leaves no half index).
-  void WriteIndex();
+  // After the run finished without failures: moves the data files into place and writes the
+  // new 05.CMP, replacing the old one. Throws quor::Error (the run is then cancelled).
+  void Commit();
 
-  // Stops every job, waits for each and deletes the data files the run created.
+  // Stops every job, waits for each, and removes every file and folder the run created.
   void Cancel();
 
   const std::vector<std::unique_ptr<TZD_CompressFileThread>>& jobs() const { return jobs_; }
   std::int64_t totalChunks() const { return totalChunks_; }
+  std::filesystem::path IndexPath() const { return settings_.outputFolder / kIndexFileName; }
 
  private:
+  void NoteFoldersToCreate(const std::filesystem::path& folder);
+  void RemoveCreatedFolders();
+
   RunSettings settings_;
   std::vector<std::unique_ptr<TZD_CompressFileThread>> jobs_;
   std::int64_t totalChunks_ = 0;
+  std::vector<std::filesystem::path> createdFolders_;  // folders that did not exist before the run
+  bool settled_ = false;                                // committed or cancelled
 };
-
-// The index's name in the output folder.
-inline constexpr const char* kIndexFileName = "05.CMP";
 
 }  // namespace quor

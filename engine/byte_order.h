@@ -2,7 +2,9 @@
 // where bytes cross into a file.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace quor {
@@ -17,24 +19,35 @@ inline constexpr std::uint16_t SwapBytes16(std::uint16_t v) {
   return static_cast<std::uint16_t>((v >> 8) | (v << 8));
 }
 
+// Big-endian fields go through the swaps on little-endian machines and straight through on
+// big-endian ones.
+inline constexpr std::uint32_t ToBigEndian32(std::uint32_t v) {
+  return std::endian::native == std::endian::little ? SwapBytes32(v) : v;
+}
+inline constexpr std::uint16_t ToBigEndian16(std::uint16_t v) {
+  return std::endian::native == std::endian::little ? SwapBytes16(v) : v;
+}
+
 inline void StoreBE32(std::uint8_t* p, std::uint32_t v) {
-  p[0] = static_cast<std::uint8_t>(v >> 24);
-  p[1] = static_cast<std::uint8_t>(v >> 16);
-  p[2] = static_cast<std::uint8_t>(v >> 8);
-  p[3] = static_cast<std::uint8_t>(v);
+  const std::uint32_t be = ToBigEndian32(v);
+  std::memcpy(p, &be, sizeof be);
 }
 
 inline void StoreBE16(std::uint8_t* p, std::uint16_t v) {
-  p[0] = static_cast<std::uint8_t>(v >> 8);
-  p[1] = static_cast<std::uint8_t>(v);
+  const std::uint16_t be = ToBigEndian16(v);
+  std::memcpy(p, &be, sizeof be);
 }
 
 inline std::uint32_t LoadBE32(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+  std::uint32_t be;
+  std::memcpy(&be, p, sizeof be);
+  return ToBigEndian32(be);  // the swap is its own inverse
 }
 
 inline std::uint16_t LoadBE16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+  std::uint16_t be;
+  std::memcpy(&be, p, sizeof be);
+  return ToBigEndian16(be);
 }
 
 inline void AppendBE32(std::vector<std::uint8_t>& out, std::uint32_t v) {

@@ -2,8 +2,8 @@
 //
 // The block format and the order of every choice are fixed (byte_pair_encoder.h). Written
 // plainly, each replacement step scans all 8192 slots for the best count and then walks the
-// block byte by byte; with up to 129 steps per block that is most of the time spent. This
-// encoder makes the same choices with less work:
+// block byte by byte, looking every neighbouring pair up by probing; with up to 129 steps per
+// block that is where the time goes. This encoder makes the same choices with less work:
 //
 //  - Best pair: the highest count of every group of 64 slots is kept. Raising a count keeps a
 //    group's maximum exact; lowering the maximum only marks the group stale, and stale groups
@@ -11,10 +11,11 @@
 //    lowest group holding the overall maximum, and the lowest slot inside it, is exactly the
 //    lowest slot of the plain scan, so ties still go to the lower slot.
 //  - Slot lookups: a direct map from each pair to its slot replaces the probing for pairs
-//    already counted. Probing is still done, from the pair's own hash, for a pair that takes a
+//    already counted. Probing is still done, from the pair's own hash, when a pair takes a
 //    new slot, because the slot it lands in decides later ties.
-//  - Replacing a pair: occurrences are found 16 positions at a time, and the bytes between two
-//    occurrences are moved down with one memmove instead of one by one.
+//  - Replacing a pair: the pass reads one buffer and writes the other, 16 positions at a
+//    time; a window without an occurrence is copied whole, and only occurrences are handled
+//    one by one.
 //
 // A full pair table is handled the same way in every count update: when all 8192 slots are
 // taken and the pair is not among them there is no slot, and that single update is skipped.
@@ -25,12 +26,15 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "engine/cmp_format.h"
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <emmintrin.h>
 #define QUOR_BPE_SSE2 1
+#else
+#define QUOR_BPE_SSE2 0
 #endif
 
 namespace quor {
@@ -46,43 +50,68 @@ constexpr int PairHash(std::uint8_t left, std::uint8_t right) {
   return (left ^ (right << 5)) & (kPairSlotCount - 1);
 }
 
-// Position of the first occurrence of the pair (left, right) that starts at or after `from`
-// in block[0, size), or `size` when there is none.
-int FindPairFrom(const std::uint8_t* block, int from, int size, std::uint8_t left, std::uint8_t right) {
-  int i = from;
 #if QUOR_BPE_SSE2
-  // Compare 16 candidate starts at once: the bytes at i..i+15 against `left` and the bytes at
-  // i+1..i+16 against `right`. The second load ends on block[i + 16], so it must be < size.
-  const __m128i wantLeft = _mm_set1_epi8(static_cast<char>(left));
-  const __m128i wantRight = _mm_set1_epi8(static_cast<char>(right));
-  for (; i + 17 <= size; i += 16) {
-    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i));
-    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i + 1));
-    const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(first, wantLeft), _mm_cmpeq_epi8(second, wantRight));
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(both));
+__m128i Load16(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// Bit i set when block[i] == left and block[i + 1] == right, for i in 0..15.
+unsigned PairMask16(const std::uint8_t* block, __m128i left, __m128i right) {
+  const __m128i here = _mm_cmpeq_epi8(Load16(block), left);
+  const __m128i next = _mm_cmpeq_epi8(Load16(block + 1), right);
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(here, next)));
+}
+#endif
+
+// Highest of the n bytes at p; n is a multiple of 16.
+std::uint8_t MaxByte(const std::uint8_t* p, int n) {
+#if QUOR_BPE_SSE2
+  __m128i m = Load16(p);
+  for (int i = 16; i < n; i += 16) m = _mm_max_epu8(m, Load16(p + i));
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 8));
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 4));
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 2));
+  m = _mm_max_epu8(m, _mm_srli_si128(m, 1));
+  return static_cast<std::uint8_t>(_mm_cvtsi128_si32(m) & 0xFF);
+#else
+  return *std::max_element(p, p + n);
+#endif
+}
+
+// Index of the first of the n bytes at p that equals value, or n; n is a multiple of 16.
+int FirstIndexOf(const std::uint8_t* p, int n, std::uint8_t value) {
+#if QUOR_BPE_SSE2
+  const __m128i want = _mm_set1_epi8(static_cast<char>(value));
+  for (int i = 0; i < n; i += 16) {
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(p + i), want)));
     if (mask != 0) return i + std::countr_zero(mask);
   }
+  return n;
+#else
+  return static_cast<int>(std::find(p, p + n, value) - p);
+#endif
+}
+
+// Position of the first occurrence of the pair (left, right) in block[0, size), or size.
+int FindFirstPair(const std::uint8_t* block, int size, std::uint8_t left, std::uint8_t right) {
+  int i = 0;
+#if QUOR_BPE_SSE2
+  const __m128i wantLeft = _mm_set1_epi8(static_cast<char>(left));
+  const __m128i wantRight = _mm_set1_epi8(static_cast<char>(right));
+  for (; i + 17 <= size; i += 16) {  // the window's second load ends on block[i + 16]
+    const unsigned mask = PairMask16(block + i, wantLeft, wantRight);
+    if (mask != 0) return i + std::countr_zero(mask);
+  }
+#endif
   for (; i + 1 < size; ++i) {
     if (block[i] == left && block[i + 1] == right) return i;
   }
   return size;
-#else
-  // memchr is vectorised by the C library; a hit on `left` is then confirmed by its successor.
-  while (i + 1 < size) {
-    const void* hit = std::memchr(block + i, left, static_cast<std::size_t>(size - 1 - i));
-    if (hit == nullptr) break;
-    i = static_cast<int>(static_cast<const std::uint8_t*>(hit) - block);
-    if (block[i + 1] == right) return i;
-    ++i;
-  }
-  return size;
-#endif
 }
 
 }  // namespace
 
 BytePairEncoder::BytePairEncoder() {
   std::memset(FBlock, 0, sizeof FBlock);
+  std::memset(FSpareBlock, 0, sizeof FSpareBlock);
   std::memset(FSlotLeft, 0, sizeof FSlotLeft);
   std::memset(FSlotRight, 0, sizeof FSlotRight);
   std::memset(FSlotCount, 0, sizeof FSlotCount);
@@ -121,18 +150,13 @@ std::int32_t BytePairEncoder::EncodeChunkPairs(std::span<const std::uint8_t> chu
 
       std::uint8_t left, right;
       if (!FindBestPair(threshold, &left, &right)) break;
-      const auto newCode = static_cast<std::uint8_t>(code);
-      ReplacePair(left, right, newCode);
+      ReplacePair(left, right, static_cast<std::uint8_t>(code));
       FLeftCode[code] = left;
       FRightCode[code] = right;
       // The replaced pair keeps its slot with count 1, so that it is never chosen again in this
       // block: later passes only raise counts of pairs that contain a new code.
       const int slot = FindPairSlot(left, right);
-      if (slot != kNoSlot) {
-        const std::uint8_t old = FSlotCount[slot];
-        FSlotCount[slot] = 1;
-        MarkCountDropped(slot, old);
-      }
+      if (slot != kNoSlot) SetPairCount(slot, 1);
     }
     total += WriteBlock(out);
   } while (!chunkEnded);
@@ -156,6 +180,7 @@ bool BytePairEncoder::FillBlock(std::span<const std::uint8_t> chunk, std::size_t
     FLeftCode[v] = static_cast<std::uint8_t>(v);
     FRightCode[v] = 0;  // for a literal: 1 once the value has been read into this block
   }
+  FPacked = FBlock;
   FBlockSize = 0;
 
   // The block ends after 9999 bytes, or right after the byte that brings the number of
@@ -190,85 +215,120 @@ int BytePairEncoder::FindPairSlot(std::uint8_t left, std::uint8_t right) {
   return slot;
 }
 
-void BytePairEncoder::RaisePairCount(std::uint8_t left, std::uint8_t right) {
+// A pair seen for the first time in this block takes its slot with count 1.
+void BytePairEncoder::TakeSlot(std::uint8_t left, std::uint8_t right) {
   const int slot = FindPairSlot(left, right);
   if (slot == kNoSlot) return;
-  std::uint8_t count = FSlotCount[slot];
-  if (count == 0) {  // the slot is taken from now on, until the next block
-    FSlotOfPair[PairKey(left, right)] = static_cast<std::uint16_t>(slot);
-    FTakenSlots[FTakenCount++] = static_cast<std::uint16_t>(slot);
-  }
-  if (count == kMaxCount) return;
-  FSlotCount[slot] = ++count;
+  FSlotOfPair[PairKey(left, right)] = static_cast<std::uint16_t>(slot);
+  FTakenSlots[FTakenCount++] = static_cast<std::uint16_t>(slot);
+  FSlotCount[slot] = 1;
   std::uint8_t& groupMax = FGroupMax[slot / kSlotGroupSize];
-  if (count > groupMax) groupMax = count;
+  groupMax = std::max(groupMax, std::uint8_t{1});
 }
 
-void BytePairEncoder::LowerPairCount(std::uint8_t left, std::uint8_t right) {
+inline void BytePairEncoder::RaisePairCount(std::uint8_t left, std::uint8_t right) {
+  const std::uint16_t slot = FSlotOfPair[PairKey(left, right)];
+  if (slot == kNotTaken) {
+    TakeSlot(left, right);
+    return;
+  }
+  const std::uint8_t count = FSlotCount[slot];
+  if (count == kMaxCount) return;
+  FSlotCount[slot] = static_cast<std::uint8_t>(count + 1);
+  std::uint8_t& groupMax = FGroupMax[slot / kSlotGroupSize];
+  groupMax = std::max(groupMax, static_cast<std::uint8_t>(count + 1));
+}
+
+inline void BytePairEncoder::LowerPairCount(std::uint8_t left, std::uint8_t right) {
   // A pair without a slot has count 0 wherever the plain probe would land, and a count never
   // drops below 1 (a slot once taken stays taken): there is nothing to do for either.
   const std::uint16_t slot = FSlotOfPair[PairKey(left, right)];
   if (slot == kNotTaken) return;
   const std::uint8_t count = FSlotCount[slot];
-  if (count <= 1) return;
-  FSlotCount[slot] = static_cast<std::uint8_t>(count - 1);
-  MarkCountDropped(slot, count);
+  if (count > 1) SetPairCount(slot, static_cast<std::uint8_t>(count - 1));
 }
 
-void BytePairEncoder::MarkCountDropped(int slot, std::uint8_t oldCount) {
+// Sets a count no higher than before.
+inline void BytePairEncoder::SetPairCount(int slot, std::uint8_t count) {
   const int group = slot / kSlotGroupSize;
-  if (oldCount == FGroupMax[group]) FStaleGroups[group / 64] |= std::uint64_t{1} << (group % 64);
+  if (FSlotCount[slot] == FGroupMax[group]) FStaleGroups[group / 64] |= std::uint64_t{1} << (group % 64);
+  FSlotCount[slot] = count;
 }
 
 bool BytePairEncoder::FindBestPair(int threshold, std::uint8_t* left, std::uint8_t* right) {
   for (int word = 0; word < kSlotGroups / 64; ++word) {
     for (std::uint64_t stale = FStaleGroups[word]; stale != 0; stale &= stale - 1) {
       const int group = word * 64 + std::countr_zero(stale);
-      const std::uint8_t* counts = FSlotCount + group * kSlotGroupSize;
-      FGroupMax[group] = *std::max_element(counts, counts + kSlotGroupSize);
+      FGroupMax[group] = MaxByte(FSlotCount + group * kSlotGroupSize, kSlotGroupSize);
     }
     FStaleGroups[word] = 0;
   }
 
-  const std::uint8_t* groupMax = std::max_element(FGroupMax, FGroupMax + kSlotGroups);
+  const std::uint8_t best = MaxByte(FGroupMax, kSlotGroups);
   // Only counts above 2 are worth a code: replacing a pair that occurs twice saves nothing
   // once its table entry is paid for.
-  if (*groupMax <= 2 || *groupMax < threshold) return false;
-  // max_element gives the first group with the maximum, and find the first slot inside it.
-  const int group = static_cast<int>(groupMax - FGroupMax);
-  const std::uint8_t* counts = FSlotCount + group * kSlotGroupSize;
-  const int slot = static_cast<int>(std::find(counts, counts + kSlotGroupSize, *groupMax) - FSlotCount);
+  if (best <= 2 || best < threshold) return false;
+  const int group = FirstIndexOf(FGroupMax, kSlotGroups, best);
+  const int slot = group * kSlotGroupSize + FirstIndexOf(FSlotCount + group * kSlotGroupSize, kSlotGroupSize, best);
   *left = FSlotLeft[slot];
   *right = FSlotRight[slot];
   return true;
 }
 
 void BytePairEncoder::ReplacePair(std::uint8_t left, std::uint8_t right, std::uint8_t code) {
-  // Read index r, write index w <= r: the bytes from r on are still the block's original
-  // bytes, so the neighbour to the right of an occurrence is read unchanged, while the one to
-  // the left is the last byte written (possibly a code placed earlier in this pass).
-  std::uint8_t* const block = FBlock;
+  const std::uint8_t* const in = FPacked;
   const int size = FBlockSize;
-  int r = FindPairFrom(block, 0, size, left, right);
-  int w = r;  // nothing before the first occurrence moves
-  while (r < size - 1) {
+  int r = FindFirstPair(in, size, left, right);
+  if (r == size) return;  // a count can outlive the pair's occurrences; nothing to replace
+
+  std::uint8_t* const out = (in == FBlock) ? FSpareBlock : FBlock;
+  std::memcpy(out, in, static_cast<std::size_t>(r));
+  int w = r;
+#if QUOR_BPE_SSE2
+  const __m128i wantLeft = _mm_set1_epi8(static_cast<char>(left));
+  const __m128i wantRight = _mm_set1_epi8(static_cast<char>(right));
+#endif
+  for (;;) {
+    // An occurrence at r. Its left neighbour is the last byte written (possibly a code placed
+    // by this pass), its right neighbour the unchanged byte after the pair.
     if (r > 0) {
-      const std::uint8_t before = block[w - 1];
+      const std::uint8_t before = out[w - 1];
       LowerPairCount(before, left);
       RaisePairCount(before, code);
     }
     if (r < size - 2) {
-      const std::uint8_t after = block[r + 2];
+      const std::uint8_t after = in[r + 2];
       LowerPairCount(right, after);
       RaisePairCount(code, after);
     }
-    block[w++] = code;
+    out[w++] = code;
     r += 2;  // occurrences never overlap: the search goes on after this one
-    const int next = FindPairFrom(block, r, size, left, right);
-    std::memmove(block + w, block + r, static_cast<std::size_t>(next - r));
-    w += next - r;
-    r = next;
+
+    // Copy up to the next occurrence. Each window is stored whole; the bytes it puts past the
+    // occurrence are overwritten by the writes that follow.
+#if QUOR_BPE_SSE2
+    while (r + 17 <= size) {
+      const unsigned mask = PairMask16(in + r, wantLeft, wantRight);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w), Load16(in + r));
+      if (mask != 0) {
+        const int skip = std::countr_zero(mask);
+        r += skip;
+        w += skip;
+        goto next_occurrence;
+      }
+      r += 16;
+      w += 16;
+    }
+#endif
+    for (; r + 1 < size; ++r) {
+      if (in[r] == left && in[r + 1] == right) goto next_occurrence;
+      out[w++] = in[r];
+    }
+    if (r < size) out[w++] = in[r];  // the last byte, not part of a pair
+    break;
+  next_occurrence:;
   }
+  FPacked = out;
   FBlockSize = w;
 }
 
@@ -313,7 +373,7 @@ std::int32_t BytePairEncoder::WriteBlock(std::vector<std::uint8_t>& out) {
 
   out.push_back(static_cast<std::uint8_t>(FBlockSize >> 8));
   out.push_back(static_cast<std::uint8_t>(FBlockSize & 0xFF));
-  out.insert(out.end(), FBlock, FBlock + FBlockSize);
+  out.insert(out.end(), FPacked, FPacked + FBlockSize);
   return static_cast<std::int32_t>(out.size() - start);
 }
 

@@ -20,7 +20,7 @@ static_assert(kPairSlotCount == 0x2000, "the slot hash masks with 0x1FFF");
 
 // One encoder per job: its tables are the job's work area, so parallel jobs share nothing
 // and encoding allocates nothing per block. Not thread-safe; use from the job's thread.
-// The object is about 190 KB: keep it inside the (heap-allocated) job, not on a thread stack.
+// The object is about 200 KB: keep it inside the (heap-allocated) job, not on a thread stack.
 //
 // How a chunk is coded: the chunk is cut into blocks of at most 9999 bytes and at most
 // `maxChars` distinct byte values. Within a block the most frequent adjacent pair (counted
@@ -36,6 +36,8 @@ static_assert(kPairSlotCount == 0x2000, "the slot hash masks with 0x1FFF");
 class BytePairEncoder {
  public:
   BytePairEncoder();
+  BytePairEncoder(const BytePairEncoder&) = delete;  // FPacked points into the object
+  BytePairEncoder& operator=(const BytePairEncoder&) = delete;
 
   // Appends the chunk's byte-pair blocks to `out` (empty on entry), then zero bytes up to the
   // next multiple of 2048 counted from out's start. Returns L, the length of the blocks
@@ -46,7 +48,7 @@ class BytePairEncoder {
                                 int threshold, int maxChars);
 
  private:
-  static constexpr int kNoSlot = -1;               // FindPairSlot: every slot holds another pair
+  static constexpr int kNoSlot = -1;                  // FindPairSlot: every slot holds another pair
   static constexpr std::uint16_t kNotTaken = 0xFFFF;  // FSlotOfPair: the pair holds no slot
   static constexpr int kSlotGroupSize = 64;
   static constexpr int kSlotGroups = kPairSlotCount / kSlotGroupSize;
@@ -60,15 +62,16 @@ class BytePairEncoder {
   // Appends the pair table, the length and the packed bytes; returns the bytes written.
   std::int32_t WriteBlock(std::vector<std::uint8_t>& out);
 
-  // One replacement step: the pair with the highest count (lowest slot on a tie), if any
-  // qualifies. Returns false when no pair has a count above 2 and at least `threshold`.
+  // The pair with the highest count, the lowest slot of equal counts. Returns false when no
+  // count is above 2 and at least `threshold`.
   bool FindBestPair(int threshold, std::uint8_t* left, std::uint8_t* right);
   // Replaces every occurrence of (left, right), left to right without overlap, by `code`,
   // adjusting the counts of the neighbouring pairs.
   void ReplacePair(std::uint8_t left, std::uint8_t right, std::uint8_t code);
   void RaisePairCount(std::uint8_t left, std::uint8_t right);
   void LowerPairCount(std::uint8_t left, std::uint8_t right);
-  void MarkCountDropped(int slot, std::uint8_t oldCount);
+  void TakeSlot(std::uint8_t left, std::uint8_t right);
+  void SetPairCount(int slot, std::uint8_t count);
 
   // --- The work area of the format. ---
   std::uint8_t FBlock[kPairBlockCapacity];  // the current block, FBlockSize bytes
@@ -80,6 +83,11 @@ class BytePairEncoder {
   std::int32_t FBlockSize = 0;
 
   // --- Indexes over the work area that only make it faster; they never change a choice. ---
+  // A replacement pass reads one buffer and writes the other, so that it can copy 16 bytes
+  // at a time without overwriting bytes it has still to read. FPacked is the one that holds
+  // the block between passes; WriteBlock copies it back into FBlock.
+  std::uint8_t FSpareBlock[kPairBlockCapacity];
+  std::uint8_t* FPacked = FBlock;
   // Slot of each taken pair, by (left << 8 | right): lookups cost no probing, whatever the
   // table's load. Reset per block through FTakenSlots, not by clearing all 64 Ki entries.
   std::uint16_t FSlotOfPair[256 * 256];

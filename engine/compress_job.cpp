@@ -65,6 +65,7 @@ std::unique_ptr<TZD_CompressFileThread> TZD_CompressFileThread::Create(const std
   std::error_code ignored;  // a folder that cannot be made shows when Execute creates the file
   std::filesystem::create_directories(entryFolder, ignored);
   job->FOutputPath = entryFolder / UpperCase(sourceFileName);
+  job->FWritePath = job->FOutputPath;
 
   const InputFile source(sourcePath);
   if (source.size() > kMaxSourceLength) {
@@ -100,7 +101,7 @@ void TZD_CompressFileThread::StopAndDeleteOutput() {
   if (Started()) StopAndWait();
   if (FOutputCreated) {
     std::error_code ignored;  // nothing more can be done about a file that will not go
-    std::filesystem::remove(FOutputPath, ignored);
+    std::filesystem::remove(FWritePath, ignored);
   }
 }
 
@@ -120,7 +121,7 @@ std::int32_t TZD_CompressFileThread::EncodeChunk(std::span<const std::uint8_t> c
 
 void TZD_CompressFileThread::Execute() {
   InputFile source(FSourcePath);
-  OutputFile data(FOutputPath);
+  OutputFile data(FWritePath);
   FOutputCreated = true;
 
   const std::uint64_t sourceLength = source.size();
@@ -177,7 +178,7 @@ void TZD_CompressFileThread::Execute() {
   if (storeWhole) {
     FHeader.clear();
     FTypeCode = kTypeStored;
-    OutputFile copy(FOutputPath);
+    OutputFile copy(FWritePath);
     CopyWholeFile(source, copy);
     copy.Close();
   }

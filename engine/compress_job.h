@@ -56,12 +56,18 @@ class TZD_CompressFileThread final : public JobThread {
   // end, so that the header record and type code are final. Main thread.
   bool IsDone();
 
-  // For a cancelled run: stops a started job, waits for it, then deletes its data file if it
-  // created one. Main thread.
+  // For a cancelled run: stops a started job, waits for it, then deletes the data file it
+  // created, if any. Main thread.
   void StopAndDeleteOutput();
 
   // Set by the run controller before the start: the gzip mode suffix (see MakeGzipMode).
   void SetGzipMode(std::string mode) { FGzipMode = std::move(mode); }
+  // Set by the run controller before the start: where Execute writes the data file, when not
+  // at OutputPath() itself. A run writes under temporary names and moves the files into place
+  // only once every job has finished, so that a cancelled or failed run loses nothing.
+  void SetWritePath(std::filesystem::path path) { FWritePath = std::move(path); }
+  const std::filesystem::path& WritePath() const { return FWritePath; }
+
   // Set by the index writer: where this entry's record lies in the new 05.CMP.
   void SetHeaderOffset(std::int32_t offset) { FHeaderOffset = offset; }
 
@@ -102,6 +108,7 @@ class TZD_CompressFileThread final : public JobThread {
   std::string FEntryName;                  // fixed at construction
   bool FCarriedOver = false;               // fixed at construction
   std::filesystem::path FOutputPath;       // fixed at construction; empty when carried over
+  std::filesystem::path FWritePath;        // written by the main thread before the start
   bool FOutputCreated = false;             // written by the job's thread; read after it ended
   int FMaxChars = 0;                       // fixed at construction
   int FThreshold = 0;                      // fixed at construction

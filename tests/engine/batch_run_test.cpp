@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "engine/batch_run.h"
@@ -55,7 +56,7 @@ TEST_F(BatchRunTest, OutputIsTheSameWhateverTheJobLimit) {
     BatchRun run(settings_, entries_, nullptr);
     RunToEnd(run, limit);
     EXPECT_TRUE(run.Failures().empty());
-    run.WriteIndex();
+    run.Commit();
     const Bytes index = test::ReadFile(settings_.outputFolder / "05.CMP");
     if (firstIndex.empty()) firstIndex = index;
     EXPECT_EQ(index, firstIndex) << "limit " << limit;
@@ -88,17 +89,54 @@ TEST_F(BatchRunTest, FailedJobIsReportedAndCancelLeavesNoDataFilesOfTheRun) {
   const auto failures = run.Failures();
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].entryName, "A.DAT");
-  EXPECT_THROW(run.WriteIndex(), Error);
-  run.Cancel();
+  EXPECT_THROW(run.Commit(), Error);  // refuses, and cancels the run
   EXPECT_FALSE(fs::exists(settings_.outputFolder / "05.CMP"));
   EXPECT_FALSE(fs::exists(settings_.outputFolder / "A.DAT"));
   EXPECT_FALSE(fs::exists(settings_.outputFolder / "IDX" / "B.IDX"));
 }
 
 TEST_F(BatchRunTest, EntryThatCannotBeSetUpStopsTheRunBeforeAnythingStarts) {
-  entries_.push_back({"MISSING.DAT", dir_ / "in" / "missing.dat", std::nullopt});
+  fs::remove_all(settings_.outputFolder);
+  entries_.push_back({"NEW/MISSING.DAT", dir_ / "in" / "missing.dat", std::nullopt});
   EXPECT_THROW(BatchRun(settings_, entries_, nullptr), Error);
-  EXPECT_FALSE(fs::exists(settings_.outputFolder / "A.DAT"));
+  EXPECT_FALSE(fs::exists(settings_.outputFolder)) << "the folders made for the run are gone again";
+}
+
+// Snapshot of a folder: every file's relative path and bytes.
+std::map<std::string, Bytes> Snapshot(const fs::path& folder) {
+  std::map<std::string, Bytes> files;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    files[fs::relative(e.path(), folder).string()] = e.is_regular_file() ? test::ReadFile(e.path()) : Bytes{};
+  }
+  return files;
+}
+
+TEST_F(BatchRunTest, CancelledRunLeavesTheFolderAsItWas) {
+  // A finished first run: an index and its data files.
+  {
+    BatchRun first(settings_, entries_, nullptr);
+    RunToEnd(first, 4);
+    first.Commit();
+  }
+  const auto before = Snapshot(settings_.outputFolder);
+  // A second run over the same names and a new folder, cancelled after it has finished
+  // every job but before the commit: the moment when the most has been written.
+  entries_.push_back({"NEW/SUB/E.DAT", entries_[0].sourcePath, std::nullopt});
+  BatchRun second(settings_, entries_, nullptr);
+  RunToEnd(second, 4);
+  EXPECT_FALSE(fs::exists(settings_.outputFolder / "NEW" / "SUB" / "E.DAT")) << "nothing is in place before the commit";
+  second.Cancel();
+  EXPECT_EQ(Snapshot(settings_.outputFolder), before);
+}
+
+TEST_F(BatchRunTest, CommitMovesTheDataFilesIntoPlaceAndLeavesNoTemporaryFiles) {
+  BatchRun run(settings_, entries_, nullptr);
+  RunToEnd(run, 2);
+  run.Commit();
+  for (const auto& [name, bytes] : Snapshot(settings_.outputFolder)) {
+    EXPECT_EQ(name.find(kTemporarySuffix), std::string::npos) << name;
+  }
+  EXPECT_TRUE(fs::exists(settings_.outputFolder / "IDX" / "B.IDX"));
 }
 
 }  // namespace

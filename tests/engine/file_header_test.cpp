@@ -1,6 +1,7 @@
 // Per-file header records: layouts A and B, the group rule, and reading records back.
 #include <gtest/gtest.h>
 
+#include "engine/byte_order.h"
 #include "engine/error.h"
 #include "engine/file_header.h"
 #include "tests/support/test_support.h"
@@ -23,6 +24,18 @@ Bytes LayoutB(std::uint32_t n, std::uint32_t sourceLength, const std::vector<std
   AppendHeaderPrefix(h, n, sourceLength);
   AppendLayoutBTables(h, sectors);
   return h;
+}
+
+TEST(ByteOrder, SwapsAndBigEndianFields) {
+  EXPECT_EQ(SwapBytes32(0x12345678u), 0x78563412u);
+  EXPECT_EQ(SwapBytes16(0x1234), 0x3412);
+  std::uint8_t b[4];
+  StoreBE32(b, 0x0A0B0C0Du);
+  EXPECT_EQ(Bytes(b, b + 4), (Bytes{0x0A, 0x0B, 0x0C, 0x0D}));
+  EXPECT_EQ(LoadBE32(b), 0x0A0B0C0Du);
+  StoreBE16(b, 0xBEEF);
+  EXPECT_EQ(Bytes(b, b + 2), (Bytes{0xBE, 0xEF}));
+  EXPECT_EQ(LoadBE16(b), 0xBEEF);
 }
 
 TEST(FileHeader, LayoutAForOneChunkIs18Bytes) {
