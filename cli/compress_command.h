@@ -18,13 +18,18 @@ struct CompressOptions {
   bool huffman = false;
   int maxChars = 168;
   int threshold = 3;
-  std::vector<std::string> files;
+  std::string folderPrefix;  // as typed
+  std::string openIndex;     // an existing 05.CMP to extend
+  bool force = false;        // replace a 05.CMP that is not being extended
+  bool quiet = false;
+  std::vector<std::string> items;  // files, and folders taken like a dropped folder
 };
 
 // Adds the subcommand to `app`; `options` receives its values.
 CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options);
 
-// Runs the batch; gives the exit status (0 success, 1 a file was refused or a job failed).
+// Runs the batch; gives the exit status (0 success, 1 a file was refused or a job failed,
+// 2 a folder prefix that cannot be used, 128 + the signal when interrupted).
 int RunCompress(const CompressOptions& options);
 
 }  // namespace quor::cli

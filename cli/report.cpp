@@ -15,6 +15,24 @@ void PrintError(const std::string& message) { std::fprintf(stderr, "quor: %s\n",
 
 void PrintError(const Error& error) { PrintError(std::string(error.what())); }
 
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+      out += escaped;
+    } else {
+      out += c;  // UTF-8 passes as it is
+    }
+  }
+  return out + "\"";
+}
+
 void PrintSummary(std::size_t files, std::uint64_t bytesIn, std::uint64_t bytesOut, double seconds) {
   const double ratio = bytesIn ? static_cast<double>(bytesOut) / static_cast<double>(bytesIn) : 1.0;
   const double mbPerSecond = seconds > 0 ? static_cast<double>(bytesIn) / 1e6 / seconds : 0.0;

@@ -14,6 +14,8 @@ namespace quor::cli {
 void PrintError(const std::string& file, const std::string& reason);
 void PrintError(const std::string& message);  // already "FILE: reason"
 void PrintError(const Error& error);
+// `text` as a JSON string, quotes included.
+std::string JsonString(const std::string& text);
 void PrintSummary(std::size_t files, std::uint64_t bytesIn, std::uint64_t bytesOut, double seconds);
 
 }  // namespace quor::cli

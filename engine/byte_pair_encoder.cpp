@@ -107,11 +107,34 @@ int FindFirstPair(const std::uint8_t* block, int size, std::uint8_t left, std::u
   return size;
 }
 
+// The first free slot (count 0) in probing order from `start`: upwards, wrapping from the
+// last slot to slot 0. The table must have a free slot.
+int FirstFreeSlotFrom(const std::uint8_t* counts, int start) {
+  int slot = start;
+#if QUOR_BPE_SSE2
+  // Clustered pairs can make probe paths hundreds of slots long: test 16 slots at a time.
+  for (; slot % 16 != 0; ++slot) {
+    if (counts[slot] == 0) return slot;
+  }
+  const __m128i zero = _mm_setzero_si128();
+  for (;; slot += 16) {
+    if (slot == kPairSlotCount) slot = 0;
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(counts + slot), zero)));
+    if (mask != 0) return slot + std::countr_zero(mask);
+  }
+#else
+  while (counts[slot] != 0) slot = (slot + 1) & (kPairSlotCount - 1);
+  return slot;
+#endif
+}
+
 }  // namespace
 
 BytePairEncoder::BytePairEncoder() {
   std::memset(FBlock, 0, sizeof FBlock);
   std::memset(FSpareBlock, 0, sizeof FSpareBlock);
+  std::memset(FBlockSlots, 0, sizeof FBlockSlots);
+  std::memset(FSpareSlots, 0, sizeof FSpareSlots);
   std::memset(FSlotLeft, 0, sizeof FSlotLeft);
   std::memset(FSlotRight, 0, sizeof FSlotRight);
   std::memset(FSlotCount, 0, sizeof FSlotCount);
@@ -156,7 +179,7 @@ std::int32_t BytePairEncoder::EncodeChunkPairs(std::span<const std::uint8_t> chu
       // The replaced pair keeps its slot with count 1, so that it is never chosen again in this
       // block: later passes only raise counts of pairs that contain a new code.
       const int slot = FindPairSlot(left, right);
-      if (slot != kNoSlot) SetPairCount(slot, 1);
+      if (slot != kNoSlot) LowerCountTo(slot, 1);
     }
     total += WriteBlock(out);
   } while (!chunkEnded);
@@ -181,6 +204,7 @@ bool BytePairEncoder::FillBlock(std::span<const std::uint8_t> chunk, std::size_t
     FRightCode[v] = 0;  // for a literal: 1 once the value has been read into this block
   }
   FPacked = FBlock;
+  FPackedSlots = FBlockSlots;
   FBlockSize = 0;
 
   // The block ends after 9999 bytes, or right after the byte that brings the number of
@@ -190,7 +214,7 @@ bool BytePairEncoder::FillBlock(std::span<const std::uint8_t> chunk, std::size_t
   const std::size_t end = chunk.size();
   while (FBlockSize < kPairBlockMaxBytes && distinct < maxChars && pos < end) {
     const std::uint8_t v = chunk[pos++];
-    if (FBlockSize > 0) RaisePairCount(FBlock[FBlockSize - 1], v);
+    if (FBlockSize > 0) FBlockSlots[FBlockSize - 1] = RaisePairCount(FBlock[FBlockSize - 1], v);
     FBlock[FBlockSize++] = v;
     if (FRightCode[v] == 0) {
       FRightCode[v] = 1;
@@ -208,48 +232,60 @@ int BytePairEncoder::FindPairSlot(std::uint8_t left, std::uint8_t right) {
   // names the pair but is free stops it too, at the same place). Probing a full table would
   // never stop, so a full table gives no slot.
   if (FTakenCount == kPairSlotCount) return kNoSlot;
-  int slot = PairHash(left, right);
-  while (FSlotCount[slot] != 0) slot = (slot + 1) & (kPairSlotCount - 1);
+  const int slot = FirstFreeSlotFrom(FSlotCount, PairHash(left, right));
   FSlotLeft[slot] = left;
   FSlotRight[slot] = right;
   return slot;
 }
 
 // A pair seen for the first time in this block takes its slot with count 1.
-void BytePairEncoder::TakeSlot(std::uint8_t left, std::uint8_t right) {
+std::uint16_t BytePairEncoder::TakeSlot(std::uint8_t left, std::uint8_t right) {
   const int slot = FindPairSlot(left, right);
-  if (slot == kNoSlot) return;
-  FSlotOfPair[PairKey(left, right)] = static_cast<std::uint16_t>(slot);
-  FTakenSlots[FTakenCount++] = static_cast<std::uint16_t>(slot);
+  if (slot == kNoSlot) return kNotTaken;
+  const auto taken = static_cast<std::uint16_t>(slot);
+  FSlotOfPair[PairKey(left, right)] = taken;
+  FTakenSlots[FTakenCount++] = taken;
   FSlotCount[slot] = 1;
   std::uint8_t& groupMax = FGroupMax[slot / kSlotGroupSize];
   groupMax = std::max(groupMax, std::uint8_t{1});
+  return taken;
 }
 
-inline void BytePairEncoder::RaisePairCount(std::uint8_t left, std::uint8_t right) {
+// Raises the count of a pair while the block is read.
+inline std::uint16_t BytePairEncoder::RaisePairCount(std::uint8_t left, std::uint8_t right) {
   const std::uint16_t slot = FSlotOfPair[PairKey(left, right)];
-  if (slot == kNotTaken) {
-    TakeSlot(left, right);
-    return;
-  }
+  if (slot == kNotTaken) return TakeSlot(left, right);
   const std::uint8_t count = FSlotCount[slot];
-  if (count == kMaxCount) return;
+  if (count == kMaxCount) return slot;
   FSlotCount[slot] = static_cast<std::uint8_t>(count + 1);
   std::uint8_t& groupMax = FGroupMax[slot / kSlotGroupSize];
   groupMax = std::max(groupMax, static_cast<std::uint8_t>(count + 1));
+  return slot;
 }
 
-inline void BytePairEncoder::LowerPairCount(std::uint8_t left, std::uint8_t right) {
-  // A pair without a slot has count 0 wherever the plain probe would land, and a count never
-  // drops below 1 (a slot once taken stays taken): there is nothing to do for either.
-  const std::uint16_t slot = FSlotOfPair[PairKey(left, right)];
+// Raises the count of a pair with the code of the current pass; *cachedSlot is its entry in
+// FSlotBeforeCode or FSlotAfterCode.
+inline std::uint16_t BytePairEncoder::RaiseCodePairCount(std::uint16_t* cachedSlot, std::uint8_t left,
+                                                         std::uint8_t right) {
+  const std::uint16_t slot = *cachedSlot;
+  if (slot == kNotTaken) return *cachedSlot = TakeSlot(left, right);  // stays kNotTaken in a full table
+  const std::uint8_t count = FSlotCount[slot];
+  if (count == kMaxCount) return slot;
+  FSlotCount[slot] = static_cast<std::uint8_t>(count + 1);
+  std::uint8_t& groupMax = FGroupMax[slot / kSlotGroupSize];
+  groupMax = std::max(groupMax, static_cast<std::uint8_t>(count + 1));
+  return slot;
+}
+
+// A count never drops below 1, so a slot once taken stays taken until the next block; and a
+// pair without a slot has count 0 wherever the plain probe would land: nothing to lower.
+inline void BytePairEncoder::LowerCount(std::uint16_t slot) {
   if (slot == kNotTaken) return;
   const std::uint8_t count = FSlotCount[slot];
-  if (count > 1) SetPairCount(slot, static_cast<std::uint8_t>(count - 1));
+  if (count > 1) LowerCountTo(slot, static_cast<std::uint8_t>(count - 1));
 }
 
-// Sets a count no higher than before.
-inline void BytePairEncoder::SetPairCount(int slot, std::uint8_t count) {
+inline void BytePairEncoder::LowerCountTo(int slot, std::uint8_t count) {
   const int group = slot / kSlotGroupSize;
   if (FSlotCount[slot] == FGroupMax[group]) FStaleGroups[group / 64] |= std::uint64_t{1} << (group % 64);
   FSlotCount[slot] = count;
@@ -277,12 +313,17 @@ bool BytePairEncoder::FindBestPair(int threshold, std::uint8_t* left, std::uint8
 
 void BytePairEncoder::ReplacePair(std::uint8_t left, std::uint8_t right, std::uint8_t code) {
   const std::uint8_t* const in = FPacked;
+  const std::uint16_t* const inSlots = FPackedSlots;
   const int size = FBlockSize;
   int r = FindFirstPair(in, size, left, right);
   if (r == size) return;  // a count can outlive the pair's occurrences; nothing to replace
 
   std::uint8_t* const out = (in == FBlock) ? FSpareBlock : FBlock;
+  std::uint16_t* const outSlots = (in == FBlock) ? FSpareSlots : FBlockSlots;
   std::memcpy(out, in, static_cast<std::size_t>(r));
+  std::memcpy(outSlots, inSlots, static_cast<std::size_t>(r) * sizeof *inSlots);
+  std::fill(std::begin(FSlotBeforeCode), std::end(FSlotBeforeCode), kNotTaken);
+  std::fill(std::begin(FSlotAfterCode), std::end(FSlotAfterCode), kNotTaken);
   int w = r;
 #if QUOR_BPE_SSE2
   const __m128i wantLeft = _mm_set1_epi8(static_cast<char>(left));
@@ -290,45 +331,59 @@ void BytePairEncoder::ReplacePair(std::uint8_t left, std::uint8_t right, std::ui
 #endif
   for (;;) {
     // An occurrence at r. Its left neighbour is the last byte written (possibly a code placed
-    // by this pass), its right neighbour the unchanged byte after the pair.
+    // by this pass), its right neighbour the unchanged byte after the pair; the counts are
+    // updated in the order: (before, left) down, (before, code) up, (right, after) down,
+    // (code, after) up, as saturation at 1 and 255 makes the order matter.
     if (r > 0) {
       const std::uint8_t before = out[w - 1];
-      LowerPairCount(before, left);
-      RaisePairCount(before, code);
+      LowerCount(outSlots[w - 1]);
+      outSlots[w - 1] = RaiseCodePairCount(&FSlotBeforeCode[before], before, code);
     }
     if (r < size - 2) {
       const std::uint8_t after = in[r + 2];
-      LowerPairCount(right, after);
-      RaisePairCount(code, after);
+      LowerCount(inSlots[r + 1]);
+      outSlots[w] = RaiseCodePairCount(&FSlotAfterCode[after], code, after);
     }
     out[w++] = code;
     r += 2;  // occurrences never overlap: the search goes on after this one
 
-    // Copy up to the next occurrence. Each window is stored whole; the bytes it puts past the
-    // occurrence are overwritten by the writes that follow.
+    // Copy bytes and their slots up to the next occurrence. Each window is stored whole; what
+    // it puts past the occurrence is overwritten by the writes that follow.
+    bool found = false;
 #if QUOR_BPE_SSE2
-    while (r + 17 <= size) {
+    for (; r + 17 <= size; r += 16, w += 16) {
       const unsigned mask = PairMask16(in + r, wantLeft, wantRight);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w), Load16(in + r));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(outSlots + w),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(inSlots + r)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(outSlots + w + 8),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(inSlots + r + 8)));
       if (mask != 0) {
         const int skip = std::countr_zero(mask);
         r += skip;
         w += skip;
-        goto next_occurrence;
+        found = true;
+        break;
       }
-      r += 16;
-      w += 16;
     }
 #endif
-    for (; r + 1 < size; ++r) {
-      if (in[r] == left && in[r + 1] == right) goto next_occurrence;
-      out[w++] = in[r];
+    if (!found) {
+      for (; r + 1 < size; ++r, ++w) {
+        if (in[r] == left && in[r + 1] == right) {
+          found = true;
+          break;
+        }
+        out[w] = in[r];
+        outSlots[w] = inSlots[r];
+      }
     }
-    if (r < size) out[w++] = in[r];  // the last byte, not part of a pair
-    break;
-  next_occurrence:;
+    if (!found) {
+      if (r < size) out[w++] = in[r];  // the last byte, not part of a pair
+      break;
+    }
   }
   FPacked = out;
+  FPackedSlots = outSlots;
   FBlockSize = w;
 }
 

@@ -20,7 +20,7 @@ static_assert(kPairSlotCount == 0x2000, "the slot hash masks with 0x1FFF");
 
 // One encoder per job: its tables are the job's work area, so parallel jobs share nothing
 // and encoding allocates nothing per block. Not thread-safe; use from the job's thread.
-// The object is about 200 KB: keep it inside the (heap-allocated) job, not on a thread stack.
+// The object is about 250 KB: keep it inside the (heap-allocated) job, not on a thread stack.
 //
 // How a chunk is coded: the chunk is cut into blocks of at most 9999 bytes and at most
 // `maxChars` distinct byte values. Within a block the most frequent adjacent pair (counted
@@ -36,7 +36,7 @@ static_assert(kPairSlotCount == 0x2000, "the slot hash masks with 0x1FFF");
 class BytePairEncoder {
  public:
   BytePairEncoder();
-  BytePairEncoder(const BytePairEncoder&) = delete;  // FPacked points into the object
+  BytePairEncoder(const BytePairEncoder&) = delete;  // FPacked points into the object itself
   BytePairEncoder& operator=(const BytePairEncoder&) = delete;
 
   // Appends the chunk's byte-pair blocks to `out` (empty on entry), then zero bytes up to the
@@ -68,10 +68,12 @@ class BytePairEncoder {
   // Replaces every occurrence of (left, right), left to right without overlap, by `code`,
   // adjusting the counts of the neighbouring pairs.
   void ReplacePair(std::uint8_t left, std::uint8_t right, std::uint8_t code);
-  void RaisePairCount(std::uint8_t left, std::uint8_t right);
-  void LowerPairCount(std::uint8_t left, std::uint8_t right);
-  void TakeSlot(std::uint8_t left, std::uint8_t right);
-  void SetPairCount(int slot, std::uint8_t count);
+  // Count updates. They take and give slots as kNotTaken when the pair has none.
+  std::uint16_t RaisePairCount(std::uint8_t left, std::uint8_t right);
+  std::uint16_t RaiseCodePairCount(std::uint16_t* cachedSlot, std::uint8_t left, std::uint8_t right);
+  std::uint16_t TakeSlot(std::uint8_t left, std::uint8_t right);
+  void LowerCount(std::uint16_t slot);
+  void LowerCountTo(int slot, std::uint8_t count);
 
   // --- The work area of the format. ---
   std::uint8_t FBlock[kPairBlockCapacity];  // the current block, FBlockSize bytes
@@ -83,13 +85,23 @@ class BytePairEncoder {
   std::int32_t FBlockSize = 0;
 
   // --- Indexes over the work area that only make it faster; they never change a choice. ---
-  // A replacement pass reads one buffer and writes the other, so that it can copy 16 bytes
-  // at a time without overwriting bytes it has still to read. FPacked is the one that holds
-  // the block between passes; WriteBlock copies it back into FBlock.
+  // The slot of the pair that starts at each position of the block (kNotTaken when the pair
+  // got no slot in a full table), kept up to date by every pass. A replaced occurrence finds
+  // its neighbours' slots here instead of looking the pairs up.
+  std::uint16_t FBlockSlots[kPairBlockCapacity];
+  // A replacement pass reads one block buffer and writes the other, so that it can copy 16
+  // bytes at a time without overwriting bytes it has still to read. FPacked and FPackedSlots
+  // point at the pair that holds the block between passes (FBlock right after FillBlock).
   std::uint8_t FSpareBlock[kPairBlockCapacity];
+  std::uint16_t FSpareSlots[kPairBlockCapacity];
   std::uint8_t* FPacked = FBlock;
-  // Slot of each taken pair, by (left << 8 | right): lookups cost no probing, whatever the
-  // table's load. Reset per block through FTakenSlots, not by clearing all 64 Ki entries.
+  std::uint16_t* FPackedSlots = FBlockSlots;
+  // Slots of the new code's pairs during one pass, by the other byte: (x, code) and (code, x).
+  // The code is new, so all of its pairs are taken during the pass, and only through these.
+  std::uint16_t FSlotBeforeCode[256];
+  std::uint16_t FSlotAfterCode[256];
+  // Slot of each taken pair by (left << 8 | right), for the reading of a block: no probing
+  // whatever the table's load. Reset per block through FTakenSlots, not by clearing it whole.
   std::uint16_t FSlotOfPair[256 * 256];
   std::uint16_t FTakenSlots[kPairSlotCount];  // slots taken in this block, in order taken
   int FTakenCount = 0;

@@ -1,0 +1,17 @@
+// Where an entry's data file lies: the entry name is a path relative to the output folder,
+// with "/" between folders. Names read from an index are outside input, so they are checked
+// before they become paths.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace quor {
+
+// The path of entry `entryName` inside `folder`, or nullopt when the name would lead outside
+// it or is no relative path: empty, absolute, with an empty, "." or ".." part, or with a "\"
+// or a ":" (a drive or stream on Windows).
+std::optional<std::filesystem::path> EntryPathInside(const std::filesystem::path& folder, std::string_view entryName);
+
+}  // namespace quor
