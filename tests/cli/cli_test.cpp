@@ -1,11 +1,8 @@
-// The quor command line, driven as a user drives it: exit status, messages and output folders.
+// quor compress driven as a user drives it: exit status, messages and output folders.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <zlib.h>
 
-#include <cstdlib>
-
-#include "engine/chunk_decoder.h"
+#include "tests/cli/cli_harness.h"
 #include "index/index_file.h"
 #include "tests/support/format_oracle.h"
 #include "tests/support/test_support.h"
@@ -16,56 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& arg) {
-  std::string q = "'";
-  for (const char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-class QuorCli : public ::testing::Test {
+class QuorCli : public test::CliTest {
  protected:
-  Result Quor(const std::vector<std::string>& args) {
-    std::string command = Quote(QUOR_BINARY);
-    for (const auto& a : args) command += " " + Quote(a);
-    const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-    command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-    const int raw = std::system(command.c_str());
-    Result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    const Bytes o = test::ReadFile(out), e = test::ReadFile(err);
-    r.out.assign(o.begin(), o.end());
-    r.err.assign(e.begin(), e.end());
-    return r;
-  }
-
-  std::string Source(const std::string& name, const Bytes& bytes) {
-    const fs::path path = dir_ / "in" / name;
-    test::WriteFile(path, bytes);
-    return path.string();
-  }
-
-  std::string Out() const { return (dir_ / "out").string(); }
-
-  // Every entry of the output's 05.CMP, decoded back through its header record.
-  std::vector<std::pair<std::string, Bytes>> Decoded() {
-    IndexReader reader(fs::path(Out()) / "05.CMP");
-    const DirectoryListing listing = reader.ReadIndexDirectory();
-    EXPECT_FALSE(listing.damage);
-    std::vector<std::pair<std::string, Bytes>> entries;
-    for (const DirectoryEntry& d : listing.entries) {
-      const IndexEntry e = reader.ReadIndexEntry(d.position);
-      entries.emplace_back(e.name, DecodeDataFile(e.typeCode, e.record, fs::path(Out()) / e.name));
-    }
-    return entries;
-  }
-
-  test::TempDir dir_;
+  std::vector<std::pair<std::string, Bytes>> Decoded() { return CliTest::Decoded(Out()); }
 };
 
 TEST_F(QuorCli, UsageErrorsExitWith2HelpAndVersionWith0) {
@@ -84,14 +34,14 @@ TEST_F(QuorCli, UsageErrorsExitWith2HelpAndVersionWith0) {
       {"frobnicate"},
   };
   for (const auto& args : bad) {
-    const Result r = Quor(args);
+    const test::CliResult r = Quor(args);
     EXPECT_EQ(r.status, 2) << (args.empty() ? "(no arguments)" : args[0]) << " " << r.err;
     EXPECT_FALSE(r.err.empty());
   }
   EXPECT_FALSE(fs::exists(Out())) << "a usage error touches nothing";
   EXPECT_EQ(Quor({"--help"}).status, 0);
   EXPECT_EQ(Quor({"compress", "--help"}).status, 0);
-  const Result version = Quor({"--version"});
+  const test::CliResult version = Quor({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_NE(version.out.find("quor"), std::string::npos);
 }
@@ -124,7 +74,7 @@ TEST_F(QuorCli, Type2OutputMatchesThePlainRenderingByteForByte) {
     std::vector<std::string> args = {"compress", "--type", c.type, "-o", Out(), "--jobs", "3"};
     args.insert(args.end(), c.flags.begin(), c.flags.end());
     args.insert(args.end(), paths.begin(), paths.end());
-    const Result r = Quor(args);
+    const test::CliResult r = Quor(args);
     ASSERT_EQ(r.status, 0) << r.err;
 
     // Top-level entries first, then folders, each in locale order.
@@ -154,7 +104,7 @@ TEST_F(QuorCli, Type1RoundTripsWithItsSettings) {
     fs::remove_all(Out());
     std::vector<std::string> args = {"compress", "--type", "1.0", "-o", Out(), a, b};
     args.insert(args.end(), flags.begin(), flags.end());
-    const Result r = Quor(args);
+    const test::CliResult r = Quor(args);
     ASSERT_EQ(r.status, 0) << r.err;
     const auto entries = Decoded();
     ASSERT_EQ(entries.size(), 2u);
@@ -168,32 +118,30 @@ TEST_F(QuorCli, Type1RoundTripsWithItsSettings) {
   EXPECT_EQ(listing.entries[1].typeCode, 1);
 }
 
-TEST_F(QuorCli, MissingOrFolderSourceFailsNamingItAndWritesNothing) {
+TEST_F(QuorCli, MissingSourceIsReportedByNameAndTheOthersCompressed) {
   const std::string good = Source("a.dat", test::Text(1000, 1));
-  for (const std::string& bad : {(dir_ / "in" / "missing.dat").string(), (dir_ / "in").string()}) {
-    const Result r = Quor({"compress", "--type", "2.0", "-o", Out(), good, bad});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("quor: " + bad + ": "), std::string::npos) << r.err;
-    EXPECT_FALSE(fs::exists(fs::path(Out()) / "05.CMP"));
-    EXPECT_FALSE(fs::exists(fs::path(Out()) / "A.DAT"));
-  }
+  const std::string missing = (dir_ / "in" / "missing.dat").string();
+  const test::CliResult r = Quor({"compress", "--type", "2.0", "-o", Out(), good, missing});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("quor: " + missing + ": no such file or folder"), std::string::npos) << r.err;
+  ASSERT_EQ(Decoded().size(), 1u);
 }
 
 TEST_F(QuorCli, FailedJobStopsTheRunRemovesItsDataFilesAndWritesNoIndex) {
   fs::create_directories(Out());
   test::WriteFile(fs::path(Out()) / "IDX", {1});  // a file where the IDX folder must go
-  const Result r = Quor({"compress", "--type", "2.x", "-o", Out(), Source("a.dat", test::Text(300000, 1)),
+  const test::CliResult r = Quor({"compress", "--type", "2.x", "-o", Out(), Source("a.dat", test::Text(300000, 1)),
                          Source("road.idx", test::IndexRecords(1000, 2))});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("ROAD.IDX"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("no 05.CMP"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("as it was"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(fs::path(Out()) / "05.CMP"));
   EXPECT_FALSE(fs::exists(fs::path(Out()) / "A.DAT"));
 }
 
 TEST_F(QuorCli, RefusedFilesAreReportedAndTheOthersCompressed) {
   const std::string good = Source("a.dat", test::Text(1000, 1));
-  const Result r = Quor({"compress", "--type", "2.0", "-o", Out(), good, Source("Loading.kwi", test::Text(10, 1)), good});
+  const test::CliResult r = Quor({"compress", "--type", "2.0", "-o", Out(), good, Source("Loading.kwi", test::Text(10, 1)), good});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Loading.kwi: forbidden file name"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("already added"), std::string::npos) << r.err;

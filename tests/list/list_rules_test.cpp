@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
+#include "list/dropped_items.h"
 #include "list/entry_name.h"
+#include "list/folder_prefix.h"
+#include "tests/support/test_support.h"
 #include "list/file_list.h"
 #include "list/list_order.h"
 
@@ -69,6 +72,35 @@ TEST(FileList, RefusesForbiddenNamesAndTheSamePathTwiceAndReplacesSameEntries) {
   EXPECT_FALSE(list.entries()[1].IsNewFile());
   EXPECT_EQ(list.AddFile("/n/map.dat"), AddOutcome::kReplaced);
   EXPECT_TRUE(list.entries()[1].IsNewFile()) << "a carried-over entry becomes a new file";
+}
+
+TEST(FolderPrefix, TypedTextIsUpperCasedInAsciiOnlyAndBackslashesBecomeSlashes) {
+  EXPECT_EQ(NormalizeFolderPrefix("coverage\\lexus"), "COVERAGE/LEXUS");
+  EXPECT_EQ(NormalizeFolderPrefix("\xd0\xba\xd0\xb0rta"), "\xd0\xba\xd0\xb0RTA") << "other scripts stay as typed";
+  EXPECT_EQ(NormalizeFolderPrefix(""), "");
+}
+
+TEST(FolderPrefix, PrefixesThatLeaveTheOutputFolderOrCannotBeFolderNamesAreRefused) {
+  for (const char* good : {"", "COVERAGE", "COVERAGE/LEXUS", "A B/C-D_E", "\xd0\x9a\xd0\x90", ".HIDDEN"}) {
+    EXPECT_FALSE(FolderPrefixProblem(good)) << good;
+  }
+  for (const char* bad : {"/ABS", "..", "A/../B", "./A", "A//B", "A/", "A|B", "C:", "A<B", "A?", "A*", "A\"B", "A.",
+                          "A /B", "A\tB"}) {
+    EXPECT_TRUE(FolderPrefixProblem(bad)) << bad;
+  }
+}
+
+TEST(DroppedItems, DirectFilesFirstThenFolderFilesWithoutSubfoldersHiddenIncluded) {
+  test::TempDir dir;
+  test::WriteFile(dir / "f/b.dat", {1});
+  test::WriteFile(dir / "f/.hidden", {1});
+  test::WriteFile(dir / "f/sub/deep.dat", {1});
+  test::WriteFile(dir / "single.dat", {1});
+  const DroppedFiles dropped =
+      ExpandDroppedItems({(dir / "f").string(), (dir / "single.dat").string(), (dir / "missing").string()});
+  EXPECT_EQ(dropped.files, (std::vector<std::string>{(dir / "single.dat").string(), (dir / "f/.hidden").string(),
+                                                     (dir / "f/b.dat").string()}));
+  EXPECT_EQ(dropped.skipped, (std::vector<std::string>{(dir / "missing").string()}));
 }
 
 }  // namespace

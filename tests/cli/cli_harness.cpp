@@ -1,0 +1,65 @@
+// Runs the real quor binary for the command-line tests.
+#include "tests/cli/cli_harness.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "engine/chunk_decoder.h"
+#include "index/index_file.h"
+
+namespace quor::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quote(const std::string& arg) {
+  std::string q = "'";
+  for (const char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+}  // namespace
+
+CliResult CliTest::Quor(const std::vector<std::string>& args) {
+  std::string command = Quote(QUOR_BINARY);
+  for (const auto& a : args) command += " " + Quote(a);
+  const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+  command += " </dev/null >" + Quote(out.string()) + " 2>" + Quote(err.string());
+  const int raw = std::system(command.c_str());
+  CliResult r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  const Bytes o = ReadFile(out), e = ReadFile(err);
+  r.out.assign(o.begin(), o.end());
+  r.err.assign(e.begin(), e.end());
+  return r;
+}
+
+std::string CliTest::Source(const std::string& name, const Bytes& bytes) {
+  const fs::path path = dir_ / "in" / name;
+  WriteFile(path, bytes);
+  return path.string();
+}
+
+std::vector<std::pair<std::string, Bytes>> CliTest::Decoded(const fs::path& folder) {
+  IndexReader reader(folder / "05.CMP");
+  const DirectoryListing listing = reader.ReadIndexDirectory();
+  EXPECT_FALSE(listing.damage);
+  std::vector<std::pair<std::string, Bytes>> entries;
+  for (const DirectoryEntry& d : listing.entries) {
+    const IndexEntry e = reader.ReadIndexEntry(d.position);
+    entries.emplace_back(e.name, DecodeDataFile(e.typeCode, e.record, folder / e.name));
+  }
+  return entries;
+}
+
+std::map<std::string, Bytes> Snapshot(const fs::path& folder) {
+  std::map<std::string, Bytes> files;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    files[fs::relative(e.path(), folder).string()] = e.is_regular_file() ? ReadFile(e.path()) : Bytes{};
+  }
+  return files;
+}
+
+}  // namespace quor::test
