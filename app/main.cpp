@@ -1,0 +1,83 @@
+// Program start of the Quor Compressor window.
+#include <QApplication>
+#include <QByteArray>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/main_form.h"
+#include "app/screenshot_session.h"
+#include "ui/application_title.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: quor-compressor [--screenshot-dir DIR]\n"
+    "  Opens the Quor Compressor window.\n"
+    "  --screenshot-dir DIR  save pictures of the window in both languages into DIR and quit\n";
+
+QtMessageHandler gQtHandler = nullptr;
+
+// Without a usable display Qt gives up with advice about reinstalling; say what is wrong instead.
+void ExplainMissingDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"))) {
+    const QByteArray display = qgetenv("DISPLAY");
+    std::fprintf(stderr,
+                 "quor-compressor: cannot open the window: no usable display%s%s.\n"
+                 "Start it from a desktop session, or under a virtual display: xvfb-run -a ./run.sh\n",
+                 display.isEmpty() ? "" : " at DISPLAY=", display.constData());
+    std::_Exit(1);
+  }
+  if (gQtHandler) gQtHandler(type, context, message);
+}
+
+// Qt would abort on its own when there is no display; a clear sentence is kinder.
+bool DisplayExpected() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+  return true;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QString screenshotDir;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--screenshot-dir") == 0) {
+      if (i + 1 >= argc) {
+        std::fputs("quor-compressor: --screenshot-dir needs a folder\n", stderr);
+        std::fputs(kUsage, stderr);
+        return 2;
+      }
+      screenshotDir = QString::fromLocal8Bit(argv[++i]);
+    }
+  }
+
+  if (!DisplayExpected()) {
+    std::fputs(
+        "quor-compressor: cannot open the window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+        "Start it from a desktop session, or under a virtual display: xvfb-run -a ./run.sh\n",
+        stderr);
+    return 1;
+  }
+  gQtHandler = qInstallMessageHandler(ExplainMissingDisplay);
+
+  QApplication application(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("Velmaroot"));
+  QApplication::setApplicationName(quor::ApplicationTitle());
+
+  if (!screenshotDir.isEmpty()) return quor::TScreenshotSession(screenshotDir).Run();
+
+  quor::TForm1 form;
+  form.show();
+  return QApplication::exec();
+}

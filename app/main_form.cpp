@@ -1,0 +1,402 @@
+// The main window's frame: its controls, start-up, the overlays, the language switch and closing.
+#include "app/main_form.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "ui/about_panel.h"
+#include "ui/application_title.h"
+#include "ui/define_type_form.h"
+#include "ui/dialog_runner.h"
+#include "ui/panel_button.h"
+#include "ui/pictures.h"
+#include "ui/settings_panel.h"
+#include "ui/stored_settings.h"
+
+namespace quor {
+namespace {
+
+constexpr int kClientWidth = 771;
+constexpr int kClientHeight = 667;
+constexpr int kBottomBarHeight = 33;
+constexpr int kProgressStripHeight = 31;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+
+// Where the overlays stand in each language: the Russian captions are wider.
+constexpr int kSettingsLeft[2] = {65, 95};
+constexpr int kAboutLeft[2] = {233, 281};
+
+// The root of an opened index reads this in both languages; the switch leaves it alone.
+const QString kOpenedIndexRoot = QStringLiteral("05.CMP");
+
+QFont TahomaFont(int pixelSize) {
+  QFont font;
+  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
+  font.setPixelSize(pixelSize);
+  return font;
+}
+
+QPushButton* MakeBarButton(QWidget* parent, const QString& name) {
+  auto* button = new QPushButton(parent);
+  button->setObjectName(name);
+  button->setFixedSize(kButtonWidth, kButtonHeight);
+  return button;
+}
+
+QAction* MakeAction(QObject* parent, const QString& name) {
+  auto* action = new QAction(parent);
+  action->setObjectName(name);
+  return action;
+}
+
+TDialogRunner& PlainDialogRunner() {
+  static TDialogRunner runner;
+  return runner;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), FDialogRunner(&PlainDialogRunner()) {
+  setObjectName(QStringLiteral("Form1"));
+  setFont(TahomaFont(11));
+  setWindowIcon(pictures::WindowIcon());
+  for (int i = 0; i < pictures::kListPictureCount; ++i) {
+    ImageList1[static_cast<std::size_t>(i)] = pictures::ListIcon(static_cast<pictures::ListPicture>(i));
+  }
+
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("ClientArea"));
+  auto* column = new QVBoxLayout(client);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  setCentralWidget(client);
+
+  CreateWorkArea();
+  CreateBottomBars();
+  CreateMenus();
+  column->addWidget(WorkArea, 1);
+  column->addWidget(Panel1);
+  column->addWidget(Panel3);
+
+  // The client area is what the design measures; the menu bar comes on top of it.
+  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+
+  Timer1.setInterval(1000);
+  Timer2.setInterval(3000);
+
+  // The first thing to do is to add files; the list itself has nothing to act on yet.
+  AddFilesBtn->setFocus();
+
+  FormCreate();
+  DefineTypeForm = new TDefineTypeForm(this);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateWorkArea() {
+  WorkArea = new QWidget(this);
+  WorkArea->setObjectName(QStringLiteral("WorkArea"));
+  auto* fill = new QGridLayout(WorkArea);
+  fill->setContentsMargins(0, 0, 0, 0);
+
+  TreeView1 = new QTreeWidget(WorkArea);
+  TreeView1->setObjectName(QStringLiteral("TreeView1"));
+  TreeView1->setFrameShape(QFrame::NoFrame);
+  TreeView1->setHeaderHidden(true);
+  TreeView1->setRootIsDecorated(false);
+  TreeView1->setIndentation(30);
+  TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+  auto* root = new QTreeWidgetItem(TreeView1);
+  root->setIcon(0, ImageList1[pictures::kNewIndexPicture]);
+  fill->addWidget(TreeView1, 0, 0);
+
+  StringGrid1 = new QTableWidget(0, 5, WorkArea);
+  StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+  StringGrid1->horizontalHeader()->hide();
+  StringGrid1->verticalHeader()->hide();
+  StringGrid1->horizontalHeader()->setDefaultSectionSize(120);
+  StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  StringGrid1->setShowGrid(true);
+  StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StringGrid1->hide();
+  fill->addWidget(StringGrid1, 0, 0);
+
+  // The overlays float over the list and are placed by hand, not by the layout.
+  StartPanel = new QLabel(WorkArea);
+  StartPanel->setObjectName(QStringLiteral("StartPanel"));
+  StartPanel->setPixmap(pictures::StartPicture());
+  StartPanel->setFixedSize(514, 514);
+
+  ReadyPanel = new QLabel(WorkArea);
+  ReadyPanel->setObjectName(QStringLiteral("ReadyPanel"));
+  ReadyPanel->setFixedSize(297, 101);
+  ReadyPanel->setAlignment(Qt::AlignCenter);
+  ReadyPanel->setAutoFillBackground(true);
+  QFont readyFont;
+  readyFont.setFamilies({QStringLiteral("Segoe Print"), QStringLiteral("DejaVu Sans")});
+  readyFont.setPixelSize(40);
+  ReadyPanel->setFont(readyFont);
+  QPalette readyColours = ReadyPanel->palette();
+  readyColours.setColor(QPalette::Window, QColor(0, 168, 168));
+  readyColours.setColor(QPalette::WindowText, Qt::white);
+  ReadyPanel->setPalette(readyColours);
+  ReadyPanel->hide();
+
+  FilesAddedPanel = new QLabel(WorkArea);
+  FilesAddedPanel->setObjectName(QStringLiteral("FilesAddedPanel"));
+  FilesAddedPanel->setFixedSize(241, 57);
+  FilesAddedPanel->setAlignment(Qt::AlignCenter);
+  FilesAddedPanel->setWordWrap(true);
+  FilesAddedPanel->setFrameStyle(QFrame::Box | QFrame::Plain);
+  FilesAddedPanel->setAutoFillBackground(true);
+  FilesAddedPanel->setBackgroundRole(QPalette::ToolTipBase);
+  FilesAddedPanel->setForegroundRole(QPalette::ToolTipText);
+  FilesAddedPanel->hide();
+
+  SettingsPanel = new TSettingsPanel(WorkArea);
+  AboutPanel = new TAboutPanel(WorkArea);
+
+  const QPoint centre(kClientWidth / 2, (kClientHeight - kBottomBarHeight - kProgressStripHeight) / 2);
+  ReadyPanel->move(centre - QPoint(ReadyPanel->width() / 2, ReadyPanel->height() / 2));
+  FilesAddedPanel->move(centre - QPoint(FilesAddedPanel->width() / 2, FilesAddedPanel->height() / 2));
+  WorkArea->installEventFilter(this);
+  TreeView1->viewport()->installEventFilter(this);
+  StringGrid1->viewport()->installEventFilter(this);
+}
+
+void TForm1::CreateBottomBars() {
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFixedHeight(kBottomBarHeight);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  auto* bar = new QHBoxLayout(Panel1);
+  bar->setContentsMargins(8, 0, 4, 0);
+  bar->setSpacing(4);
+  Label1 = new QLabel(Panel1);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setFont(TahomaFont(13));
+  // Long run texts must not widen the window; they are cut at the buttons instead.
+  Label1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  bar->addWidget(Label1, 1);
+  AddFilesBtn = MakeBarButton(Panel1, QStringLiteral("AddFilesBtn"));
+  OutFolderBtn = MakeBarButton(Panel1, QStringLiteral("OutFolderBtn"));
+  StartBtn = MakeBarButton(Panel1, QStringLiteral("StartBtn"));
+  CancelBtn = MakeBarButton(Panel1, QStringLiteral("CancelBtn"));
+  StartBtn->setEnabled(false);
+  CancelBtn->setEnabled(false);
+  for (QPushButton* button : {AddFilesBtn, OutFolderBtn, StartBtn, CancelBtn}) bar->addWidget(button);
+  // The status line takes no clicks of its own, so a click on it reaches the bar's filter.
+  Panel1->installEventFilter(this);
+
+  Panel3 = new QFrame(this);
+  Panel3->setObjectName(QStringLiteral("Panel3"));
+  Panel3->setFixedHeight(kProgressStripHeight);
+  auto* strip = new QHBoxLayout(Panel3);
+  strip->setContentsMargins(2, 3, 2, 3);
+  strip->setSpacing(2);
+  ProgressBar1 = new QProgressBar(Panel3);
+  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1->setTextVisible(false);
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->setValue(0);
+  strip->addWidget(ProgressBar1, 1);
+  StatusBar1 = new QLabel(Panel3);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->setFixedWidth(50);
+  StatusBar1->setAlignment(Qt::AlignCenter);
+  StatusBar1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  strip->addWidget(StatusBar1);
+}
+
+void TForm1::CreateMenus() {
+  QMenuBar* menus = menuBar();
+  menus->setObjectName(QStringLiteral("MainMenu1"));
+
+  FileMenuItem = menus->addMenu(QString());
+  FileMenuItem->setObjectName(QStringLiteral("FileMenuItem"));
+  CreateNewMenuItem = MakeAction(this, QStringLiteral("CreateNewMenuItem"));
+  CreateNewMenuItem->setIcon(ImageList1[pictures::kNewIndexPicture]);
+  OpenCmpMenuItem = MakeAction(this, QStringLiteral("OpenCmpMenuItem"));
+  OpenCmpMenuItem->setIcon(ImageList1[pictures::kOpenedIndexPicture]);
+  AddFilesItem = MakeAction(this, QStringLiteral("AddFilesItem"));
+  AddFilesinFolderItem = MakeAction(this, QStringLiteral("AddFilesinFolderItem"));
+  ExitMenuItem = MakeAction(this, QStringLiteral("ExitMenuItem"));
+  FileMenuItem->addAction(CreateNewMenuItem);
+  FileMenuItem->addAction(OpenCmpMenuItem);
+  FileMenuItem->addSeparator();
+  FileMenuItem->addAction(AddFilesItem);
+  FileMenuItem->addAction(AddFilesinFolderItem);
+  FileMenuItem->addSeparator();
+  FileMenuItem->addAction(ExitMenuItem);
+
+  // ActionList1: one command each, shown in both the Edit menu and the list's context menu.
+  DeleteFileAction = MakeAction(this, QStringLiteral("DeleteFileAction"));
+  DeleteFileAction->setEnabled(false);
+  UndoAction = MakeAction(this, QStringLiteral("UndoAction"));
+  UndoAction->setEnabled(false);
+  EditMenuItem = menus->addMenu(QString());
+  EditMenuItem->setObjectName(QStringLiteral("EditMenuItem"));
+  EditMenuItem->addAction(DeleteFileAction);
+  EditMenuItem->addSeparator();
+  EditMenuItem->addAction(UndoAction);
+
+  SettingsMenuItem = MakeAction(this, QStringLiteral("SettingsMenuItem"));
+  EnglishMenuItem = MakeAction(this, QStringLiteral("EnglishMenuItem"));
+  EnglishMenuItem->setText(QStringLiteral("English"));
+  EnglishMenuItem->setData(0);
+  RusMenuItem = MakeAction(this, QStringLiteral("RusMenuItem"));
+  RusMenuItem->setText(QStringLiteral("Русский"));
+  RusMenuItem->setData(1);
+  AboutMenuItem = MakeAction(this, QStringLiteral("AboutMenuItem"));
+  for (QAction* item : {SettingsMenuItem, EnglishMenuItem, RusMenuItem, AboutMenuItem}) menus->addAction(item);
+
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  PopupMenu1->addAction(DeleteFileAction);
+  PopupMenu1->addSeparator();
+  PopupMenu1->addAction(UndoAction);
+  connect(TreeView1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu1->popup(TreeView1->viewport()->mapToGlobal(at)); });
+
+  connect(ExitMenuItem, &QAction::triggered, this, &TForm1::ExitMenuItemClick);
+  connect(SettingsMenuItem, &QAction::triggered, this, &TForm1::SettingsMenuItemClick);
+  connect(AboutMenuItem, &QAction::triggered, this, &TForm1::AboutMenuItemClick);
+  for (QAction* item : {EnglishMenuItem, RusMenuItem}) {
+    connect(item, &QAction::triggered, this, [this, item] { LanguageMenuItemClick(item); });
+  }
+  connect(FileMenuItem, &QMenu::aboutToShow, this, &TForm1::HideSettingsPanelOnClick);
+  connect(SettingsPanel->OkPanelBtn, &TPanelButton::clicked, this, &TForm1::HideSettingsPanelOnClick);
+}
+
+void TForm1::FormCreate() {
+  setAcceptDrops(true);
+  setWindowTitle(ApplicationTitle());
+  SetLanguage(TStoredSettings::Language());
+  FRunType = 1;
+  FIndexType = 0;
+  FUseFolderPrefix = false;
+}
+
+void TForm1::FormCloseQuery() {
+  // The order matters: a run in progress is cancelled first (the run controller's cancel stops
+  // every job, waits for it and deletes what the run wrote), then drops are withdrawn, then an
+  // opened 05.CMP is closed, and the language is stored last.
+  setAcceptDrops(false);
+  TStoredSettings::SetLanguage(FLanguage);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FormCloseQuery();
+  event->accept();
+}
+
+void TForm1::ExitMenuItemClick() { close(); }
+
+void TForm1::SetLanguage(qint32 language) {
+  FLanguage = language;
+  FTexts = TLanguageTexts::For(language);
+  const TLanguageTexts& t = FTexts;
+
+  AddFilesBtn->setText(t.AddFilesBtn);
+  AddFilesItem->setText(t.AddFilesItem);
+  AddFilesinFolderItem->setText(t.AddFilesinFolderItem);
+  ExitMenuItem->setText(t.ExitMenuItem);
+  OutFolderBtn->setText(t.OutFolderBtn);
+  StartBtn->setText(t.StartBtn);
+  CancelBtn->setText(t.CancelBtn);
+  Label1->setText(t.Label1);
+  ReadyPanel->setText(t.ReadyPanel);
+  DeleteFileAction->setText(t.DeleteFileAction);
+  UndoAction->setText(t.UndoAction);
+  FileMenuItem->setTitle(t.FileMenuItem);
+  EditMenuItem->setTitle(t.EditMenuItem);
+  SettingsMenuItem->setText(t.SettingsMenuItem);
+  AboutMenuItem->setText(t.AboutMenuItem);
+  CreateNewMenuItem->setText(t.CreateNewMenuItem);
+  OpenCmpMenuItem->setText(t.OpenCmpMenuItem);
+  SettingsPanel->CmpLevelLabel->setText(t.CmpLevelLabel);
+  SettingsPanel->HoffmanCheckBox->setText(t.HoffmanCheckBox);
+  SettingsPanel->MaxCharsLabel->setText(t.MaxCharsLabel);
+  SettingsPanel->ThresholdLabel->setText(t.ThresholdLabel);
+  SettingsPanel->ThreadsLabel->setText(t.ThreadsLabel);
+  SettingsPanel->DefaultPanelBtn->setText(t.DefaultPanelBtn);
+
+  QTreeWidgetItem* root = RootNode();
+  if (root->text(0) != kOpenedIndexRoot) root->setText(0, t.FTextNewIndex);
+
+  const std::size_t column = language == 0 ? 0 : 1;
+  SettingsPanel->move(kSettingsLeft[column], 0);
+  AboutPanel->move(kAboutLeft[column], 0);
+  SettingsPanel->hide();
+  AboutPanel->hide();
+
+  // Only START's own setting of the title counts; this keeps an idle dialog consistent.
+  if (DefineTypeForm != nullptr) DefineTypeForm->setWindowTitle(t.FTextSelectType);
+}
+
+std::optional<quint16> TForm1::AskCompressionType() {
+  DefineTypeForm->SetMarkedType(FIndexType);
+  DefineTypeForm->setWindowTitle(FTexts.FTextSelectType);
+  if (FDialogRunner->Exec(*DefineTypeForm) != QDialog::Accepted) return std::nullopt;
+  return DefineTypeForm->ChosenType();
+}
+
+void TForm1::SetDialogRunner(TDialogRunner* runner) { FDialogRunner = runner ? runner : &PlainDialogRunner(); }
+
+QTreeWidgetItem* TForm1::RootNode() const { return TreeView1->topLevelItem(0); }
+
+void TForm1::SettingsMenuItemClick() {
+  StartPanel->hide();
+  AboutPanel->hide();
+  SettingsPanel->show();
+  SettingsPanel->raise();
+}
+
+void TForm1::AboutMenuItemClick() {
+  StartPanel->hide();
+  SettingsPanel->hide();
+  AboutPanel->show();
+  AboutPanel->raise();
+}
+
+void TForm1::LanguageMenuItemClick(QAction* item) {
+  StartPanel->hide();
+  SetLanguage(item->data().toInt());
+}
+
+void TForm1::HideSettingsPanelOnClick() {
+  SettingsPanel->hide();
+  AboutPanel->hide();
+  StartPanel->hide();
+}
+
+void TForm1::CentreStartPanel() {
+  StartPanel->move((WorkArea->width() - StartPanel->width()) / 2, (WorkArea->height() - StartPanel->height()) / 2);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == WorkArea && event->type() == QEvent::Resize) {
+    CentreStartPanel();
+  } else if (event->type() == QEvent::MouseButtonPress &&
+             (watched == TreeView1->viewport() || watched == StringGrid1->viewport() || watched == Panel1)) {
+    HideSettingsPanelOnClick();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace quor

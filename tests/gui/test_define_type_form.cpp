@@ -1,0 +1,162 @@
+// Tests of the compression type dialog: which row is marked, the blink, the chosen code, closing.
+#include <QLabel>
+#include <QTest>
+
+#include <array>
+
+#include "ui/define_type_form.h"
+#include "ui/flat_button.h"
+
+using quor::TDefineTypeForm;
+using quor::TFlatButton;
+
+namespace {
+
+std::array<QLabel*, 3> Marks(const TDefineTypeForm& dialog) { return {dialog.Label1, dialog.Label2, dialog.Label3}; }
+std::array<TFlatButton*, 3> Buttons(const TDefineTypeForm& dialog) {
+  return {dialog.Type10Btn, dialog.Type20Btn, dialog.Type2XBtn};
+}
+
+}  // namespace
+
+class TestDefineTypeForm : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void buttonsCarryTheTypeNamesInRowOrder() {
+    TDefineTypeForm dialog;
+    QCOMPARE(dialog.Type10Btn->text(), QStringLiteral("Type 1.0 - Denso, Generation 5, 6"));
+    QCOMPARE(dialog.Type20Btn->text(), QStringLiteral("Type 2.0 - Aisin, Generation 5"));
+    QCOMPARE(dialog.Type2XBtn->text(), QStringLiteral("Type 2.X - Aisin, Generation 6"));
+    QVERIFY(dialog.Type10Btn->y() < dialog.Type20Btn->y());
+    QVERIFY(dialog.Type20Btn->y() < dialog.Type2XBtn->y());
+    for (int row = 0; row < 3; ++row) {
+      // Each mark stands beside its own button.
+      const QRect button = Buttons(dialog)[static_cast<std::size_t>(row)]->geometry();
+      const QRect mark = Marks(dialog)[static_cast<std::size_t>(row)]->geometry();
+      QVERIFY(mark.center().y() >= button.top() && mark.center().y() <= button.bottom());
+    }
+  }
+
+  void showingMarksTheRowOfTheMarkedType_data() {
+    QTest::addColumn<qint32>("marked");
+    QTest::addColumn<int>("row");  // -1: no mark
+    QTest::addColumn<bool>("blinking");
+    QTest::newRow("Type 1.0") << 1 << 0 << true;
+    QTest::newRow("Type 2.0") << 2 << 1 << true;
+    QTest::newRow("Type 2.X") << 0x0102 << 2 << true;
+    QTest::newRow("new index") << 0 << -1 << false;
+    QTest::newRow("mixed types") << -1 << -1 << false;
+    QTest::newRow("unknown positive code") << 0x0202 << -1 << true;
+  }
+  void showingMarksTheRowOfTheMarkedType() {
+    QFETCH(qint32, marked);
+    QFETCH(int, row);
+    QFETCH(bool, blinking);
+    TDefineTypeForm dialog;
+    dialog.SetMarkedType(marked);
+    dialog.show();
+    for (int i = 0; i < 3; ++i) {
+      QLabel* mark = Marks(dialog)[static_cast<std::size_t>(i)];
+      QCOMPARE(mark->isVisible(), i == row);
+      QCOMPARE(mark->text(), QStringLiteral(">>>"));
+      QVERIFY(Buttons(dialog)[static_cast<std::size_t>(i)]->isVisible());
+    }
+    QCOMPARE(dialog.Timer1.isActive(), blinking);
+    QCOMPARE(dialog.Timer1.interval(), 600);
+  }
+
+  void markCyclesThroughItsFourPhases() {
+    TDefineTypeForm dialog;
+    dialog.SetMarkedType(2);
+    dialog.show();
+    QCOMPARE(dialog.Label2->text(), QStringLiteral(">>>"));
+    const QStringList expected{QString(), QStringLiteral(">"), QStringLiteral(">>"), QStringLiteral(">>>"),
+                               QString(), QStringLiteral(">")};
+    for (const QString& phase : expected) {
+      dialog.Timer1Timer();
+      QCOMPARE(dialog.Label2->text(), phase);
+      // Hidden marks keep step so that no row can show a stale phase.
+      QCOMPARE(dialog.Label1->text(), phase);
+      QCOMPARE(dialog.Label3->text(), phase);
+      QVERIFY(dialog.Label2->isVisible());
+    }
+  }
+
+  void markBlinksOnItsOwnClock() {
+    TDefineTypeForm dialog;
+    dialog.SetMarkedType(0x0102);
+    dialog.show();
+    // Only the order of the phases is checked, never how long they take.
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.Label3->text(), QString(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.Label3->text(), QStringLiteral(">"), 10000);
+  }
+
+  void pressingAButtonGivesItsCode_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<qint32>("marked");
+    QTest::addColumn<int>("code");
+    QTest::newRow("Type 1.0") << 0 << 0 << 1;
+    QTest::newRow("Type 2.0") << 1 << 0 << 2;
+    QTest::newRow("Type 2.X") << 2 << 0 << 0x0102;
+    QTest::newRow("unmarked row of a marked dialog") << 0 << 0x0102 << 1;
+    QTest::newRow("marked row") << 1 << 2 << 2;
+  }
+  void pressingAButtonGivesItsCode() {
+    QFETCH(int, row);
+    QFETCH(qint32, marked);
+    QFETCH(int, code);
+    TDefineTypeForm dialog;
+    dialog.SetFadeStepMs(0);
+    dialog.SetMarkedType(marked);
+    dialog.show();
+    TFlatButton* pressed = Buttons(dialog)[static_cast<std::size_t>(row)];
+    QTest::mouseClick(pressed, Qt::LeftButton);
+
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.ChosenType(), quint16(code));
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(!dialog.Timer1.isActive());
+    QCOMPARE(dialog.windowOpacity(), 0.0);
+    // Only the pressed row stayed while the dialog faded.
+    for (TFlatButton* button : Buttons(dialog)) QCOMPARE(!button->isHidden(), button == pressed);
+  }
+
+  void nextShowingUndoesTheFade() {
+    TDefineTypeForm dialog;
+    dialog.SetFadeStepMs(0);
+    dialog.show();
+    QTest::mouseClick(dialog.Type20Btn, Qt::LeftButton);
+    QCOMPARE(dialog.windowOpacity(), 0.0);
+
+    dialog.SetMarkedType(1);
+    dialog.show();
+    QCOMPARE(dialog.windowOpacity(), 1.0);
+    for (TFlatButton* button : Buttons(dialog)) QVERIFY(button->isVisible());
+    QVERIFY(dialog.Label1->isVisible());
+    QCOMPARE(dialog.Label1->text(), QStringLiteral(">>>"));
+  }
+
+  void closingGivesNoChoiceAndStopsTheBlink() {
+    TDefineTypeForm dialog;
+    dialog.SetFadeStepMs(0);
+    dialog.show();
+    QTest::mouseClick(dialog.Type20Btn, Qt::LeftButton);
+    QCOMPARE(dialog.ChosenType(), quint16(2));
+
+    dialog.SetMarkedType(0x0102);
+    dialog.setResult(QDialog::Accepted);
+    dialog.show();
+    dialog.Timer1Timer();
+    QVERIFY(dialog.Timer1.isActive());
+    QVERIFY(dialog.close());
+
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(dialog.ChosenType(), quint16(2));
+    QVERIFY(!dialog.Timer1.isActive());
+    QVERIFY(!dialog.isVisible());
+  }
+};
+
+QTEST_MAIN(TestDefineTypeForm)
+#include "test_define_type_form.moc"

@@ -1,0 +1,112 @@
+// Tests of the per-user store: where the values land, the fall-backs, and values kept as stored.
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <limits>
+#include <memory>
+
+#include "ui/stored_settings.h"
+
+using quor::TStoredSettings;
+
+class TestStoredSettings : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> FStore;
+
+  // The store file as the test reads and writes it, bypassing the code under test.
+  QString StoreFile() const { return FStore->filePath(QStringLiteral("Velmaroot.conf")); }
+  void WriteRaw(const QString& name, const QVariant& value) const {
+    QSettings raw(StoreFile(), QSettings::IniFormat);
+    raw.setValue(name, value);
+  }
+  QVariant ReadRaw(const QString& name) const { return QSettings(StoreFile(), QSettings::IniFormat).value(name); }
+
+ private slots:
+  void init() {
+    FStore = std::make_unique<QTemporaryDir>();
+    QVERIFY(FStore->isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FStore->path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, FStore->path());
+  }
+
+  void missingStoreReadsAsEmptyAndZeroWithoutCreatingIt() {
+    QCOMPARE(TStoredSettings::ReadRegString(QStringLiteral("CmpFolder")), QString());
+    QCOMPARE(TStoredSettings::ReadRegInteger(QStringLiteral("Language")), 0);
+    QCOMPARE(TStoredSettings::Language(), 0);
+    QCOMPARE(TStoredSettings::CmpFolder(), QString());
+    QVERIFY2(!QFile::exists(StoreFile()), "a read created the store");
+  }
+
+  void accessorsWriteTheNamedValuesOfTheVelmarootStore() {
+    const QString folder = QStringLiteral("/home/карты/Lexus 2024/out");
+    TStoredSettings::SetLanguage(1);
+    TStoredSettings::SetCmpFolder(folder);
+    QVERIFY2(QFile::exists(StoreFile()), "the values are not in the organisation's per-user file");
+    QCOMPARE(ReadRaw(QStringLiteral("Language")).toInt(), 1);
+    QCOMPARE(ReadRaw(QStringLiteral("CmpFolder")).toString(), folder);
+    QCOMPARE(QSettings(StoreFile(), QSettings::IniFormat).allKeys().size(), 2);
+    QCOMPARE(TStoredSettings::Language(), 1);
+    QCOMPARE(TStoredSettings::CmpFolder(), folder);
+  }
+
+  void integersComeBackAsWritten_data() {
+    QTest::addColumn<qint32>("value");
+    QTest::newRow("english") << 0;
+    QTest::newRow("russian") << 1;
+    QTest::newRow("out-of-menu value 7") << 7;
+    QTest::newRow("negative") << -1;
+    QTest::newRow("largest") << std::numeric_limits<qint32>::max();
+    QTest::newRow("smallest") << std::numeric_limits<qint32>::min();
+  }
+  void integersComeBackAsWritten() {
+    QFETCH(qint32, value);
+    TStoredSettings::WriteRegInteger(QStringLiteral("Language"), value);
+    QCOMPARE(TStoredSettings::ReadRegInteger(QStringLiteral("Language")), value);
+  }
+
+  void integerReadOfAForeignValue_data() {
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<qint32>("expected");
+    QTest::newRow("digits") << QVariant(QStringLiteral("7")) << 7;
+    QTest::newRow("words") << QVariant(QStringLiteral("Russian")) << 0;
+    QTest::newRow("empty text") << QVariant(QString()) << 0;
+    QTest::newRow("unsigned 32-bit keeps its bits") << QVariant(QStringLiteral("4294967295")) << -1;
+    QTest::newRow("beyond 32 bits") << QVariant(QStringLiteral("99999999999")) << 0;
+  }
+  void integerReadOfAForeignValue() {
+    QFETCH(QVariant, stored);
+    QFETCH(qint32, expected);
+    WriteRaw(QStringLiteral("Language"), stored);
+    QCOMPARE(TStoredSettings::ReadRegInteger(QStringLiteral("Language")), expected);
+  }
+
+  void missingValueInAnExistingStoreFallsBack() {
+    WriteRaw(QStringLiteral("Other"), 5);
+    QCOMPARE(TStoredSettings::ReadRegInteger(QStringLiteral("Language")), 0);
+    QCOMPARE(TStoredSettings::ReadRegString(QStringLiteral("CmpFolder")), QString());
+  }
+
+  void unwritableStoreIsIgnoredSilently() {
+    // A regular file where the store's folder should be: no write can succeed, even as root.
+    const QString blocker = FStore->filePath(QStringLiteral("blocker"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, blocker + QStringLiteral("/store"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, blocker + QStringLiteral("/store"));
+
+    TStoredSettings::SetLanguage(1);
+    TStoredSettings::SetCmpFolder(QStringLiteral("/maps"));
+    QVERIFY(!QDir(blocker + QStringLiteral("/store")).exists());
+    QCOMPARE(TStoredSettings::Language(), 0);
+    QCOMPARE(TStoredSettings::CmpFolder(), QString());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestStoredSettings)
+#include "test_stored_settings.moc"

@@ -1,0 +1,23 @@
+// The About panel: a credit line, the program's picture and what it is compatible with.
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+
+namespace quor {
+
+// An overlay of the main window's work area, hidden at start. Its lines are the same in
+// both UI languages.
+class TAboutPanel : public QFrame {
+  Q_OBJECT
+
+ public:
+  explicit TAboutPanel(QWidget* parent = nullptr);
+
+  QLabel* CreditLabel;
+  QLabel* PictureImage;
+  QLabel* CompatibleLabel;
+};
+
+}  // namespace quor

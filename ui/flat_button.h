@@ -1,0 +1,37 @@
+// A flat push button painted in given colours, with a distinct colour under the mouse and pressed.
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+
+namespace quor {
+
+class TFlatButton : public QAbstractButton {
+  Q_OBJECT
+
+ public:
+  explicit TFlatButton(QWidget* parent = nullptr);
+
+  // Face at rest, under the mouse, and pressed; the frame; the edge of a pressed button.
+  QColor Color;
+  QColor ColorFocused;
+  QColor ColorDown;
+  QColor ColorBorder;
+  QColor ColorShadow;
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  // Focus that arrived by the keyboard is drawn; the focus a dialog hands its first button is
+  // not, or that button would look like the suggested one.
+  bool FKeyboardFocus = false;
+};
+
+}  // namespace quor

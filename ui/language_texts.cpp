@@ -1,0 +1,86 @@
+// The English and Russian text tables of the window, one row per text, both columns side by side.
+#include "ui/language_texts.h"
+
+#include <array>
+
+namespace quor {
+namespace {
+
+struct TextRow {
+  QString TLanguageTexts::*field;
+  QString english;
+  QString russian;
+};
+
+// The run's "please wait" line is padded with blanks so that it wipes out the longer time
+// texts in the status line; the padding is written out as counts to keep it checkable.
+QString Spaced(qsizetype before, const QString& text, qsizetype after) {
+  return QString(before, u' ') + text + QString(after, u' ');
+}
+
+using namespace Qt::StringLiterals;
+using T = TLanguageTexts;
+
+const std::array<TextRow, 37>& Rows() {
+  static const std::array<TextRow, 37> rows{{
+      // Texts the other parts of the window compose their messages from.
+      {&T::FTextTimeLeft, u"Average Time Left: "_s, u"Примерное время до завершения: "_s},
+      {&T::FTextElapsed, u"Elapsed Time: "_s, u"Затраченное время: "_s},
+      {&T::FTextCreatingNew, u"Creating New "_s, u"Создание нового "_s},
+      {&T::FTextCanceling, Spaced(3, u"C A N C E L I N G . . .  P L E A S E   W A I T"_s, 43),
+       Spaced(3, u"О Т М Е Н Я Е Т С Я . . .  П О Д О Ж Д И Т Е"_s, 43)},
+      {&T::FTextSelectFolder, u"Select folder for saving the compressed files"_s,
+       u"Выберите папку для сохранения сжатых файлов"_s},
+      {&T::FTextNewIndex, u"New 05.CMP"_s, u"Новый 05.CMP"_s},
+      {&T::FTextForbiddenName, u"Forbidden file name "_s, u"Недопустимое имя файла "_s},
+      {&T::FTextAlreadyAdded, u"This file has been already added ! ! !"_s, u"Этот файл уже был добавлен ранее ! ! !"_s},
+      {&T::FTextFilesAdded, u" File(s) added"_s, u" файл(ов) добавлено"_s},
+      {&T::FTextOrReplaced, u" or replaced"_s, u" или заменено"_s},
+      {&T::FTextFilesDeleted, u" File(s) deleted."_s, u" файл(ов) удалено"_s},
+      {&T::FTextOutputFolder, u"Output Folder: "_s, u"Выходная папка: "_s},
+      {&T::FTextCalculating, u"Calculating time . . . "_s, u"Расчет времени . . . "_s},
+      {&T::FTextSelectType, u"  Select Compression Type"_s, u"  Выберите тип сжатия"_s},
+
+      // Captions of the controls, in the order the switch applies them.
+      {&T::AddFilesBtn, u"Add File(s)"_s, u"Добавить"_s},
+      {&T::AddFilesItem, u"Add File(s)"_s, u"Добавить файл(ы)"_s},
+      {&T::AddFilesinFolderItem, u"Add File(s) in Folder"_s, u"Добавить файл(ы) в папку"_s},
+      {&T::ExitMenuItem, u"Exit"_s, u"Выход"_s},
+      {&T::OutFolderBtn, u"Out Folder"_s, u"Вых. Папка"_s},
+      {&T::StartBtn, u"START"_s, u"СТАРТ"_s},
+      {&T::CancelBtn, u"CANCEL"_s, u"ОТМЕНА"_s},
+      {&T::Label1, u"Add or drag-and-drop files here"_s, u"Добавьте или перетащите сюда файлы"_s},
+      {&T::ReadyPanel, u"READY"_s, u"ГОТОВО"_s},
+      {&T::DeleteFileAction, u"Delete"_s, u"Удалить"_s},
+      {&T::UndoAction, u"Undo"_s, u"Отменить"_s},
+      {&T::FileMenuItem, u"File"_s, u"Файл"_s},
+      {&T::EditMenuItem, u"Edit"_s, u"Правка"_s},
+      {&T::SettingsMenuItem, u"Settings"_s, u"Настройки"_s},
+      {&T::AboutMenuItem, u"About"_s, u"О программе"_s},
+      {&T::CreateNewMenuItem, u"Create New"_s, u"Создать новый"_s},
+      {&T::OpenCmpMenuItem, u"Open 05.CMP"_s, u"Открыть 05.CMP"_s},
+      {&T::CmpLevelLabel, u"Compression Level (Type 2)"_s, u"Степень сжатия (Тип 2)"_s},
+      {&T::HoffmanCheckBox, u" Hoffman algorittm (Type 2)"_s, u"Алгоритм Хоффмана (Тип 2)"_s},
+      {&T::MaxCharsLabel, u"Maximum Chars (Type 1)"_s, u"Длина словаря (Тип 1)"_s},
+      {&T::ThresholdLabel, u"Threshold (Type 1)"_s, u"Порог (Тип 1)"_s},
+      {&T::ThreadsLabel, u"Number of Threads"_s, u"Количество потоков"_s},
+      {&T::DefaultPanelBtn, u"Default"_s, u"По умолчанию"_s},
+  }};
+  return rows;
+}
+
+TLanguageTexts Column(bool russian) {
+  TLanguageTexts texts;
+  for (const TextRow& row : Rows()) texts.*row.field = russian ? row.russian : row.english;
+  return texts;
+}
+
+}  // namespace
+
+const TLanguageTexts& TLanguageTexts::For(qint32 language) {
+  static const TLanguageTexts english = Column(false);
+  static const TLanguageTexts russian = Column(true);
+  return language == 0 ? english : russian;
+}
+
+}  // namespace quor

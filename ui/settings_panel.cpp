@@ -1,0 +1,167 @@
+// The settings panel's controls, their value labels and the Default button.
+#include "ui/settings_panel.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QSlider>
+
+#include "ui/panel_button.h"
+
+namespace quor {
+namespace {
+
+constexpr int kPanelWidth = 217;
+constexpr int kPanelHeight = 369;
+constexpr int kBorder = 1;
+constexpr int kGroupHeight = 67;
+constexpr int kRowHeight = 33;
+constexpr int kBarWidth = 209;
+constexpr int kBarHeight = 25;
+constexpr int kBarLeft = (kPanelWidth - kBarWidth) / 2;
+
+const QColor kAtDefault(0, 128, 0);
+const QColor kChanged(255, 0, 0);
+
+struct Group {
+  QLabel* caption;
+  QLabel* value;
+  QSlider* bar;
+};
+
+Group MakeGroup(QWidget* parent, int top, const QString& name, int minimum, int maximum, int tickInterval,
+                int position) {
+  Group group{new QLabel(parent), new QLabel(parent), new QSlider(Qt::Horizontal, parent)};
+  group.caption->setObjectName(name + QStringLiteral("Label"));
+  group.caption->setGeometry(kBarLeft + 2, top + 8, 160, 17);
+  group.value->setObjectName(name + QStringLiteral("DataLabel"));
+  group.value->setGeometry(kPanelWidth - kBarLeft - 2 - 44, top + 8, 44, 17);
+  group.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QFont bold = group.value->font();
+  bold.setBold(true);
+  group.value->setFont(bold);
+  group.bar->setObjectName(name + QStringLiteral("TrackBar"));
+  group.bar->setGeometry(kBarLeft, top + 30, kBarWidth, kBarHeight);
+  group.bar->setRange(minimum, maximum);
+  group.bar->setTickPosition(QSlider::TicksBelow);
+  group.bar->setTickInterval(tickInterval);
+  group.bar->setPageStep(tickInterval);
+  group.bar->setValue(position);
+  return group;
+}
+
+TPanelButton* MakePanelButton(QWidget* parent, int top, const QString& name, const QString& caption) {
+  auto* button = new TPanelButton(parent);
+  button->setObjectName(name);
+  button->setText(caption);
+  button->setGeometry(kBorder, top, kPanelWidth - 2 * kBorder, kRowHeight);
+  button->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  TSettingsPanel::PanelBtnMouseLeave(button);
+  QObject::connect(button, &TPanelButton::mouseEntered, button, [button] { TSettingsPanel::PanelBtnMouseEnter(button); });
+  QObject::connect(button, &TPanelButton::mouseLeft, button, [button] { TSettingsPanel::PanelBtnMouseLeave(button); });
+  return button;
+}
+
+void ShowPosition(QLabel* label, int position, int defaultPosition) {
+  label->setText(QString::number(position));
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, position == defaultPosition ? kAtDefault : kChanged);
+  label->setPalette(palette);
+}
+
+}  // namespace
+
+TSettingsPanel::TSettingsPanel(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("SettingsPanel"));
+  setFixedSize(kPanelWidth, kPanelHeight);
+  setFrameStyle(QFrame::Box | QFrame::Plain);
+  setLineWidth(kBorder);
+  setAutoFillBackground(true);
+
+  int top = kBorder;
+  const Group level = MakeGroup(this, top, QStringLiteral("CmpLevel"), 1, 9, 1, kDefaultCmpLevel);
+  CmpLevelLabel = level.caption;
+  CmpLevelDataLabel = level.value;
+  CmpLevelTrackBar = level.bar;
+  top += kGroupHeight;
+
+  HoffmanCheckBox = new QCheckBox(this);
+  HoffmanCheckBox->setObjectName(QStringLiteral("HoffmanCheckBox"));
+  HoffmanCheckBox->setGeometry(kBarLeft + 2, top, kBarWidth - 2, kRowHeight);
+  top += kRowHeight;
+
+  const Group maxChars = MakeGroup(this, top, QStringLiteral("MaxChars"), 80, 225, 10, kDefaultMaxChars);
+  MaxCharsLabel = maxChars.caption;
+  MaxCharsDataLabel = maxChars.value;
+  MaxCharsTrackBar = maxChars.bar;
+  top += kGroupHeight;
+
+  const Group threshold = MakeGroup(this, top, QStringLiteral("Threshold"), 2, 6, 1, kDefaultThreshold);
+  ThresholdLabel = threshold.caption;
+  ThresholdDataLabel = threshold.value;
+  ThresholdTrackBar = threshold.bar;
+  top += kGroupHeight;
+
+  const Group threads = MakeGroup(this, top, QStringLiteral("Threads"), 1, 32, 2, kDefaultThreads);
+  ThreadsLabel = threads.caption;
+  ThreadsDataLabel = threads.value;
+  ThreadsTrackBar = threads.bar;
+  top += kGroupHeight;
+
+  DefaultPanelBtn = MakePanelButton(this, top, QStringLiteral("DefaultPanelBtn"), QString());
+  top += kRowHeight;
+  OkPanelBtn = MakePanelButton(this, top, QStringLiteral("OkPanelBtn"), QStringLiteral("OK"));
+
+  connect(CmpLevelTrackBar, &QSlider::valueChanged, this, &TSettingsPanel::CmpLevelTrackBarChange);
+  connect(MaxCharsTrackBar, &QSlider::valueChanged, this, &TSettingsPanel::MaxCharsTrackBarChange);
+  connect(ThresholdTrackBar, &QSlider::valueChanged, this, &TSettingsPanel::ThresholdTrackBarChange);
+  connect(ThreadsTrackBar, &QSlider::valueChanged, this, &TSettingsPanel::ThreadsTrackBarChange);
+  connect(DefaultPanelBtn, &TPanelButton::clicked, this, &TSettingsPanel::DefaultPanelBtnClick);
+
+  // The bars start at their defaults without a change, so the labels are filled here.
+  CmpLevelTrackBarChange();
+  MaxCharsTrackBarChange();
+  ThresholdTrackBarChange();
+  ThreadsTrackBarChange();
+  hide();
+}
+
+void TSettingsPanel::CmpLevelTrackBarChange() {
+  ShowPosition(CmpLevelDataLabel, CmpLevelTrackBar->value(), kDefaultCmpLevel);
+}
+
+void TSettingsPanel::MaxCharsTrackBarChange() {
+  ShowPosition(MaxCharsDataLabel, MaxCharsTrackBar->value(), kDefaultMaxChars);
+}
+
+void TSettingsPanel::ThresholdTrackBarChange() {
+  ShowPosition(ThresholdDataLabel, ThresholdTrackBar->value(), kDefaultThreshold);
+}
+
+void TSettingsPanel::ThreadsTrackBarChange() { ThreadsDataLabel->setText(QString::number(ThreadsTrackBar->value())); }
+
+void TSettingsPanel::DefaultPanelBtnClick() {
+  ThreadsTrackBar->setValue(kDefaultThreads);
+  ThresholdTrackBar->setValue(kDefaultThreshold);
+  MaxCharsTrackBar->setValue(kDefaultMaxChars);
+  CmpLevelTrackBar->setValue(kDefaultCmpLevel);
+  HoffmanCheckBox->setChecked(false);
+  hide();
+}
+
+void TSettingsPanel::PanelBtnMouseEnter(TPanelButton* button) {
+  QPalette palette = button->palette();
+  const QPalette base = button->parentWidget() ? button->parentWidget()->palette() : palette;
+  palette.setColor(QPalette::Window, base.color(QPalette::Highlight));
+  palette.setColor(QPalette::WindowText, base.color(QPalette::HighlightedText));
+  button->setPalette(palette);
+}
+
+void TSettingsPanel::PanelBtnMouseLeave(TPanelButton* button) {
+  QPalette palette = button->palette();
+  const QPalette base = button->parentWidget() ? button->parentWidget()->palette() : palette;
+  palette.setColor(QPalette::Window, base.color(QPalette::Button));
+  palette.setColor(QPalette::WindowText, base.color(QPalette::ButtonText));
+  button->setPalette(palette);
+}
+
+}  // namespace quor

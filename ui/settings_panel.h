@@ -1,0 +1,59 @@
+// The settings panel: the parameters of the next run, with a Default and an OK button.
+#pragma once
+
+#include <QFrame>
+
+class QCheckBox;
+class QLabel;
+class QSlider;
+
+namespace quor {
+
+class TPanelButton;
+
+// An overlay of the main window's work area, hidden at start. The controls are the only holders
+// of the settings: nothing is stored, every start begins with the defaults, and START reads the
+// controls once. The owner places the panel, shows it, and hides it on OK (OkPanelBtn).
+class TSettingsPanel : public QFrame {
+  Q_OBJECT
+
+ public:
+  static constexpr int kDefaultCmpLevel = 5;
+  static constexpr int kDefaultMaxChars = 168;
+  static constexpr int kDefaultThreshold = 3;
+  static constexpr int kDefaultThreads = 8;
+
+  explicit TSettingsPanel(QWidget* parent = nullptr);
+
+  // Every value label shows its bar's position; the first three are green at the default
+  // and red otherwise, the threads label keeps the normal text colour.
+  void CmpLevelTrackBarChange();
+  void MaxCharsTrackBarChange();
+  void ThresholdTrackBarChange();
+  void ThreadsTrackBarChange();
+
+  // Puts every setting back to its default and hides the panel.
+  void DefaultPanelBtnClick();
+
+  // The lit and the plain look of the two panel buttons.
+  static void PanelBtnMouseEnter(TPanelButton* button);
+  static void PanelBtnMouseLeave(TPanelButton* button);
+
+  QLabel* CmpLevelLabel;
+  QLabel* CmpLevelDataLabel;
+  QSlider* CmpLevelTrackBar;
+  QCheckBox* HoffmanCheckBox;
+  QLabel* MaxCharsLabel;
+  QLabel* MaxCharsDataLabel;
+  QSlider* MaxCharsTrackBar;
+  QLabel* ThresholdLabel;
+  QLabel* ThresholdDataLabel;
+  QSlider* ThresholdTrackBar;
+  QLabel* ThreadsLabel;
+  QLabel* ThreadsDataLabel;
+  QSlider* ThreadsTrackBar;
+  TPanelButton* DefaultPanelBtn;
+  TPanelButton* OkPanelBtn;
+};
+
+}  // namespace quor

@@ -1,0 +1,78 @@
+// The per-user store of the window: the key "Software\Velmaroot" through QSettings.
+#include "ui/stored_settings.h"
+
+#include <QSettings>
+#include <QVariant>
+
+#include <limits>
+#include <memory>
+
+namespace quor {
+namespace {
+
+const QString kLanguageValue = QStringLiteral("Language");
+const QString kCmpFolderValue = QStringLiteral("CmpFolder");
+
+std::unique_ptr<QSettings> OpenKey() {
+#ifdef Q_OS_WIN
+  // Named in full: QSettings would otherwise add an application or "OrganizationDefaults" level.
+  auto key = std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\Velmaroot"),
+                                         QSettings::NativeFormat);
+#else
+  auto key = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                         QStringLiteral("Velmaroot"));
+#endif
+  // Only the current user's values count, as with the registry's current-user hive.
+  key->setFallbacksEnabled(false);
+  return key;
+}
+
+}  // namespace
+
+qint32 TStoredSettings::Language() { return ReadRegInteger(kLanguageValue); }
+
+void TStoredSettings::SetLanguage(qint32 language) { WriteRegInteger(kLanguageValue, language); }
+
+QString TStoredSettings::CmpFolder() { return ReadRegString(kCmpFolderValue); }
+
+void TStoredSettings::SetCmpFolder(const QString& folder) { WriteRegString(kCmpFolderValue, folder); }
+
+QString TStoredSettings::ReadRegString(const QString& name) {
+  const auto key = OpenKey();
+  const QVariant value = key->value(name);
+  return value.isValid() ? value.toString() : QString();
+}
+
+void TStoredSettings::WriteRegString(const QString& name, const QString& text) {
+  const auto key = OpenKey();
+  if (!key->isWritable()) return;
+  key->setValue(name, text);
+  key->sync();
+}
+
+qint32 TStoredSettings::ReadRegInteger(const QString& name) {
+  const auto key = OpenKey();
+  const QVariant value = key->value(name);
+  if (!value.isValid()) return 0;
+  bool ok = false;
+  const qlonglong number = value.toLongLong(&ok);
+  if (!ok) return 0;
+  if (number >= std::numeric_limits<qint32>::min() && number <= std::numeric_limits<qint32>::max()) {
+    return static_cast<qint32>(number);
+  }
+  // A 32-bit registry value written as unsigned: keep its bit pattern, as the registry does.
+  if (number > 0 && number <= std::numeric_limits<quint32>::max()) {
+    return static_cast<qint32>(static_cast<quint32>(number));
+  }
+  return 0;
+}
+
+void TStoredSettings::WriteRegInteger(const QString& name, qint32 value) {
+  const auto key = OpenKey();
+  if (!key->isWritable()) return;
+  // An int QVariant is what QSettings stores as REG_DWORD on Windows.
+  key->setValue(name, static_cast<int>(value));
+  key->sync();
+}
+
+}  // namespace quor
