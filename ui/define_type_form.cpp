@@ -47,8 +47,7 @@ TFlatButton* MakeTypeButton(QWidget* parent, const QString& name, const QString&
 QLabel* MakeMarkLabel(QWidget* parent, const QString& name, int top) {
   auto* label = new QLabel(parent);
   label->setObjectName(name);
-  // Centred on the button's row rather than on its top edge.
-  label->setGeometry(kMarkLeft, top + (50 - 39) / 2, 78, 39);
+  label->setGeometry(kMarkLeft, top, 78, 39);
   label->setAlignment(Qt::AlignCenter);
   // Tahoma's narrow ">" fits three into the label; the fall-back needs the condensed cut.
   label->setFont(Font({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")},

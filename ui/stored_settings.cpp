@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace quor {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 const QString kLanguageValue = QStringLiteral("Language");
 const QString kCmpFolderValue = QStringLiteral("CmpFolder");
 
+// The key for writing: created when it is missing.
 std::unique_ptr<QSettings> OpenKey() {
 #ifdef Q_OS_WIN
   // Named in full: QSettings would otherwise add an application or "OrganizationDefaults" level.
@@ -27,6 +29,30 @@ std::unique_ptr<QSettings> OpenKey() {
   return key;
 }
 
+// One value for reading, which must never create the key. On Windows QSettings creates the
+// registry path it was opened on at its first access, a read included, so reads open
+// "Software" (always there) and address the value below it: a missing Velmaroot key then
+// simply reads as missing. The per-user file elsewhere is not created by reading.
+struct TValueForReading {
+  std::unique_ptr<QSettings> store;
+  QString key;
+};
+
+TValueForReading OpenValueForReading(const QString& name) {
+#ifdef Q_OS_WIN
+  auto store = std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software"), QSettings::NativeFormat);
+  store->setFallbacksEnabled(false);
+  return {std::move(store), QStringLiteral("Velmaroot/") + name};
+#else
+  return {OpenKey(), name};
+#endif
+}
+
+QVariant ReadValue(const QString& name) {
+  const TValueForReading value = OpenValueForReading(name);
+  return value.store->value(value.key);
+}
+
 }  // namespace
 
 qint32 TStoredSettings::Language() { return ReadRegInteger(kLanguageValue); }
@@ -38,8 +64,7 @@ QString TStoredSettings::CmpFolder() { return ReadRegString(kCmpFolderValue); }
 void TStoredSettings::SetCmpFolder(const QString& folder) { WriteRegString(kCmpFolderValue, folder); }
 
 QString TStoredSettings::ReadRegString(const QString& name) {
-  const auto key = OpenKey();
-  const QVariant value = key->value(name);
+  const QVariant value = ReadValue(name);
   return value.isValid() ? value.toString() : QString();
 }
 
@@ -51,8 +76,7 @@ void TStoredSettings::WriteRegString(const QString& name, const QString& text) {
 }
 
 qint32 TStoredSettings::ReadRegInteger(const QString& name) {
-  const auto key = OpenKey();
-  const QVariant value = key->value(name);
+  const QVariant value = ReadValue(name);
   if (!value.isValid()) return 0;
   bool ok = false;
   const qlonglong number = value.toLongLong(&ok);

@@ -1,4 +1,5 @@
 // Tests of the compression type dialog: which row is marked, the blink, the chosen code, closing.
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -36,6 +37,45 @@ class TestDefineTypeForm : public QObject {
       const QRect mark = Marks(dialog)[static_cast<std::size_t>(row)]->geometry();
       QVERIFY(mark.center().y() >= button.top() && mark.center().y() <= button.bottom());
     }
+  }
+
+  void rowsStandWhereTheyWereDesigned_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("top");
+    QTest::newRow("Type 1.0") << 0 << 27;
+    QTest::newRow("Type 2.0") << 1 << 107;
+    QTest::newRow("Type 2.X") << 2 << 184;
+  }
+  void rowsStandWhereTheyWereDesigned() {
+    QFETCH(int, row);
+    QFETCH(int, top);
+    TDefineTypeForm dialog;
+    QCOMPARE(dialog.size(), QSize(503, 252));
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    QVERIFY(dialog.windowFlags().testFlag(Qt::Tool));
+    QVERIFY(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!dialog.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(dialog.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Base));
+
+    const TFlatButton* button = Buttons(dialog)[static_cast<std::size_t>(row)];
+    QCOMPARE(button->geometry(), QRect(117, top, 385, 50));
+    QCOMPARE(button->Color, QColor(0x38, 0x4E, 0x77));
+    QCOMPARE(button->ColorFocused, QColor(0x1F, 0x2B, 0x41));
+    QCOMPARE(button->ColorDown, QColor(0x6D, 0x90, 0xB8));
+    QCOMPARE(button->ColorBorder, QColor(0xC0, 0xD5, 0xE6));
+    QCOMPARE(button->ColorShadow, QColor(Qt::white));
+    QCOMPARE(button->palette().color(QPalette::ButtonText), QColor(Qt::white));
+    QCOMPARE(button->font().families().value(0), QStringLiteral("Segoe UI"));
+    QCOMPARE(button->font().pixelSize(), 19);
+    QVERIFY(button->toolTip().isEmpty());
+
+    const QLabel* mark = Marks(dialog)[static_cast<std::size_t>(row)];
+    QCOMPARE(mark->geometry(), QRect(16, top, 78, 39));
+    QCOMPARE(mark->font().families().value(0), QStringLiteral("Tahoma"));
+    QCOMPARE(mark->font().pixelSize(), 32);
+    QVERIFY(mark->font().bold());
+    QCOMPARE(mark->palette().color(QPalette::WindowText), QColor(0, 128, 0));
   }
 
   void showingMarksTheRowOfTheMarkedType_data() {
@@ -83,13 +123,20 @@ class TestDefineTypeForm : public QObject {
     }
   }
 
-  void markBlinksOnItsOwnClock() {
+  void markStepsOnEachTickOfItsClock() {
     TDefineTypeForm dialog;
     dialog.SetMarkedType(0x0102);
     dialog.show();
-    // Only the order of the phases is checked, never how long they take.
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.Label3->text(), QString(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.Label3->text(), QStringLiteral(">"), 10000);
+    QVERIFY(dialog.Timer1.isActive());
+    QCOMPARE(dialog.Timer1.interval(), 600);
+    // The clock's tick is delivered by hand: what counts is that each tick steps the mark,
+    // not how long a tick takes to come.
+    const QStringList expected{QString(), QStringLiteral(">"), QStringLiteral(">>"), QStringLiteral(">>>")};
+    for (const QString& phase : expected) {
+      QVERIFY(QMetaObject::invokeMethod(&dialog.Timer1, "timeout"));
+      QCOMPARE(dialog.Label3->text(), phase);
+      QVERIFY(dialog.Label3->isVisible());
+    }
   }
 
   void pressingAButtonGivesItsCode_data() {

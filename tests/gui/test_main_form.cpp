@@ -1,9 +1,13 @@
 // Tests of the main window: first start, the language switch against the published text tables,
 // the stored language, the overlays, the settings panel and START's question through a runner.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QSlider>
@@ -14,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/main_form.h"
@@ -192,6 +197,103 @@ class TestMainForm : public QObject {
     QVERIFY(!form.DefineTypeForm->isVisible());
     // The start picture lies over the list, inside the work area.
     QVERIFY(form.WorkArea->rect().contains(form.StartPanel->geometry()));
+  }
+
+  void controlsHaveTheirDesignedSizes_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QSize>("size");  // -1: the window's layout decides
+    QTest::newRow("client area") << QStringLiteral("ClientArea") << QSize(771, 667);
+    QTest::newRow("start picture") << QStringLiteral("StartPanel") << QSize(514, 514);
+    QTest::newRow("READY panel") << QStringLiteral("ReadyPanel") << QSize(297, 101);
+    QTest::newRow("settings panel") << QStringLiteral("SettingsPanel") << QSize(217, 369);
+    QTest::newRow("About panel") << QStringLiteral("AboutPanel") << QSize(177, 177);
+    QTest::newRow("About picture") << QStringLiteral("PictureImage") << QSize(73, 76);
+    QTest::newRow("bottom bar") << QStringLiteral("Panel1") << QSize(771, 33);
+    QTest::newRow("progress strip") << QStringLiteral("Panel3") << QSize(771, 31);
+    QTest::newRow("status bar panel") << QStringLiteral("StatusBar1") << QSize(50, -1);
+    QTest::newRow("Add File(s)") << QStringLiteral("AddFilesBtn") << QSize(75, 25);
+    QTest::newRow("Out Folder") << QStringLiteral("OutFolderBtn") << QSize(75, 25);
+    QTest::newRow("START") << QStringLiteral("StartBtn") << QSize(75, 25);
+    QTest::newRow("CANCEL") << QStringLiteral("CancelBtn") << QSize(75, 25);
+    QTest::newRow("level bar") << QStringLiteral("CmpLevelTrackBar") << QSize(209, 25);
+    QTest::newRow("max chars bar") << QStringLiteral("MaxCharsTrackBar") << QSize(209, 25);
+    QTest::newRow("threshold bar") << QStringLiteral("ThresholdTrackBar") << QSize(209, 25);
+    QTest::newRow("threads bar") << QStringLiteral("ThreadsTrackBar") << QSize(209, 25);
+    QTest::newRow("Default button") << QStringLiteral("DefaultPanelBtn") << QSize(-1, 33);
+    QTest::newRow("OK button") << QStringLiteral("OkPanelBtn") << QSize(-1, 33);
+  }
+  void controlsHaveTheirDesignedSizes() {
+    QFETCH(QString, control);
+    QFETCH(QSize, size);
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QWidget* widget = form.findChild<QWidget*>(control);
+    QVERIFY2(widget, qPrintable(control));
+    if (size.width() >= 0) QCOMPARE(widget->width(), size.width());
+    if (size.height() >= 0) QCOMPARE(widget->height(), size.height());
+  }
+
+  void bottomBarsAreLaidOutAsDesigned() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.Panel1->y() + form.Panel1->height(), form.Panel3->y());
+    QCOMPARE(form.Panel3->y() + form.Panel3->height(), form.centralWidget()->height());
+    // The status line at the left, then the four buttons from left to right at the right.
+    QVERIFY(form.Label1->x() < form.AddFilesBtn->x());
+    QVERIFY(form.AddFilesBtn->x() < form.OutFolderBtn->x());
+    QVERIFY(form.OutFolderBtn->x() < form.StartBtn->x());
+    QVERIFY(form.StartBtn->x() < form.CancelBtn->x());
+    QVERIFY(form.CancelBtn->geometry().right() > form.Panel1->width() - 10);
+    // The progress bar takes the width that the status bar panel leaves at the right.
+    QVERIFY(form.ProgressBar1->geometry().right() < form.StatusBar1->x());
+    QVERIFY(form.StatusBar1->geometry().right() > form.Panel3->width() - 10);
+    QVERIFY(form.ProgressBar1->width() > form.Panel3->width() - 50 - 20);
+    QCOMPARE(form.StatusBar1->alignment(), Qt::AlignCenter);
+  }
+
+  void fontsAndColoursAreAsDesigned() {
+    TForm1 form;
+    QCOMPARE(form.font().families().value(0), QStringLiteral("Tahoma"));
+    QCOMPARE(form.font().pixelSize(), 11);
+    QCOMPARE(form.Label1->font().families().value(0), QStringLiteral("Tahoma"));
+    QCOMPARE(form.Label1->font().pixelSize(), 13);
+    QCOMPARE(form.ReadyPanel->font().families().value(0), QStringLiteral("Segoe Print"));
+    QCOMPARE(form.ReadyPanel->font().pixelSize(), 40);
+    QCOMPARE(form.ReadyPanel->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QCOMPARE(form.ReadyPanel->palette().color(QPalette::Window), QColor(0, 168, 168));
+    QVERIFY(form.ReadyPanel->autoFillBackground());
+  }
+
+  void menusHoldTheirItemsInOrder() {
+    TForm1 form;
+    const auto names = [](const QList<QAction*>& actions) {
+      QStringList result;
+      for (const QAction* action : actions) {
+        result << (action->isSeparator() ? QStringLiteral("-")
+                   : action->menu()  ? action->menu()->objectName()
+                                     : action->objectName());
+      }
+      return result;
+    };
+    QCOMPARE(names(form.menuBar()->actions()),
+             (QStringList{QStringLiteral("FileMenuItem"), QStringLiteral("EditMenuItem"),
+                          QStringLiteral("SettingsMenuItem"), QStringLiteral("EnglishMenuItem"),
+                          QStringLiteral("RusMenuItem"), QStringLiteral("AboutMenuItem")}));
+    QCOMPARE(names(form.FileMenuItem->actions()),
+             (QStringList{QStringLiteral("CreateNewMenuItem"), QStringLiteral("OpenCmpMenuItem"), QStringLiteral("-"),
+                          QStringLiteral("AddFilesItem"), QStringLiteral("AddFilesinFolderItem"), QStringLiteral("-"),
+                          QStringLiteral("ExitMenuItem")}));
+    const QStringList editCommands{QStringLiteral("DeleteFileAction"), QStringLiteral("-"),
+                                   QStringLiteral("UndoAction")};
+    QCOMPARE(names(form.EditMenuItem->actions()), editCommands);
+    QCOMPARE(names(form.PopupMenu1->actions()), editCommands);
+    QCOMPARE(form.EnglishMenuItem->data().toInt(), 0);
+    QCOMPARE(form.RusMenuItem->data().toInt(), 1);
+    // Pictures 0 and 1 of the list also stand beside the two index commands.
+    QCOMPARE(form.CreateNewMenuItem->icon().cacheKey(), form.ImageList1[0].cacheKey());
+    QCOMPARE(form.OpenCmpMenuItem->icon().cacheKey(), form.ImageList1[1].cacheKey());
   }
 
   void firstCloseStoresLanguageZeroAndNothingElse() {
@@ -398,6 +500,8 @@ class TestMainForm : public QObject {
     QCOMPARE(s.ThresholdTrackBar->maximum(), 6);
     QCOMPARE(s.ThreadsTrackBar->minimum(), 1);
     QCOMPARE(s.ThreadsTrackBar->maximum(), 32);
+    QCOMPARE(s.MaxCharsTrackBar->tickInterval(), 10);
+    QCOMPARE(s.ThreadsTrackBar->tickInterval(), 2);
     QCOMPARE(s.CmpLevelTrackBar->value(), 5);
     QCOMPARE(s.MaxCharsTrackBar->value(), 168);
     QCOMPARE(s.ThresholdTrackBar->value(), 3);
@@ -479,6 +583,34 @@ class TestMainForm : public QObject {
     QVERIFY(!form.SettingsPanel->isVisible());
     QCOMPARE(form.SettingsPanel->CmpLevelTrackBar->value(), 5);
     QCOMPARE(TextColour(form.SettingsPanel->CmpLevelDataLabel), kGreen);
+  }
+
+  void panelButtonsLightUpUnderTheMouse_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Default") << QStringLiteral("DefaultPanelBtn");
+    QTest::newRow("OK") << QStringLiteral("OkPanelBtn");
+  }
+  void panelButtonsLightUpUnderTheMouse() {
+    QFETCH(QString, button);
+    TForm1 form;
+    auto* panelButton = form.SettingsPanel->findChild<quor::TPanelButton*>(button);
+    QVERIFY(panelButton);
+    const QPalette system = form.SettingsPanel->palette();
+    const auto colours = [panelButton] {
+      return std::pair{panelButton->palette().color(QPalette::Window),
+                       panelButton->palette().color(QPalette::WindowText)};
+    };
+    const auto plain = std::pair{system.color(QPalette::Button), system.color(QPalette::ButtonText)};
+    const auto lit = std::pair{system.color(QPalette::Highlight), system.color(QPalette::HighlightedText)};
+    QVERIFY(plain != lit);
+    QVERIFY(colours() == plain);
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(panelButton, &enter);
+    QVERIFY(colours() == lit);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(panelButton, &leave);
+    QVERIFY(colours() == plain);
   }
 
   void startsQuestionGivesTheChosenCodeOrNothing_data() {
