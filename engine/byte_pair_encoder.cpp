@@ -1,21 +1,26 @@
 // Byte-pair encoder of Type 1.0 chunks.
 //
 // The block format and the order of every choice are fixed (byte_pair_encoder.h). Written
-// plainly, each replacement step scans all 8192 slots for the best count and then walks the
-// block byte by byte, looking every neighbouring pair up by probing; with up to 129 steps per
-// block that is where the time goes. This encoder makes the same choices with less work:
+// plainly, each replacement step scans all 8192 slots for the best count, then walks the
+// block byte by byte and probes the hash table for every neighbour of every occurrence; with
+// up to 129 steps per block that is where the time goes. This encoder makes the same choices
+// with less work:
 //
-//  - Best pair: the highest count of every group of 64 slots is kept. Raising a count keeps a
-//    group's maximum exact; lowering the maximum only marks the group stale, and stale groups
-//    are rescanned at the next choice. A step then reads 128 group maxima and one group. The
-//    lowest group holding the overall maximum, and the lowest slot inside it, is exactly the
-//    lowest slot of the plain scan, so ties still go to the lower slot.
-//  - Slot lookups: a direct map from each pair to its slot replaces the probing for pairs
-//    already counted. Probing is still done, from the pair's own hash, when a pair takes a
-//    new slot, because the slot it lands in decides later ties.
+//  - Best pair: every group of 64 slots keeps a bound, never below its highest count. Raising
+//    a count raises the bound with it; lowering a count leaves it, so that the many lowerings
+//    cost nothing, and a bound found out of date is corrected when the best pair is looked
+//    for (FindBestPair). A step then reads 128 bounds and one or a few groups, and still
+//    finds the lowest slot of the highest count, so ties go to the lower slot.
+//  - Neighbours' slots: every position of the block carries the slot of the pair that starts
+//    there, so the pairs that an occurrence breaks are found without a lookup. The pairs that
+//    it makes all contain the new code and are new in the pass; a table per pass, indexed by
+//    the other byte, remembers where they went.
 //  - Replacing a pair: the pass reads one buffer and writes the other, 16 positions at a
 //    time; a window without an occurrence is copied whole, and only occurrences are handled
 //    one by one.
+//  - Probing, where it is still needed (reading a block, a new pair taking a slot), tests the
+//    first slot directly and then 16 slots at a time. It walks the same path as the plain
+//    probe, since the slot a pair lands in decides later ties.
 //
 // A full pair table is handled the same way in every count update: when all 8192 slots are
 // taken and the pair is not among them there is no slot, and that single update is skipped.
@@ -26,7 +31,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <utility>
 
 #include "engine/cmp_format.h"
 
@@ -107,27 +111,6 @@ int FindFirstPair(const std::uint8_t* block, int size, std::uint8_t left, std::u
   return size;
 }
 
-// The first free slot (count 0) in probing order from `start`: upwards, wrapping from the
-// last slot to slot 0. The table must have a free slot.
-int FirstFreeSlotFrom(const std::uint8_t* counts, int start) {
-  int slot = start;
-#if QUOR_BPE_SSE2
-  // Clustered pairs can make probe paths hundreds of slots long: test 16 slots at a time.
-  for (; slot % 16 != 0; ++slot) {
-    if (counts[slot] == 0) return slot;
-  }
-  const __m128i zero = _mm_setzero_si128();
-  for (;; slot += 16) {
-    if (slot == kPairSlotCount) slot = 0;
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(counts + slot), zero)));
-    if (mask != 0) return slot + std::countr_zero(mask);
-  }
-#else
-  while (counts[slot] != 0) slot = (slot + 1) & (kPairSlotCount - 1);
-  return slot;
-#endif
-}
-
 }  // namespace
 
 BytePairEncoder::BytePairEncoder() {
@@ -138,9 +121,10 @@ BytePairEncoder::BytePairEncoder() {
   std::memset(FSlotLeft, 0, sizeof FSlotLeft);
   std::memset(FSlotRight, 0, sizeof FSlotRight);
   std::memset(FSlotCount, 0, sizeof FSlotCount);
-  std::fill(std::begin(FSlotOfPair), std::end(FSlotOfPair), kNotTaken);
-  std::memset(FGroupMax, 0, sizeof FGroupMax);
-  std::memset(FStaleGroups, 0, sizeof FStaleGroups);
+  std::memset(FFullTablePairs, 0, sizeof FFullTablePairs);
+  std::memset(FSlotBeforeCode, 0, sizeof FSlotBeforeCode);
+  std::memset(FSlotAfterCode, 0, sizeof FSlotAfterCode);
+  std::memset(FGroupBound, 0, sizeof FGroupBound);
   for (int v = 0; v < 256; ++v) {
     FLeftCode[v] = static_cast<std::uint8_t>(v);
     FRightCode[v] = 0;
@@ -179,7 +163,7 @@ std::int32_t BytePairEncoder::EncodeChunkPairs(std::span<const std::uint8_t> chu
       // The replaced pair keeps its slot with count 1, so that it is never chosen again in this
       // block: later passes only raise counts of pairs that contain a new code.
       const int slot = FindPairSlot(left, right);
-      if (slot != kNoSlot) LowerCountTo(slot, 1);
+      if (slot != kNoSlot) FSlotCount[slot] = 1;
     }
     total += WriteBlock(out);
   } while (!chunkEnded);
@@ -189,126 +173,155 @@ std::int32_t BytePairEncoder::EncodeChunkPairs(std::span<const std::uint8_t> chu
 }
 
 bool BytePairEncoder::FillBlock(std::span<const std::uint8_t> chunk, std::size_t* readPos, int maxChars) {
-  // Only the slots taken by the previous block are in the pair map; clear just those. The
-  // slots' names are left as they are: a slot with count 0 is free whatever it names.
-  for (int i = 0; i < FTakenCount; ++i) {
-    const int slot = FTakenSlots[i];
-    FSlotOfPair[PairKey(FSlotLeft[slot], FSlotRight[slot])] = kNotTaken;
-  }
-  FTakenCount = 0;
+  // The slots' names are left as they are: a slot with count 0 is free whatever it names.
   std::memset(FSlotCount, 0, sizeof FSlotCount);
-  std::memset(FGroupMax, 0, sizeof FGroupMax);
-  std::memset(FStaleGroups, 0, sizeof FStaleGroups);
+  FTakenCount = 0;
+  std::memset(FGroupBound, 0, sizeof FGroupBound);
+  std::memset(FSlotBeforeCode, 0, sizeof FSlotBeforeCode);  // code 0 is never a pair code
+  std::memset(FSlotAfterCode, 0, sizeof FSlotAfterCode);
   for (int v = 0; v < 256; ++v) {
     FLeftCode[v] = static_cast<std::uint8_t>(v);
     FRightCode[v] = 0;  // for a literal: 1 once the value has been read into this block
   }
   FPacked = FBlock;
   FPackedSlots = FBlockSlots;
-  FBlockSize = 0;
 
   // The block ends after 9999 bytes, or right after the byte that brings the number of
   // distinct values to maxChars (that byte belongs to the block), or at the chunk's end.
+  const std::uint8_t* const source = chunk.data() + *readPos;
+  const int limit = static_cast<int>(std::min<std::size_t>(chunk.size() - *readPos, kPairBlockMaxBytes));
+  int size = 0;
   int distinct = 0;
-  std::size_t pos = *readPos;
-  const std::size_t end = chunk.size();
-  while (FBlockSize < kPairBlockMaxBytes && distinct < maxChars && pos < end) {
-    const std::uint8_t v = chunk[pos++];
-    if (FBlockSize > 0) FBlockSlots[FBlockSize - 1] = RaisePairCount(FBlock[FBlockSize - 1], v);
-    FBlock[FBlockSize++] = v;
+  while (size < limit) {
+    const std::uint8_t v = source[size];
+    if (size > 0) FBlockSlots[size - 1] = RaisePairCount(FBlock[size - 1], v);
+    FBlock[size++] = v;
     if (FRightCode[v] == 0) {
       FRightCode[v] = 1;
-      ++distinct;
+      if (++distinct == maxChars) break;
     }
   }
-  *readPos = pos;
-  return pos == end;
+  FBlockSize = size;
+  *readPos += static_cast<std::size_t>(size);
+  return *readPos == chunk.size();
 }
 
 int BytePairEncoder::FindPairSlot(std::uint8_t left, std::uint8_t right) {
-  const std::uint16_t taken = FSlotOfPair[PairKey(left, right)];
-  if (taken != kNotTaken) return taken;
-  // Not counted yet: the probe from the pair's hash stops at the first free slot (a slot that
-  // names the pair but is free stops it too, at the same place). Probing a full table would
-  // never stop, so a full table gives no slot.
-  if (FTakenCount == kPairSlotCount) return kNoSlot;
-  const int slot = FirstFreeSlotFrom(FSlotCount, PairHash(left, right));
+  // A full table: no probe path ends on a free slot, and probing for a pair that is not there
+  // would never stop.
+  if (FTakenCount == kPairSlotCount) {
+    const int key = PairKey(left, right);
+    if ((FFullTablePairs[key / 64] >> (key % 64) & 1) == 0) return kNoSlot;
+  }
+  // The path ends at the slot that holds the pair or at the first free slot, whichever comes
+  // first (a free slot that still names the pair ends it at the same place: no taken slot for
+  // the pair can lie beyond a free one). Most paths end on the first slot. But the format's
+  // hash crowds some pairs together, the new codes' pairs above all, and paths of hundreds of
+  // slots occur: beyond the first slot, 16 slots are tested at a time. "Holds the pair" and
+  // "is free" are tested together, as which of them ends the path is not predictable.
+  int slot = PairHash(left, right);
+  if (((FSlotLeft[slot] == left) & (FSlotRight[slot] == right)) | (FSlotCount[slot] == 0)) return slot;
+  slot = (slot + 1) & (kPairSlotCount - 1);
+#if QUOR_BPE_SSE2
+  const __m128i wantLeft = _mm_set1_epi8(static_cast<char>(left));
+  const __m128i wantRight = _mm_set1_epi8(static_cast<char>(right));
+  const __m128i zero = _mm_setzero_si128();
+#endif
+  for (;;) {
+#if QUOR_BPE_SSE2
+    if (slot <= kPairSlotCount - 16) {
+      const __m128i holds = _mm_and_si128(_mm_cmpeq_epi8(Load16(FSlotLeft + slot), wantLeft),
+                                          _mm_cmpeq_epi8(Load16(FSlotRight + slot), wantRight));
+      const __m128i ends = _mm_or_si128(holds, _mm_cmpeq_epi8(Load16(FSlotCount + slot), zero));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+      if (mask != 0) return slot + std::countr_zero(mask);
+      slot = (slot + 16) & (kPairSlotCount - 1);
+      continue;
+    }
+#endif
+    const bool holdsPair = (FSlotLeft[slot] == left) & (FSlotRight[slot] == right);
+    if (holdsPair | (FSlotCount[slot] == 0)) return slot;
+    slot = (slot + 1) & (kPairSlotCount - 1);
+  }
+}
+
+// Raises the count of the pair (left, right) in `slot` by one, up to 255. A pair whose count
+// leaves 0 takes the slot, which is then named after it; a free slot's name does not matter.
+inline void BytePairEncoder::RaiseCount(int slot, std::uint8_t left, std::uint8_t right) {
+  const std::uint8_t count = FSlotCount[slot];
+  const auto raised = static_cast<std::uint8_t>(count + (count != kMaxCount));
+  FSlotCount[slot] = raised;
+  std::uint8_t& groupBound = FGroupBound[static_cast<unsigned>(slot) / kSlotGroupSize];
+  groupBound = std::max(groupBound, raised);
+  if (count != 0) return;
   FSlotLeft[slot] = left;
   FSlotRight[slot] = right;
-  return slot;
+  if (++FTakenCount == kPairSlotCount) MarkFullTablePairs();
 }
 
-// A pair seen for the first time in this block takes its slot with count 1.
-std::uint16_t BytePairEncoder::TakeSlot(std::uint8_t left, std::uint8_t right) {
-  const int slot = FindPairSlot(left, right);
-  if (slot == kNoSlot) return kNotTaken;
-  const auto taken = static_cast<std::uint16_t>(slot);
-  FSlotOfPair[PairKey(left, right)] = taken;
-  FTakenSlots[FTakenCount++] = taken;
-  FSlotCount[slot] = 1;
-  std::uint8_t& groupMax = FGroupMax[slot / kSlotGroupSize];
-  groupMax = std::max(groupMax, std::uint8_t{1});
-  return taken;
+void BytePairEncoder::MarkFullTablePairs() {
+  std::memset(FFullTablePairs, 0, sizeof FFullTablePairs);
+  for (int slot = 0; slot < kPairSlotCount; ++slot) {
+    const int key = PairKey(FSlotLeft[slot], FSlotRight[slot]);
+    FFullTablePairs[key / 64] |= std::uint64_t{1} << (key % 64);
+  }
 }
 
-// Raises the count of a pair while the block is read.
+// Raises the count of a pair while the block is read; gives its slot.
 inline std::uint16_t BytePairEncoder::RaisePairCount(std::uint8_t left, std::uint8_t right) {
-  const std::uint16_t slot = FSlotOfPair[PairKey(left, right)];
-  if (slot == kNotTaken) return TakeSlot(left, right);
-  const std::uint8_t count = FSlotCount[slot];
-  if (count == kMaxCount) return slot;
-  FSlotCount[slot] = static_cast<std::uint8_t>(count + 1);
-  std::uint8_t& groupMax = FGroupMax[slot / kSlotGroupSize];
-  groupMax = std::max(groupMax, static_cast<std::uint8_t>(count + 1));
-  return slot;
+  // The first slot tried ends most probe paths; test it here, without a call.
+  int slot = PairHash(left, right);
+  const bool endsPath = ((FSlotLeft[slot] == left) & (FSlotRight[slot] == right)) | (FSlotCount[slot] == 0);
+  if (!endsPath || FTakenCount == kPairSlotCount) slot = FindPairSlot(left, right);
+  if (slot == kNoSlot) return kNotTaken;
+  RaiseCount(slot, left, right);
+  return static_cast<std::uint16_t>(slot);
 }
 
-// Raises the count of a pair with the code of the current pass; *cachedSlot is its entry in
-// FSlotBeforeCode or FSlotAfterCode.
-inline std::uint16_t BytePairEncoder::RaiseCodePairCount(std::uint16_t* cachedSlot, std::uint8_t left,
-                                                         std::uint8_t right) {
-  const std::uint16_t slot = *cachedSlot;
-  if (slot == kNotTaken) return *cachedSlot = TakeSlot(left, right);  // stays kNotTaken in a full table
-  const std::uint8_t count = FSlotCount[slot];
-  if (count == kMaxCount) return slot;
-  FSlotCount[slot] = static_cast<std::uint8_t>(count + 1);
-  std::uint8_t& groupMax = FGroupMax[slot / kSlotGroupSize];
-  groupMax = std::max(groupMax, static_cast<std::uint8_t>(count + 1));
+// Raises the count of a pair with the code of the current pass; *cached is its entry in
+// FSlotBeforeCode or FSlotAfterCode. The code is new, so a pair without an entry for this
+// code has no slot yet: it takes the first free one on its path, or none in a full table.
+inline std::uint16_t BytePairEncoder::RaiseCodePairCount(std::uint32_t* cached, std::uint8_t code,
+                                                         std::uint8_t left, std::uint8_t right) {
+  if ((*cached >> 16) != code) {
+    if (FTakenCount == kPairSlotCount) return kNotTaken;
+    *cached = std::uint32_t{code} << 16 | static_cast<std::uint32_t>(FindPairSlot(left, right));
+  }
+  const auto slot = static_cast<std::uint16_t>(*cached);
+  RaiseCount(slot, left, right);
   return slot;
 }
 
 // A count never drops below 1, so a slot once taken stays taken until the next block; and a
 // pair without a slot has count 0 wherever the plain probe would land: nothing to lower.
+// Group bounds are left as they are: a bound may be too high, never too low.
 inline void BytePairEncoder::LowerCount(std::uint16_t slot) {
   if (slot == kNotTaken) return;
   const std::uint8_t count = FSlotCount[slot];
-  if (count > 1) LowerCountTo(slot, static_cast<std::uint8_t>(count - 1));
-}
-
-inline void BytePairEncoder::LowerCountTo(int slot, std::uint8_t count) {
-  const int group = slot / kSlotGroupSize;
-  if (FSlotCount[slot] == FGroupMax[group]) FStaleGroups[group / 64] |= std::uint64_t{1} << (group % 64);
-  FSlotCount[slot] = count;
+  FSlotCount[slot] = static_cast<std::uint8_t>(count - (count > 1));
 }
 
 bool BytePairEncoder::FindBestPair(int threshold, std::uint8_t* left, std::uint8_t* right) {
-  for (int word = 0; word < kSlotGroups / 64; ++word) {
-    for (std::uint64_t stale = FStaleGroups[word]; stale != 0; stale &= stale - 1) {
-      const int group = word * 64 + std::countr_zero(stale);
-      FGroupMax[group] = MaxByte(FSlotCount + group * kSlotGroupSize, kSlotGroupSize);
+  // Every group's bound is at least its highest count. The first group whose bound is the
+  // highest bound B holds count B, the highest count of all, unless its bound is out of date;
+  // then the bound is corrected and the search repeats. No group before it can hold B, since
+  // their bounds are lower: so the first slot with count B in that group is the lowest slot
+  // of the highest count, as the plain scan finds it.
+  for (;;) {
+    const std::uint8_t bound = MaxByte(FGroupBound, kSlotGroups);
+    // Only counts above 2 are worth a code: replacing a pair that occurs twice saves nothing
+    // once its table entry is paid for.
+    if (bound <= 2 || bound < threshold) return false;
+    const int group = FirstIndexOf(FGroupBound, kSlotGroups, bound);
+    const std::uint8_t* const counts = FSlotCount + group * kSlotGroupSize;
+    const int first = FirstIndexOf(counts, kSlotGroupSize, bound);
+    if (first < kSlotGroupSize) {
+      *left = FSlotLeft[group * kSlotGroupSize + first];
+      *right = FSlotRight[group * kSlotGroupSize + first];
+      return true;
     }
-    FStaleGroups[word] = 0;
+    FGroupBound[group] = MaxByte(counts, kSlotGroupSize);
   }
-
-  const std::uint8_t best = MaxByte(FGroupMax, kSlotGroups);
-  // Only counts above 2 are worth a code: replacing a pair that occurs twice saves nothing
-  // once its table entry is paid for.
-  if (best <= 2 || best < threshold) return false;
-  const int group = FirstIndexOf(FGroupMax, kSlotGroups, best);
-  const int slot = group * kSlotGroupSize + FirstIndexOf(FSlotCount + group * kSlotGroupSize, kSlotGroupSize, best);
-  *left = FSlotLeft[slot];
-  *right = FSlotRight[slot];
-  return true;
 }
 
 void BytePairEncoder::ReplacePair(std::uint8_t left, std::uint8_t right, std::uint8_t code) {
@@ -322,8 +335,6 @@ void BytePairEncoder::ReplacePair(std::uint8_t left, std::uint8_t right, std::ui
   std::uint16_t* const outSlots = (in == FBlock) ? FSpareSlots : FBlockSlots;
   std::memcpy(out, in, static_cast<std::size_t>(r));
   std::memcpy(outSlots, inSlots, static_cast<std::size_t>(r) * sizeof *inSlots);
-  std::fill(std::begin(FSlotBeforeCode), std::end(FSlotBeforeCode), kNotTaken);
-  std::fill(std::begin(FSlotAfterCode), std::end(FSlotAfterCode), kNotTaken);
   int w = r;
 #if QUOR_BPE_SSE2
   const __m128i wantLeft = _mm_set1_epi8(static_cast<char>(left));
@@ -331,18 +342,18 @@ void BytePairEncoder::ReplacePair(std::uint8_t left, std::uint8_t right, std::ui
 #endif
   for (;;) {
     // An occurrence at r. Its left neighbour is the last byte written (possibly a code placed
-    // by this pass), its right neighbour the unchanged byte after the pair; the counts are
-    // updated in the order: (before, left) down, (before, code) up, (right, after) down,
-    // (code, after) up, as saturation at 1 and 255 makes the order matter.
+    // by this pass), its right neighbour the unchanged byte after the pair. The pairs it
+    // breaks lose one, the pairs it makes gain one. Counts stop at 1 and 255, so the result
+    // depends on the order of the occurrences: strictly left to right, as in the plain pass.
     if (r > 0) {
       const std::uint8_t before = out[w - 1];
       LowerCount(outSlots[w - 1]);
-      outSlots[w - 1] = RaiseCodePairCount(&FSlotBeforeCode[before], before, code);
+      outSlots[w - 1] = RaiseCodePairCount(&FSlotBeforeCode[before], code, before, code);
     }
     if (r < size - 2) {
       const std::uint8_t after = in[r + 2];
       LowerCount(inSlots[r + 1]);
-      outSlots[w] = RaiseCodePairCount(&FSlotAfterCode[after], code, after);
+      outSlots[w] = RaiseCodePairCount(&FSlotAfterCode[after], code, code, after);
     }
     out[w++] = code;
     r += 2;  // occurrences never overlap: the search goes on after this one

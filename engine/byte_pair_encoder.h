@@ -13,14 +13,12 @@ namespace quor {
 inline constexpr int kPairBlockCapacity = 10000;                  // FBlock's size
 inline constexpr int kPairBlockMaxBytes = kPairBlockCapacity - 1;  // a block holds at most 9999 bytes
 inline constexpr int kPairSlotCount = 8192;                       // slots of the pair-count hash table
-inline constexpr int kHighestPairCode = 255;                      // pair codes are handed out downwards
-inline constexpr int kLowestPairCode = 127;                       // ... and never below this one
-inline constexpr int kMaxPairCodesPerBlock = kHighestPairCode - kLowestPairCode + 1;
+inline constexpr int kLowestPairCode = 127;  // pair codes are handed out from 255 down to this one
 static_assert(kPairSlotCount == 0x2000, "the slot hash masks with 0x1FFF");
 
 // One encoder per job: its tables are the job's work area, so parallel jobs share nothing
 // and encoding allocates nothing per block. Not thread-safe; use from the job's thread.
-// The object is about 250 KB: keep it inside the (heap-allocated) job, not on a thread stack.
+// The object is about 100 KB: keep it inside the (heap-allocated) job, not on a thread stack.
 //
 // How a chunk is coded: the chunk is cut into blocks of at most 9999 bytes and at most
 // `maxChars` distinct byte values. Within a block the most frequent adjacent pair (counted
@@ -49,7 +47,7 @@ class BytePairEncoder {
 
  private:
   static constexpr int kNoSlot = -1;                  // FindPairSlot: every slot holds another pair
-  static constexpr std::uint16_t kNotTaken = 0xFFFF;  // FSlotOfPair: the pair holds no slot
+  static constexpr std::uint16_t kNotTaken = 0xFFFF;  // in slot indexes: the pair holds no slot
   static constexpr int kSlotGroupSize = 64;
   static constexpr int kSlotGroups = kPairSlotCount / kSlotGroupSize;
 
@@ -57,7 +55,8 @@ class BytePairEncoder {
   // when the chunk has been read to its end.
   bool FillBlock(std::span<const std::uint8_t> chunk, std::size_t* readPos, int maxChars);
   // The slot of the pair (left, right): the slot that holds it, else the first free slot on
-  // its probe path (named after the pair but still free), else kNoSlot when the table is full.
+  // its probe path, else kNoSlot when the table is full. A free slot is named after the pair
+  // when its count is raised; until then its name does not matter.
   int FindPairSlot(std::uint8_t left, std::uint8_t right);
   // Appends the pair table, the length and the packed bytes; returns the bytes written.
   std::int32_t WriteBlock(std::vector<std::uint8_t>& out);
@@ -70,10 +69,10 @@ class BytePairEncoder {
   void ReplacePair(std::uint8_t left, std::uint8_t right, std::uint8_t code);
   // Count updates. They take and give slots as kNotTaken when the pair has none.
   std::uint16_t RaisePairCount(std::uint8_t left, std::uint8_t right);
-  std::uint16_t RaiseCodePairCount(std::uint16_t* cachedSlot, std::uint8_t left, std::uint8_t right);
-  std::uint16_t TakeSlot(std::uint8_t left, std::uint8_t right);
+  std::uint16_t RaiseCodePairCount(std::uint32_t* cached, std::uint8_t code, std::uint8_t left, std::uint8_t right);
+  void RaiseCount(int slot, std::uint8_t left, std::uint8_t right);
+  void MarkFullTablePairs();
   void LowerCount(std::uint16_t slot);
-  void LowerCountTo(int slot, std::uint8_t count);
 
   // --- The work area of the format. ---
   std::uint8_t FBlock[kPairBlockCapacity];  // the current block, FBlockSize bytes
@@ -91,24 +90,26 @@ class BytePairEncoder {
   std::uint16_t FBlockSlots[kPairBlockCapacity];
   // A replacement pass reads one block buffer and writes the other, so that it can copy 16
   // bytes at a time without overwriting bytes it has still to read. FPacked and FPackedSlots
-  // point at the pair that holds the block between passes (FBlock right after FillBlock).
+  // point at the buffers that hold the block between passes (FBlock and FBlockSlots right
+  // after FillBlock).
   std::uint8_t FSpareBlock[kPairBlockCapacity];
   std::uint16_t FSpareSlots[kPairBlockCapacity];
   std::uint8_t* FPacked = FBlock;
   std::uint16_t* FPackedSlots = FBlockSlots;
   // Slots of the new code's pairs during one pass, by the other byte: (x, code) and (code, x).
   // The code is new, so all of its pairs are taken during the pass, and only through these.
-  std::uint16_t FSlotBeforeCode[256];
-  std::uint16_t FSlotAfterCode[256];
-  // Slot of each taken pair by (left << 8 | right), for the reading of a block: no probing
-  // whatever the table's load. Reset per block through FTakenSlots, not by clearing it whole.
-  std::uint16_t FSlotOfPair[256 * 256];
-  std::uint16_t FTakenSlots[kPairSlotCount];  // slots taken in this block, in order taken
-  int FTakenCount = 0;
-  // Highest count of each group of 64 slots. A raise keeps it exact; a drop of a group's
-  // maximum only marks the group stale, to be rescanned at the next pair choice.
-  std::uint8_t FGroupMax[kSlotGroups];
-  std::uint64_t FStaleGroups[kSlotGroups / 64];
+  // An entry is code << 16 | slot: an entry for another code is from an earlier pass (codes
+  // differ within a block), so the tables are cleared once per block, not once per pass.
+  std::uint32_t FSlotBeforeCode[256];
+  std::uint32_t FSlotAfterCode[256];
+  int FTakenCount = 0;  // slots with a count above 0; they stay taken until the next block
+  // Once all 8192 slots are taken no probe path ends on a free slot, and looking up a pair that
+  // is not there would probe the whole table. The taken pairs are then marked here, by
+  // (left << 8 | right), so that such a lookup ends at once. Built when the table fills up.
+  std::uint64_t FFullTablePairs[256 * 256 / 64];
+  // For each group of 64 slots a bound that no count in the group exceeds: raised with the
+  // counts, lowered only when FindBestPair finds it out of date.
+  std::uint8_t FGroupBound[kSlotGroups];
 };
 
 }  // namespace quor
