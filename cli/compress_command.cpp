@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "cli/report.h"
 #include "engine/batch_run.h"
 #include "engine/cmp_format.h"
+#include "engine/entry_path.h"
 #include "engine/error.h"
 #include "engine/gzip_chunk_encoder.h"
 #include "index/index_file.h"
@@ -56,6 +58,20 @@ bool AddFiles(const std::vector<std::string>& items, const std::string& prefix, 
     }
   }
   return allTaken;
+}
+
+// Carried-over entries keep referring to the data files of their names in the output folder;
+// say so when such a file is not there (an index opened from another folder, say).
+void WarnOfMissingCarriedData(const FileList& list, const fs::path& outputFolder) {
+  for (const ListEntry& e : list.entries()) {
+    if (e.IsNewFile()) continue;
+    const std::optional<fs::path> data = EntryPathInside(outputFolder, e.entryName);
+    std::error_code ec;
+    if (!data || !fs::is_regular_file(*data, ec)) {
+      std::fprintf(stderr, "quor: warning: %s: carried over, but the output folder holds no such data file\n",
+                   e.entryName.c_str());
+    }
+  }
 }
 
 // A 05.CMP already in the output folder is replaced only when it is being extended or -f says so.
@@ -158,6 +174,7 @@ int RunCompress(const CompressOptions& options) {
   }
   const bool allTaken = AddFiles(options.items, prefix, list);
   list.Sort();
+  WarnOfMissingCarriedData(list, options.outputFolder);
   if (!list.HasNewFile()) {
     PrintError(options.outputFolder, "no file to compress");
     return 1;

@@ -90,6 +90,7 @@ TEST_F(QuorTool, ExtendingAnOpenedIndexKeepsCarriedRecordsAndReplacesSameNames) 
   const test::CliResult r = Quor({"compress", "-t", "2.x", "-o", Out(), "--open", Path("out/05.CMP"), "-q",
                                   Path("new/STREETS.IDX"), Path("new/added.dat")});
   ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "") << "every carried-over entry has its data file";
 
   IndexReader after(fs::path(Out()) / "05.CMP");
   std::vector<std::string> names;
@@ -104,6 +105,17 @@ TEST_F(QuorTool, ExtendingAnOpenedIndexKeepsCarriedRecordsAndReplacesSameNames) 
   EXPECT_EQ(test::ReadFile(Path("out/ROAD.DAT")), oldRoadData) << "carried-over data files are not touched";
   const test::CliResult verify = Quor({"verify", Out(), "-s", Path("new/STREETS.IDX"), "-s", Path("in/road.dat")});
   EXPECT_EQ(verify.status, 0) << verify.err;
+}
+
+TEST_F(QuorTool, IndexOpenedFromAnotherFolderWarnsOfDataFilesThatAreNotThere) {
+  MakeOutput("2.0");
+  const test::CliResult r = Quor({"compress", "-t", "2.0", "-o", Path("elsewhere"), "-q", "--open", Path("out/05.CMP"),
+                                  Source("road.dat", test::RoadRecords(1000, 1))});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("warning: IDX/STREETS.IDX: carried over, but the output folder holds no such data file"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("ROAD.DAT"), std::string::npos) << "the replaced entry is compressed anew";
 }
 
 TEST_F(QuorTool, ExistingIndexIsReplacedOnlyWithForce) {
