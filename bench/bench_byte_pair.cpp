@@ -1,7 +1,7 @@
 // Benchmark of the Type 1.0 byte-pair encoder: the production encoder against the plain
 // step-by-step rendering, on the same map-like data in the same run, one thread.
 //
-//   bench_byte_pair [--mib N] [--threshold N] [--max-chars N]
+//   bench_byte_pair [--mib N] [--threshold N] [--max-chars N] [--encoder plain|production] [--kind NAME]
 //
 // For each kind of data it encodes N MiB (default 2) in 64 KiB chunks with both encoders,
 // checks that they wrote the same bytes, and prints MB/s (10^6 bytes of input per second of
@@ -37,6 +37,10 @@ struct Options {
   std::size_t mib = 2;
   int threshold = 3;
   int maxChars = 168;
+  // With --encoder, only that encoder runs, once per kind, without comparing: for timing the
+  // two renderings as whole processes side by side.
+  std::string encoder;
+  std::string kind;  // with --kind, only the kind whose name starts with it
 };
 
 struct Pass {
@@ -81,8 +85,15 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       options->threshold = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--max-chars") == 0 && hasValue) {
       options->maxChars = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--encoder") == 0 && hasValue &&
+               (std::strcmp(argv[i + 1], "plain") == 0 || std::strcmp(argv[i + 1], "production") == 0)) {
+      options->encoder = argv[++i];
+    } else if (std::strcmp(argv[i], "--kind") == 0 && hasValue) {
+      options->kind = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--mib N] [--threshold N] [--max-chars N]\n", argv[0]);
+      std::fprintf(stderr,
+                   "usage: %s [--mib N] [--threshold N] [--max-chars N] [--encoder plain|production] [--kind NAME]\n",
+                   argv[0]);
       return false;
     }
   }
@@ -111,11 +122,19 @@ int main(int argc, char** argv) {
   std::printf("%-14s %8s %12s %17s %8s\n", "data", "L/input", "plain MB/s", "production MB/s", "ratio");
   bool identical = true;
   for (const Kind& kind : kinds) {
+    if (std::string_view(kind.name).substr(0, options.kind.size()) != options.kind) continue;
     const Bytes data = kind.make(options.mib << 20, 42);
     std::vector<Bytes> chunks;
     for (std::size_t at = 0; at < data.size(); at += kChunkSize) {
       chunks.emplace_back(data.begin() + static_cast<std::ptrdiff_t>(at),
                           data.begin() + static_cast<std::ptrdiff_t>(std::min(at + kChunkSize, data.size())));
+    }
+    if (!options.encoder.empty()) {
+      const Pass pass = options.encoder == "plain" ? EncodeAll(*reference, chunks, options, false)
+                                                   : EncodeAll(*production, chunks, options, false);
+      std::printf("%-14s %s %.1f MB/s\n", kind.name, options.encoder.c_str(),
+                  static_cast<double>(data.size()) / 1e6 / pass.seconds);
+      continue;
     }
 
     const Pass plain = EncodeAll(*reference, chunks, options, /*keep=*/true);

@@ -1,26 +1,35 @@
 // Byte-pair encoder of Type 1.0 chunks.
 //
 // The block format and the order of every choice are fixed (byte_pair_encoder.h). Written
-// plainly, each replacement step scans all 8192 slots for the best count, then walks the
-// block byte by byte and probes the hash table for every neighbour of every occurrence; with
-// up to 129 steps per block that is where the time goes. This encoder makes the same choices
-// with less work:
+// plainly, reading a block probes the hash table once per byte, and each of up to 129
+// replacement steps scans all 8192 slots for the best count, then walks and rewrites the
+// whole block, probing the table for every neighbour of every occurrence. This encoder makes
+// the same choices with work in proportion to what changes:
 //
-//  - Best pair: every group of 64 slots keeps a bound, never below its highest count. Raising
-//    a count raises the bound with it; lowering a count leaves it, so that the many lowerings
-//    cost nothing, and a bound found out of date is corrected when the best pair is looked
-//    for (FindBestPair). A step then reads 128 bounds and one or a few groups, and still
-//    finds the lowest slot of the highest count, so ties go to the lower slot.
-//  - Neighbours' slots: every position of the block carries the slot of the pair that starts
-//    there, so the pairs that an occurrence breaks are found without a lookup. The pairs that
-//    it makes all contain the new code and are new in the pass; a table per pass, indexed by
-//    the other byte, remembers where they went.
-//  - Replacing a pair: the pass reads one buffer and writes the other, 16 positions at a
-//    time; a window without an occurrence is copied whole, and only occurrences are handled
-//    one by one.
-//  - Probing, where it is still needed (reading a block, a new pair taking a slot), tests the
-//    first slot directly and then 16 slots at a time. It walks the same path as the plain
-//    probe, since the slot a pair lands in decides later ties.
+//  - Slots. A pair's slot is fixed when the pair is first entered: it is the first free slot
+//    on its probe path, and which slots are free then depends only on the pairs entered
+//    before it (a slot once taken stays taken until the next block, since counts never drop
+//    below 1). So entering each distinct pair once, in the order of first occurrence, gives
+//    every pair the slot the plain algorithm gives it. Afterwards a pair's slot is looked up
+//    instead of probed for: the pairs read with the block in a direct table indexed by
+//    (left << 8 | right), the pairs a step makes (they all contain the step's new code) in
+//    two small tables indexed by their other byte, and the pair at each position of the
+//    block in FPositionSlot. The counts read with the block are tallied without the cap of
+//    255, which is applied once at the end: no count is lowered while a block is read.
+//  - Best pair. Every group of 64 slots keeps a bound, never below its highest count.
+//    Raising a count raises the bound with it; lowering a count leaves it, so that the many
+//    lowerings cost nothing, and a bound found out of date is corrected when the best pair
+//    is looked for (FindBestPair). A step then reads 128 bounds and one or a few groups, and
+//    still finds the lowest slot of the highest count, so ties go to the lower slot.
+//  - Replacing a pair. The block stays where it was read, its bytes linked as a list of
+//    positions, and every slot that can ever be chosen keeps the positions where its pair
+//    occurs, in increasing order. A step walks only the chosen pair's positions: that visits
+//    the pair's occurrences in the order of the plain left-to-right pass and takes the same
+//    ones (see ReplacePair). Each taken occurrence makes exactly the plain pass's four count
+//    updates, in its order, since counts stop at 1 and 255 and the order decides where they
+//    stop. The occurrences of the pairs it makes are added to their lists; the ones it breaks
+//    are left in theirs and skipped when found changed. The bytes are moved together once,
+//    after the last step.
 //
 // A full pair table is handled the same way in every count update: when all 8192 slots are
 // taken and the pair is not among them there is no slot, and that single update is skipped.
@@ -29,6 +38,7 @@
 #include "engine/byte_pair_encoder.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -47,6 +57,13 @@ namespace {
 
 constexpr std::uint8_t kMaxCount = 255;
 
+// FLeftCode of a block in which every code stands for itself.
+constexpr std::array<std::uint8_t, 256> kIdentityCodes = [] {
+  std::array<std::uint8_t, 256> codes{};
+  for (int v = 0; v < 256; ++v) codes[v] = static_cast<std::uint8_t>(v);
+  return codes;
+}();
+
 constexpr int PairKey(std::uint8_t left, std::uint8_t right) { return (left << 8) | right; }
 
 // The first slot tried for a pair; probing goes on upwards, wrapping at the end of the table.
@@ -56,13 +73,6 @@ constexpr int PairHash(std::uint8_t left, std::uint8_t right) {
 
 #if QUOR_BPE_SSE2
 __m128i Load16(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-
-// Bit i set when block[i] == left and block[i + 1] == right, for i in 0..15.
-unsigned PairMask16(const std::uint8_t* block, __m128i left, __m128i right) {
-  const __m128i here = _mm_cmpeq_epi8(Load16(block), left);
-  const __m128i next = _mm_cmpeq_epi8(Load16(block + 1), right);
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(here, next)));
-}
 #endif
 
 // Highest of the n bytes at p; n is a multiple of 16.
@@ -94,41 +104,37 @@ int FirstIndexOf(const std::uint8_t* p, int n, std::uint8_t value) {
 #endif
 }
 
-// Position of the first occurrence of the pair (left, right) in block[0, size), or size.
-int FindFirstPair(const std::uint8_t* block, int size, std::uint8_t left, std::uint8_t right) {
-  int i = 0;
+constexpr int kPrefetchAhead = 16;
+
+void Prefetch(const void* p) {
 #if QUOR_BPE_SSE2
-  const __m128i wantLeft = _mm_set1_epi8(static_cast<char>(left));
-  const __m128i wantRight = _mm_set1_epi8(static_cast<char>(right));
-  for (; i + 17 <= size; i += 16) {  // the window's second load ends on block[i + 16]
-    const unsigned mask = PairMask16(block + i, wantLeft, wantRight);
-    if (mask != 0) return i + std::countr_zero(mask);
-  }
+  _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0);
+#else
+  (void)p;
 #endif
-  for (; i + 1 < size; ++i) {
-    if (block[i] == left && block[i + 1] == right) return i;
-  }
-  return size;
 }
 
 }  // namespace
 
 BytePairEncoder::BytePairEncoder() {
   std::memset(FBlock, 0, sizeof FBlock);
-  std::memset(FSpareBlock, 0, sizeof FSpareBlock);
-  std::memset(FBlockSlots, 0, sizeof FBlockSlots);
-  std::memset(FSpareSlots, 0, sizeof FSpareSlots);
   std::memset(FSlotLeft, 0, sizeof FSlotLeft);
   std::memset(FSlotRight, 0, sizeof FSlotRight);
   std::memset(FSlotCount, 0, sizeof FSlotCount);
-  std::memset(FFullTablePairs, 0, sizeof FFullTablePairs);
-  std::memset(FSlotBeforeCode, 0, sizeof FSlotBeforeCode);
-  std::memset(FSlotAfterCode, 0, sizeof FSlotAfterCode);
+  std::memset(FTakenSlots, 0, sizeof FTakenSlots);
+  std::fill(std::begin(FPairSlot), std::end(FPairSlot), kNotTaken);
+  std::memset(FSlotTally, 0, sizeof FSlotTally);
+  std::memset(FNext, 0, sizeof FNext);
+  std::memset(FPrev, 0, sizeof FPrev);
+  std::memset(FPositionSlot, 0, sizeof FPositionSlot);
+  std::memset(FOccHead, 0, sizeof FOccHead);
+  std::memset(FOccNext, 0, sizeof FOccNext);
+  std::memset(FMadePosition, 0, sizeof FMadePosition);
+  std::memset(FMadeBefore, 0, sizeof FMadeBefore);
+  std::memset(FMadeAfter, 0, sizeof FMadeAfter);
   std::memset(FGroupBound, 0, sizeof FGroupBound);
-  for (int v = 0; v < 256; ++v) {
-    FLeftCode[v] = static_cast<std::uint8_t>(v);
-    FRightCode[v] = 0;
-  }
+  std::memcpy(FLeftCode, kIdentityCodes.data(), sizeof FLeftCode);
+  std::memset(FRightCode, 0, sizeof FRightCode);
 }
 
 std::int32_t BytePairEncoder::EncodeChunkPairs(std::span<const std::uint8_t> chunk,
@@ -144,6 +150,7 @@ std::int32_t BytePairEncoder::EncodeChunkPairs(std::span<const std::uint8_t> chu
   bool chunkEnded;
   do {  // an empty chunk still gets one (empty) block
     chunkEnded = FillBlock(chunk, &readPos, maxChars);
+    const std::int32_t readSize = FBlockSize;
 
     // Codes are handed out from 255 downwards; each step goes on from the previous step's
     // code. A code is free when its byte value does not occur in the block and it is not yet
@@ -155,16 +162,16 @@ std::int32_t BytePairEncoder::EncodeChunkPairs(std::span<const std::uint8_t> chu
       } while (code >= 0 && !(FLeftCode[code] == code && FRightCode[code] == 0));
       if (code < kLowestPairCode) break;
 
-      std::uint8_t left, right;
-      if (!FindBestPair(threshold, &left, &right)) break;
-      ReplacePair(left, right, static_cast<std::uint8_t>(code));
-      FLeftCode[code] = left;
-      FRightCode[code] = right;
+      const int slot = FindBestPair(threshold);
+      if (slot == kNoSlot) break;
+      ReplacePair(slot, static_cast<std::uint8_t>(code));
+      FLeftCode[code] = FSlotLeft[slot];
+      FRightCode[code] = FSlotRight[slot];
       // The replaced pair keeps its slot with count 1, so that it is never chosen again in this
       // block: later passes only raise counts of pairs that contain a new code.
-      const int slot = FindPairSlot(left, right);
-      if (slot != kNoSlot) FSlotCount[slot] = 1;
+      FSlotCount[slot] = 1;
     }
+    if (FBlockSize != readSize) PackBlock();
     total += WriteBlock(out);
   } while (!chunkEnded);
 
@@ -173,18 +180,13 @@ std::int32_t BytePairEncoder::EncodeChunkPairs(std::span<const std::uint8_t> chu
 }
 
 bool BytePairEncoder::FillBlock(std::span<const std::uint8_t> chunk, std::size_t* readPos, int maxChars) {
-  // The slots' names are left as they are: a slot with count 0 is free whatever it names.
-  std::memset(FSlotCount, 0, sizeof FSlotCount);
-  FTakenCount = 0;
+  ReleaseSlots();
   std::memset(FGroupBound, 0, sizeof FGroupBound);
-  std::memset(FSlotBeforeCode, 0, sizeof FSlotBeforeCode);  // code 0 is never a pair code
-  std::memset(FSlotAfterCode, 0, sizeof FSlotAfterCode);
-  for (int v = 0; v < 256; ++v) {
-    FLeftCode[v] = static_cast<std::uint8_t>(v);
-    FRightCode[v] = 0;  // for a literal: 1 once the value has been read into this block
-  }
-  FPacked = FBlock;
-  FPackedSlots = FBlockSlots;
+  std::memset(FMadeBefore, 0, sizeof FMadeBefore);
+  std::memset(FMadeAfter, 0, sizeof FMadeAfter);
+  // Every code stands for itself; FRightCode of a literal becomes 1 once it is read.
+  std::memcpy(FLeftCode, kIdentityCodes.data(), sizeof FLeftCode);
+  std::memset(FRightCode, 0, sizeof FRightCode);
 
   // The block ends after 9999 bytes, or right after the byte that brings the number of
   // distinct values to maxChars (that byte belongs to the block), or at the chunk's end.
@@ -192,116 +194,189 @@ bool BytePairEncoder::FillBlock(std::span<const std::uint8_t> chunk, std::size_t
   const int limit = static_cast<int>(std::min<std::size_t>(chunk.size() - *readPos, kPairBlockMaxBytes));
   int size = 0;
   int distinct = 0;
-  while (size < limit) {
-    const std::uint8_t v = source[size];
-    if (size > 0) FBlockSlots[size - 1] = RaisePairCount(FBlock[size - 1], v);
-    FBlock[size++] = v;
-    if (FRightCode[v] == 0) {
-      FRightCode[v] = 1;
-      if (++distinct == maxChars) break;
-    }
+  while (size < limit) {  // without a branch on "new value", which random data mispredicts
+    const std::uint8_t v = source[size++];
+    distinct += FRightCode[v] ^ 1;
+    FRightCode[v] = 1;
+    if (distinct == maxChars) break;
   }
+  if (size > 0) std::memcpy(FBlock, source, static_cast<std::size_t>(size));
   FBlockSize = size;
   *readPos += static_cast<std::size_t>(size);
+
+  if (size > 0) {
+    for (int i = 0; i < size; ++i) {
+      FNext[i] = static_cast<std::uint16_t>(i + 1);
+      FPrev[i] = static_cast<std::uint16_t>(i - 1);
+    }
+    FNext[size - 1] = kEnd;
+    FPrev[0] = kEnd;
+    CountReadPairs();
+    ListReadOccurrences();
+  }
   return *readPos == chunk.size();
 }
 
-int BytePairEncoder::FindPairSlot(std::uint8_t left, std::uint8_t right) {
-  // A full table: no probe path ends on a free slot, and probing for a pair that is not there
-  // would never stop.
-  if (FTakenCount == kPairSlotCount) {
-    const int key = PairKey(left, right);
-    if ((FFullTablePairs[key / 64] >> (key % 64) & 1) == 0) return kNoSlot;
+void BytePairEncoder::CountReadPairs() {
+  // The pairs in the order they are read: a pair takes its slot at its first occurrence,
+  // exactly as in the plain algorithm (see the top of this file). No count is lowered while
+  // the block is read, so the counts are tallied without the cap of 255, which is applied at
+  // the end. A run of one pair is tallied at once: counting each occurrence in memory would
+  // make every count wait for the one before.
+  const int size = FBlockSize;
+  int runSlot = kNotTaken;
+  int runLength = 0;
+  const auto tallyRun = [&] {
+    if (runSlot == kNotTaken) return;  // no slot in a full table: the counts are skipped
+    FSlotTally[runSlot] = static_cast<std::uint16_t>(FSlotTally[runSlot] + runLength);
+  };
+  for (int i = 0; i + 1 < size; ++i) {
+    // On data rich in pairs the lookups spread over the whole direct table: ask for the
+    // entry some pairs ahead, so that it is in the cache when its turn comes.
+    if (i + kPrefetchAhead + 1 < size) {
+      Prefetch(&FPairSlot[PairKey(FBlock[i + kPrefetchAhead], FBlock[i + kPrefetchAhead + 1])]);
+    }
+    const std::uint16_t slot = ReadPairSlot(FBlock[i], FBlock[i + 1]);
+    FPositionSlot[i] = slot;
+    if (slot != runSlot) {
+      tallyRun();
+      runSlot = slot;
+      runLength = 0;
+    }
+    ++runLength;
   }
-  // The path ends at the slot that holds the pair or at the first free slot, whichever comes
-  // first (a free slot that still names the pair ends it at the same place: no taken slot for
-  // the pair can lie beyond a free one). Most paths end on the first slot. But the format's
-  // hash crowds some pairs together, the new codes' pairs above all, and paths of hundreds of
-  // slots occur: beyond the first slot, 16 slots are tested at a time. "Holds the pair" and
-  // "is free" are tested together, as which of them ends the path is not predictable.
+  tallyRun();
+  FPositionSlot[size - 1] = kNotTaken;  // no pair starts at the last byte
+
+  FReadTakenCount = FTakenCount;
+  for (int t = 0; t < FTakenCount; ++t) {
+    const int slot = FTakenSlots[t];
+    const auto count = static_cast<std::uint8_t>(std::min<int>(FSlotTally[slot], kMaxCount));
+    FSlotCount[slot] = count;
+    FOccHead[slot] = kEnd;  // see ListReadOccurrences
+    std::uint8_t& groupBound = FGroupBound[slot / kSlotGroupSize];
+    groupBound = std::max(groupBound, count);
+  }
+}
+
+void BytePairEncoder::ListReadOccurrences() {
+  // Each slot's positions are linked back to front, so that each list is in increasing
+  // order. The counts of pairs read are never raised again, so a pair read twice or less is
+  // never chosen and needs no list.
+  for (int i = FBlockSize - 2; i >= 0; --i) {
+    const std::uint16_t slot = FPositionSlot[i];
+    if (slot == kNotTaken || FSlotCount[slot] <= 2) continue;
+    FOccNext[i] = FOccHead[slot];
+    FOccHead[slot] = static_cast<std::uint16_t>(i);
+  }
+  FOccUsed = kPairBlockCapacity;
+}
+
+// Frees the slots taken by the previous block. The slots' names are left as they are: a slot
+// with count 0 is free whatever it names.
+void BytePairEncoder::ReleaseSlots() {
+  for (int t = 0; t < FReadTakenCount; ++t) {
+    const int slot = FTakenSlots[t];
+    FPairSlot[PairKey(FSlotLeft[slot], FSlotRight[slot])] = kNotTaken;
+  }
+  for (int t = 0; t < FTakenCount; ++t) FSlotCount[FTakenSlots[t]] = 0;
+  FTakenCount = 0;
+  FReadTakenCount = 0;
+}
+
+int BytePairEncoder::FindPairSlot(std::uint8_t left, std::uint8_t right) const {
+  // A full table: no probe path ends on a free slot.
+  if (FTakenCount == kPairSlotCount) return kNoSlot;
+  // Most paths end on the first slot. But the format's hash crowds some pairs together, the
+  // new codes' pairs above all, and paths of hundreds of slots occur: 16 slots are tested at
+  // a time, from the first one on (a test of the first slot alone would be a branch that
+  // data rich in pairs mispredicts).
   int slot = PairHash(left, right);
-  if (((FSlotLeft[slot] == left) & (FSlotRight[slot] == right)) | (FSlotCount[slot] == 0)) return slot;
-  slot = (slot + 1) & (kPairSlotCount - 1);
 #if QUOR_BPE_SSE2
-  const __m128i wantLeft = _mm_set1_epi8(static_cast<char>(left));
-  const __m128i wantRight = _mm_set1_epi8(static_cast<char>(right));
   const __m128i zero = _mm_setzero_si128();
 #endif
   for (;;) {
 #if QUOR_BPE_SSE2
     if (slot <= kPairSlotCount - 16) {
-      const __m128i holds = _mm_and_si128(_mm_cmpeq_epi8(Load16(FSlotLeft + slot), wantLeft),
-                                          _mm_cmpeq_epi8(Load16(FSlotRight + slot), wantRight));
-      const __m128i ends = _mm_or_si128(holds, _mm_cmpeq_epi8(Load16(FSlotCount + slot), zero));
-      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+      const unsigned mask =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(FSlotCount + slot), zero)));
       if (mask != 0) return slot + std::countr_zero(mask);
       slot = (slot + 16) & (kPairSlotCount - 1);
       continue;
     }
 #endif
-    const bool holdsPair = (FSlotLeft[slot] == left) & (FSlotRight[slot] == right);
-    if (holdsPair | (FSlotCount[slot] == 0)) return slot;
+    if (FSlotCount[slot] == 0) return slot;
     slot = (slot + 1) & (kPairSlotCount - 1);
   }
 }
 
-// Raises the count of the pair (left, right) in `slot` by one, up to 255. A pair whose count
-// leaves 0 takes the slot, which is then named after it; a free slot's name does not matter.
-inline void BytePairEncoder::RaiseCount(int slot, std::uint8_t left, std::uint8_t right) {
-  const std::uint8_t count = FSlotCount[slot];
-  const auto raised = static_cast<std::uint8_t>(count + (count != kMaxCount));
-  FSlotCount[slot] = raised;
-  std::uint8_t& groupBound = FGroupBound[static_cast<unsigned>(slot) / kSlotGroupSize];
-  groupBound = std::max(groupBound, raised);
-  if (count != 0) return;
+// Names a free slot after the pair that enters it. The caller gives it its count.
+void BytePairEncoder::TakeSlot(int slot, std::uint8_t left, std::uint8_t right) {
   FSlotLeft[slot] = left;
   FSlotRight[slot] = right;
-  if (++FTakenCount == kPairSlotCount) MarkFullTablePairs();
+  FTakenSlots[FTakenCount++] = static_cast<std::uint16_t>(slot);
 }
 
-void BytePairEncoder::MarkFullTablePairs() {
-  std::memset(FFullTablePairs, 0, sizeof FFullTablePairs);
-  for (int slot = 0; slot < kPairSlotCount; ++slot) {
-    const int key = PairKey(FSlotLeft[slot], FSlotRight[slot]);
-    FFullTablePairs[key / 64] |= std::uint64_t{1} << (key % 64);
+// The slot of a pair read into the block; a pair read for the first time takes one. Gives
+// kNotTaken when the table is full and the pair is not in it (its count update is skipped).
+inline std::uint16_t BytePairEncoder::ReadPairSlot(std::uint8_t left, std::uint8_t right) {
+  std::uint16_t& held = FPairSlot[PairKey(left, right)];
+  if (held == kNotTaken) {
+    const int slot = FindPairSlot(left, right);
+    if (slot == kNoSlot) return kNotTaken;
+    TakeSlot(slot, left, right);
+    FSlotCount[slot] = 1;  // taken: later probes pass over it; the count is set at the end
+    FSlotTally[slot] = 0;
+    held = static_cast<std::uint16_t>(slot);
   }
+  return held;
 }
 
-// Raises the count of a pair while the block is read; gives its slot.
-inline std::uint16_t BytePairEncoder::RaisePairCount(std::uint8_t left, std::uint8_t right) {
-  // The first slot tried ends most probe paths; test it here, without a call.
-  int slot = PairHash(left, right);
-  const bool endsPath = ((FSlotLeft[slot] == left) & (FSlotRight[slot] == right)) | (FSlotCount[slot] == 0);
-  if (!endsPath || FTakenCount == kPairSlotCount) slot = FindPairSlot(left, right);
-  if (slot == kNoSlot) return kNotTaken;
-  RaiseCount(slot, left, right);
-  return static_cast<std::uint16_t>(slot);
+inline int BytePairEncoder::EntryPosition(int entry) const {
+  return entry < kPairBlockCapacity ? entry : FMadePosition[entry - kPairBlockCapacity];
 }
 
-// Raises the count of a pair with the code of the current pass; *cached is its entry in
-// FSlotBeforeCode or FSlotAfterCode. The code is new, so a pair without an entry for this
-// code has no slot yet: it takes the first free one on its path, or none in a full table.
-inline std::uint16_t BytePairEncoder::RaiseCodePairCount(std::uint32_t* cached, std::uint8_t code,
-                                                         std::uint8_t left, std::uint8_t right) {
-  if ((*cached >> 16) != code) {
-    if (FTakenCount == kPairSlotCount) return kNotTaken;
-    *cached = std::uint32_t{code} << 16 | static_cast<std::uint32_t>(FindPairSlot(left, right));
-  }
-  const auto slot = static_cast<std::uint16_t>(*cached);
-  RaiseCount(slot, left, right);
-  return slot;
-}
-
-// A count never drops below 1, so a slot once taken stays taken until the next block; and a
-// pair without a slot has count 0 wherever the plain probe would land: nothing to lower.
-// Group bounds are left as they are: a bound may be too high, never too low.
+// A pair broken by a replacement loses one, but a count never drops below 1. A pair without a
+// slot has count 0 wherever the plain probe would land: nothing to lower. Group bounds are
+// left as they are: a bound may be too high, never too low.
 inline void BytePairEncoder::LowerCount(std::uint16_t slot) {
   if (slot == kNotTaken) return;
   const std::uint8_t count = FSlotCount[slot];
   FSlotCount[slot] = static_cast<std::uint8_t>(count - (count > 1));
 }
 
-bool BytePairEncoder::FindBestPair(int threshold, std::uint8_t* left, std::uint8_t* right) {
+// A pair made by a replacement (it contains the new code) gains one, up to 255, and its new
+// occurrence at `position` is appended to its list, as entry *used; gives its slot. The
+// first time, the pair takes the first free slot on its path, or none in a full table (and
+// then never, as the table stays full). Group bounds are raised once the step is over.
+inline std::uint16_t BytePairEncoder::RaiseMadePairCount(MadePair* made, std::uint8_t code, std::uint8_t left,
+                                                         std::uint8_t right, int position, int* used) {
+  const auto entry = static_cast<std::uint16_t>(*used);
+  if (made->code == code) {
+    if (made->slot == kNotTaken) return kNotTaken;
+    const std::uint8_t count = FSlotCount[made->slot];
+    FSlotCount[made->slot] = static_cast<std::uint8_t>(count + (count != kMaxCount));
+    FOccNext[made->tail] = entry;
+  } else {
+    made->code = code;
+    const int slot = FindPairSlot(left, right);
+    if (slot == kNoSlot) {
+      made->slot = kNotTaken;
+      return kNotTaken;
+    }
+    TakeSlot(slot, left, right);
+    FSlotCount[slot] = 1;
+    FOccHead[slot] = entry;
+    made->slot = static_cast<std::uint16_t>(slot);
+  }
+  made->tail = entry;
+  FOccNext[entry] = kEnd;
+  FMadePosition[entry - kPairBlockCapacity] = static_cast<std::uint16_t>(position);
+  ++*used;
+  return made->slot;
+}
+
+int BytePairEncoder::FindBestPair(int threshold) {
   // Every group's bound is at least its highest count. The first group whose bound is the
   // highest bound B holds count B, the highest count of all, unless its bound is out of date;
   // then the bound is corrected and the search repeats. No group before it can hold B, since
@@ -311,100 +386,85 @@ bool BytePairEncoder::FindBestPair(int threshold, std::uint8_t* left, std::uint8
     const std::uint8_t bound = MaxByte(FGroupBound, kSlotGroups);
     // Only counts above 2 are worth a code: replacing a pair that occurs twice saves nothing
     // once its table entry is paid for.
-    if (bound <= 2 || bound < threshold) return false;
+    if (bound <= 2 || bound < threshold) return kNoSlot;
     const int group = FirstIndexOf(FGroupBound, kSlotGroups, bound);
     const std::uint8_t* const counts = FSlotCount + group * kSlotGroupSize;
     const int first = FirstIndexOf(counts, kSlotGroupSize, bound);
-    if (first < kSlotGroupSize) {
-      *left = FSlotLeft[group * kSlotGroupSize + first];
-      *right = FSlotRight[group * kSlotGroupSize + first];
-      return true;
-    }
+    if (first < kSlotGroupSize) return group * kSlotGroupSize + first;
     FGroupBound[group] = MaxByte(counts, kSlotGroupSize);
   }
 }
 
-void BytePairEncoder::ReplacePair(std::uint8_t left, std::uint8_t right, std::uint8_t code) {
-  const std::uint8_t* const in = FPacked;
-  const std::uint16_t* const inSlots = FPackedSlots;
-  const int size = FBlockSize;
-  int r = FindFirstPair(in, size, left, right);
-  if (r == size) return;  // a count can outlive the pair's occurrences; nothing to replace
+void BytePairEncoder::ReplacePair(int slot, std::uint8_t code) {
+  // The chosen pair's list holds every position where it occurred at any time, in
+  // increasing order (its count is above 2, so it has a list). The plain pass takes the
+  // occurrences of the block as it stood before the step, greedily from the left: an
+  // occurrence is skipped only when its left byte was taken as the right byte of the one
+  // before ("a a a" becomes the code and a). Here such an entry finds its position gone from
+  // the block, and an entry whose pair changed in an earlier step finds another slot there.
+  // A step only changes the pairs at positions up to the one it is at (the occurrence's and
+  // the one before it), so every entry still ahead sees the pair of the block before the
+  // step, and the entries taken are exactly the plain pass's.
+  const int takenBefore = FTakenCount;
+  int used = FOccUsed;  // locals: the byte stores below might alias the members, as far as
+  int removed = 0;      // the compiler knows
+  for (int entry = FOccHead[slot]; entry != kEnd; entry = FOccNext[entry]) {
+    const int at = EntryPosition(entry);
+    if (FPositionSlot[at] != slot) continue;
 
-  std::uint8_t* const out = (in == FBlock) ? FSpareBlock : FBlock;
-  std::uint16_t* const outSlots = (in == FBlock) ? FSpareSlots : FBlockSlots;
-  std::memcpy(out, in, static_cast<std::size_t>(r));
-  std::memcpy(outSlots, inSlots, static_cast<std::size_t>(r) * sizeof *inSlots);
-  int w = r;
-#if QUOR_BPE_SSE2
-  const __m128i wantLeft = _mm_set1_epi8(static_cast<char>(left));
-  const __m128i wantRight = _mm_set1_epi8(static_cast<char>(right));
-#endif
-  for (;;) {
-    // An occurrence at r. Its left neighbour is the last byte written (possibly a code placed
-    // by this pass), its right neighbour the unchanged byte after the pair. The pairs it
-    // breaks lose one, the pairs it makes gain one. Counts stop at 1 and 255, so the result
-    // depends on the order of the occurrences: strictly left to right, as in the plain pass.
-    if (r > 0) {
-      const std::uint8_t before = out[w - 1];
-      LowerCount(outSlots[w - 1]);
-      outSlots[w - 1] = RaiseCodePairCount(&FSlotBeforeCode[before], code, before, code);
+    // The left neighbour is the byte before, possibly a code this step has placed; the right
+    // neighbour the byte after the pair, even where it starts the next occurrence. The pairs
+    // broken lose one and the pairs made gain one, in the plain pass's order.
+    const int second = FNext[at];
+    const int before = FPrev[at];
+    const int after = FNext[second];
+    if (before != kEnd) {
+      const std::uint8_t p = FBlock[before];
+      LowerCount(FPositionSlot[before]);
+      FPositionSlot[before] = RaiseMadePairCount(&FMadeBefore[p], code, p, code, before, &used);
     }
-    if (r < size - 2) {
-      const std::uint8_t after = in[r + 2];
-      LowerCount(inSlots[r + 1]);
-      outSlots[w] = RaiseCodePairCount(&FSlotAfterCode[after], code, code, after);
+    std::uint16_t madeSlot = kNotTaken;
+    if (after != kEnd) {
+      const std::uint8_t q = FBlock[after];
+      LowerCount(FPositionSlot[second]);
+      madeSlot = RaiseMadePairCount(&FMadeAfter[q], code, code, q, at, &used);
     }
-    out[w++] = code;
-    r += 2;  // occurrences never overlap: the search goes on after this one
 
-    // Copy bytes and their slots up to the next occurrence. Each window is stored whole; what
-    // it puts past the occurrence is overwritten by the writes that follow.
-    bool found = false;
-#if QUOR_BPE_SSE2
-    for (; r + 17 <= size; r += 16, w += 16) {
-      const unsigned mask = PairMask16(in + r, wantLeft, wantRight);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w), Load16(in + r));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(outSlots + w),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(inSlots + r)));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(outSlots + w + 8),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(inSlots + r + 8)));
-      if (mask != 0) {
-        const int skip = std::countr_zero(mask);
-        r += skip;
-        w += skip;
-        found = true;
-        break;
-      }
-    }
-#endif
-    if (!found) {
-      for (; r + 1 < size; ++r, ++w) {
-        if (in[r] == left && in[r + 1] == right) {
-          found = true;
-          break;
-        }
-        out[w] = in[r];
-        outSlots[w] = inSlots[r];
-      }
-    }
-    if (!found) {
-      if (r < size) out[w++] = in[r];  // the last byte, not part of a pair
-      break;
-    }
+    // The code takes the pair's first position; the second leaves the block.
+    FBlock[at] = code;
+    FPositionSlot[at] = madeSlot;
+    FPositionSlot[second] = kNotTaken;
+    FNext[at] = static_cast<std::uint16_t>(after);
+    if (after != kEnd) FPrev[after] = static_cast<std::uint16_t>(at);
+    ++removed;
   }
-  FPacked = out;
-  FPackedSlots = outSlots;
-  FBlockSize = w;
+  FOccUsed = used;
+  FBlockSize -= removed;
+
+  // Only the new code's pairs gained, and they all took their slots in this step.
+  for (int t = takenBefore; t < FTakenCount; ++t) {
+    const int made = FTakenSlots[t];
+    std::uint8_t& groupBound = FGroupBound[made / kSlotGroupSize];
+    groupBound = std::max(groupBound, FSlotCount[made]);
+  }
+}
+
+void BytePairEncoder::PackBlock() {
+  // Position 0 never leaves the block: only the second byte of a pair does.
+  int packed = 0;
+  for (int at = 0; at != kEnd; at = FNext[at]) FBlock[packed++] = FBlock[at];
 }
 
 std::int32_t BytePairEncoder::WriteBlock(std::vector<std::uint8_t>& out) {
-  const std::size_t start = out.size();
+  // The table is built here first: at most one count byte and two entry bytes per code, and
+  // the 2 length bytes.
+  std::uint8_t table[3 * 256 + 2];
+  std::uint8_t* put = table;
   const auto isLiteral = [this](int v) { return FLeftCode[v] == v; };
   // A code's entry is its own value for a literal, else the two bytes of its pair.
   const auto putEntry = [&](int v) {
-    out.push_back(FLeftCode[v]);
-    if (!isLiteral(v)) out.push_back(FRightCode[v]);
+    *put++ = FLeftCode[v];
+    if (!isLiteral(v)) *put++ = FRightCode[v];
   };
 
   // The pair table, run-length coded from code 0 to 255. A count byte of 128 + k - 1 skips
@@ -421,7 +481,7 @@ std::int32_t BytePairEncoder::WriteBlock(std::vector<std::uint8_t>& out) {
         ++len;
         ++v;
       }
-      out.push_back(static_cast<std::uint8_t>(len + 127));
+      *put++ = static_cast<std::uint8_t>(len + 127);
       if (v == 256) break;
       putEntry(v);
       ++v;
@@ -432,15 +492,16 @@ std::int32_t BytePairEncoder::WriteBlock(std::vector<std::uint8_t>& out) {
         ++len;
         ++v;
       }
-      out.push_back(static_cast<std::uint8_t>(len));
+      *put++ = static_cast<std::uint8_t>(len);
       for (v -= len + 1; len >= 0; --len) putEntry(v++);
     }
   }
 
-  out.push_back(static_cast<std::uint8_t>(FBlockSize >> 8));
-  out.push_back(static_cast<std::uint8_t>(FBlockSize & 0xFF));
-  out.insert(out.end(), FPacked, FPacked + FBlockSize);
-  return static_cast<std::int32_t>(out.size() - start);
+  *put++ = static_cast<std::uint8_t>(FBlockSize >> 8);
+  *put++ = static_cast<std::uint8_t>(FBlockSize & 0xFF);
+  out.insert(out.end(), table, put);
+  out.insert(out.end(), FBlock, FBlock + FBlockSize);
+  return static_cast<std::int32_t>(put - table) + FBlockSize;
 }
 
 }  // namespace quor

@@ -18,7 +18,7 @@ static_assert(kPairSlotCount == 0x2000, "the slot hash masks with 0x1FFF");
 
 // One encoder per job: its tables are the job's work area, so parallel jobs share nothing
 // and encoding allocates nothing per block. Not thread-safe; use from the job's thread.
-// The object is about 100 KB: keep it inside the (heap-allocated) job, not on a thread stack.
+// The object is about 380 KB: keep it inside the (heap-allocated) job, not on a thread stack.
 //
 // How a chunk is coded: the chunk is cut into blocks of at most 9999 bytes and at most
 // `maxChars` distinct byte values. Within a block the most frequent adjacent pair (counted
@@ -34,7 +34,7 @@ static_assert(kPairSlotCount == 0x2000, "the slot hash masks with 0x1FFF");
 class BytePairEncoder {
  public:
   BytePairEncoder();
-  BytePairEncoder(const BytePairEncoder&) = delete;  // FPacked points into the object itself
+  BytePairEncoder(const BytePairEncoder&) = delete;  // a work area, not a value
   BytePairEncoder& operator=(const BytePairEncoder&) = delete;
 
   // Appends the chunk's byte-pair blocks to `out` (empty on entry), then zero bytes up to the
@@ -47,35 +47,61 @@ class BytePairEncoder {
 
  private:
   static constexpr int kNoSlot = -1;                  // FindPairSlot: every slot holds another pair
-  static constexpr std::uint16_t kNotTaken = 0xFFFF;  // in slot indexes: the pair holds no slot
+  static constexpr std::uint16_t kNotTaken = 0xFFFF;  // the pair holds no slot
+  static constexpr std::uint16_t kEnd = 0xFFFF;       // end of a position list or an occurrence list
   static constexpr int kSlotGroupSize = 64;
   static constexpr int kSlotGroups = kPairSlotCount / kSlotGroupSize;
+  // Entries of the occurrence lists: first one per position, for the pair read there, then
+  // the occurrences made by replacements, at most two per replaced occurrence, of which there
+  // are fewer than the bytes read (each removes one).
+  static constexpr int kMadeCapacity = 2 * kPairBlockCapacity;
+  static constexpr int kOccurrenceCapacity = kPairBlockCapacity + kMadeCapacity;
+  static_assert(kOccurrenceCapacity < kEnd, "entries are numbered in 16 bits, kEnd apart");
 
   // Reads the next block from chunk[*readPos] on and resets the tables for it. Returns true
   // when the chunk has been read to its end.
   bool FillBlock(std::span<const std::uint8_t> chunk, std::size_t* readPos, int maxChars);
-  // The slot of the pair (left, right): the slot that holds it, else the first free slot on
-  // its probe path, else kNoSlot when the table is full. A free slot is named after the pair
-  // when its count is raised; until then its name does not matter.
-  int FindPairSlot(std::uint8_t left, std::uint8_t right);
+  // The slot that the pair (left, right) enters: the first free slot on its probe path, or
+  // kNoSlot when the table is full. Only asked for a pair that holds no slot, where the plain
+  // probe ends at the first free slot; the slots that pairs hold are kept in indexes (FPairSlot
+  // for the pairs read, FMadeBefore / FMadeAfter for the new codes' pairs).
+  int FindPairSlot(std::uint8_t left, std::uint8_t right) const;
   // Appends the pair table, the length and the packed bytes; returns the bytes written.
   std::int32_t WriteBlock(std::vector<std::uint8_t>& out);
 
-  // The pair with the highest count, the lowest slot of equal counts. Returns false when no
-  // count is above 2 and at least `threshold`.
-  bool FindBestPair(int threshold, std::uint8_t* left, std::uint8_t* right);
-  // Replaces every occurrence of (left, right), left to right without overlap, by `code`,
+  // The slot of the pair with the highest count, the lowest slot of equal counts; kNoSlot
+  // when no count is above 2 and at least `threshold`.
+  int FindBestPair(int threshold);
+  // Replaces every occurrence of the slot's pair, left to right without overlap, by `code`,
   // adjusting the counts of the neighbouring pairs.
-  void ReplacePair(std::uint8_t left, std::uint8_t right, std::uint8_t code);
-  // Count updates. They take and give slots as kNotTaken when the pair has none.
-  std::uint16_t RaisePairCount(std::uint8_t left, std::uint8_t right);
-  std::uint16_t RaiseCodePairCount(std::uint32_t* cached, std::uint8_t code, std::uint8_t left, std::uint8_t right);
-  void RaiseCount(int slot, std::uint8_t left, std::uint8_t right);
-  void MarkFullTablePairs();
+  void ReplacePair(int slot, std::uint8_t code);
+  // Moves the bytes still linked into FBlock[0, FBlockSize).
+  void PackBlock();
+
+  // The new code's pairs of one step, (x, code) and (code, x), by the other byte x.
+  struct MadePair {
+    std::uint16_t code;  // the step's code: a different one means not made yet in this step
+    std::uint16_t slot;  // kNotTaken in a full table
+    std::uint16_t tail;  // last entry of the pair's occurrence list
+  };
+
+  // Parts of FillBlock, once the bytes are in FBlock.
+  void CountReadPairs();
+  void ListReadOccurrences();
+
+  // Slot bookkeeping.
+  void TakeSlot(int slot, std::uint8_t left, std::uint8_t right);
+  void ReleaseSlots();
+  std::uint16_t ReadPairSlot(std::uint8_t left, std::uint8_t right);
+  std::uint16_t RaiseMadePairCount(MadePair* made, std::uint8_t code, std::uint8_t left, std::uint8_t right,
+                                   int position, int* used);
   void LowerCount(std::uint16_t slot);
+  int EntryPosition(int entry) const;
 
   // --- The work area of the format. ---
-  std::uint8_t FBlock[kPairBlockCapacity];  // the current block, FBlockSize bytes
+  // Between FillBlock and PackBlock, FBlock holds each byte at the position it was read at,
+  // and FNext / FPrev link the positions still in the block; PackBlock closes the gaps.
+  std::uint8_t FBlock[kPairBlockCapacity];
   std::uint8_t FLeftCode[256];   // left byte of code v's pair, or v itself for a literal
   std::uint8_t FRightCode[256];  // right byte of v's pair; for a literal 1 when v occurs in the block
   std::uint8_t FSlotLeft[kPairSlotCount];   // pair held by each slot ...
@@ -84,29 +110,40 @@ class BytePairEncoder {
   std::int32_t FBlockSize = 0;
 
   // --- Indexes over the work area that only make it faster; they never change a choice. ---
-  // The slot of the pair that starts at each position of the block (kNotTaken when the pair
-  // got no slot in a full table), kept up to date by every pass. A replaced occurrence finds
-  // its neighbours' slots here instead of looking the pairs up.
-  std::uint16_t FBlockSlots[kPairBlockCapacity];
-  // A replacement pass reads one block buffer and writes the other, so that it can copy 16
-  // bytes at a time without overwriting bytes it has still to read. FPacked and FPackedSlots
-  // point at the buffers that hold the block between passes (FBlock and FBlockSlots right
-  // after FillBlock).
-  std::uint8_t FSpareBlock[kPairBlockCapacity];
-  std::uint16_t FSpareSlots[kPairBlockCapacity];
-  std::uint8_t* FPacked = FBlock;
-  std::uint16_t* FPackedSlots = FBlockSlots;
-  // Slots of the new code's pairs during one pass, by the other byte: (x, code) and (code, x).
-  // The code is new, so all of its pairs are taken during the pass, and only through these.
-  // An entry is code << 16 | slot: an entry for another code is from an earlier pass (codes
-  // differ within a block), so the tables are cleared once per block, not once per pass.
-  std::uint32_t FSlotBeforeCode[256];
-  std::uint32_t FSlotAfterCode[256];
-  int FTakenCount = 0;  // slots with a count above 0; they stay taken until the next block
-  // Once all 8192 slots are taken no probe path ends on a free slot, and looking up a pair that
-  // is not there would probe the whole table. The taken pairs are then marked here, by
-  // (left << 8 | right), so that such a lookup ends at once. Built when the table fills up.
-  std::uint64_t FFullTablePairs[256 * 256 / 64];
+  // The taken slots, in the order they were taken: what the next block has to free.
+  std::uint16_t FTakenSlots[kPairSlotCount];
+  int FTakenCount = 0;
+  // The slot held by each pair read into the block, by (left << 8 | right); kNotTaken for
+  // other pairs. The new codes' pairs are not entered: none of them is ever read.
+  std::uint16_t FPairSlot[256 * 256];
+  int FReadTakenCount = 0;  // the first slots in FTakenSlots, taken by pairs in FPairSlot
+  // Occurrences of each slot's pair while the block is read; FSlotCount is their number up to 255.
+  std::uint16_t FSlotTally[kPairSlotCount];
+  // The block as a list of positions: the next and the previous position still in the block,
+  // kEnd at either end. A position that left the block keeps its stale links.
+  std::uint16_t FNext[kPairBlockCapacity];
+  std::uint16_t FPrev[kPairBlockCapacity];
+  // The slot of the pair that starts at each position still in the block; kNotTaken for the
+  // last position, for positions that left the block and for pairs without a slot.
+  std::uint16_t FPositionSlot[kPairBlockCapacity];
+  // Where each slot's pair occurs: a list of entries in increasing order of position, per
+  // slot that can still be chosen (not for a pair read twice or less, whose count can only
+  // fall; a pair without a slot is never chosen and has no list).
+  // Entries are not removed when an occurrence vanishes; whoever walks a list checks each
+  // entry. Entry e < kPairBlockCapacity is position e, for the pair read there: each
+  // position is in one such list. A later entry is an occurrence made by a replacement, at
+  // FMadePosition[e - kPairBlockCapacity]; its pair contains that step's code, so its list
+  // is only ever appended to during that step.
+  std::uint16_t FOccHead[kPairSlotCount];
+  std::uint16_t FOccNext[kOccurrenceCapacity];  // the list's next entry, or kEnd
+  std::uint16_t FMadePosition[kMadeCapacity];
+  int FOccUsed = 0;  // entries in use, kPairBlockCapacity and up
+  // The pairs (x, code) and (code, x) of the current step. The code is new, so all of these
+  // pairs are made during the step, and only through these tables. Codes differ within a
+  // block, so the tables are cleared once per block, not once per step (code 0 is never a
+  // pair code).
+  MadePair FMadeBefore[256];
+  MadePair FMadeAfter[256];
   // For each group of 64 slots a bound that no count in the group exceeds: raised with the
   // counts, lowered only when FindBestPair finds it out of date.
   std::uint8_t FGroupBound[kSlotGroups];

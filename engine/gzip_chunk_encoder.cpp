@@ -20,7 +20,8 @@ namespace {
 
 std::int32_t DeflateIntoMember(std::span<const std::uint8_t> chunk, std::vector<std::uint8_t>& out,
                                std::string_view gzipMode, gz::DeflateCache& cache) {
-  const std::string mode = "w" + std::string(gzipMode);
+  std::string mode(1, 'w');
+  mode += gzipMode;
   gz::TGzWriter* writer = gz::gzopen(&out, mode, false, &cache);
   if (writer == nullptr) throw std::runtime_error("can't gzopen");
 

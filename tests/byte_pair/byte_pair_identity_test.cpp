@@ -1,7 +1,7 @@
 // The production encoder against the plain rendering: the same bytes on every kind of data
-// and at every extreme of MaxChars and Threshold. Its indexes (slots per position, group
-// bounds, the per-pass tables of the new code's pairs, the 16-byte search) are only allowed
-// to be faster, never to choose differently.
+// and at every extreme of MaxChars and Threshold. Its indexes (slots per pair and per
+// position, occurrence lists, group bounds, the per-step tables of the new code's pairs) are
+// only allowed to be faster, never to choose differently.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -52,6 +52,37 @@ Bytes Alternating(std::size_t n) {
   return out;
 }
 
+// Runs of one value, of every length from 1 to 40, each ended by another value: the chosen
+// pair (a, a) overlaps itself, so that many of its listed positions are not taken; odd runs
+// keep a trailing a next to a code; and the counts of (code, a) are raised and lowered in
+// turn down to the floor of 1, where a count outlives an occurrence.
+Bytes RunsOfEveryLength(std::size_t n) {
+  Bytes out;
+  for (std::size_t k = 0; out.size() < n; ++k) {
+    out.insert(out.end(), 1 + k % 40, 'a');
+    out.push_back(static_cast<std::uint8_t>('b' + k % 3));
+  }
+  out.resize(n);
+  return out;
+}
+
+// One short random word repeated: codes are made of codes, up to the last free code, and
+// every occurrence has codes as neighbours.
+Bytes RepeatedWord(std::size_t n, std::size_t wordLength, std::uint32_t seed) {
+  const Bytes word = RandomBytes(wordLength, seed, 100);
+  Bytes out;
+  while (out.size() < n) out.insert(out.end(), word.begin(), word.end());
+  out.resize(n);
+  return out;
+}
+
+// A repeated word, then random bytes over 200 values: read as one block (MaxChars 225), they
+// leave a few hundred slots free, which the first replacements of the word's pairs take;
+// after that the pairs that replacements make find no free slot.
+Bytes WordThenFullTable(std::uint32_t seed) {
+  return Concat(RepeatedWord(1000, 10, seed), RandomBytes(8999, seed + 1, 200));
+}
+
 // A chunk whose last byte is the MaxChars-th distinct value of its block: two full blocks of
 // 4 values, then 100 more bytes of them and the values 4 .. maxChars - 1.
 Bytes EndsOnMaxChars(int maxChars, std::uint32_t seed) {
@@ -84,6 +115,10 @@ std::vector<DataKind> Kinds() {
       {"AlternatingPairSaturatesCounts", Alternating(kChunk), true},
       {"RunsOfFewValues", Runs(kSmall, 16), true},
       {"TextThenRandom", Concat(Text(kSmall / 2, 17), RandomBytes(kSmall / 2, 18, 256)), true},
+      {"RunsOfEveryLength", RunsOfEveryLength(kSmall), true},
+      {"RepeatedWord7", RepeatedWord(kSmall, 7, 23), true},
+      {"RepeatedWord61", RepeatedWord(kChunk, 61, 24), false},
+      {"WordThenFullTable", WordThenFullTable(25), true},
       {"Exactly9999Bytes", RandomBytes(9999, 19, 5), true},
       {"Exactly19998Bytes", RandomBytes(19998, 20, 5), true},
       {"ChunkOf513Bytes", Text(513, 21), true},
