@@ -114,7 +114,7 @@ std::int32_t TZD_CompressFileThread::EncodeChunk(std::span<const std::uint8_t> c
   if (FTypeCode == kType1) {
     // Chunks this short are not worth a pair table; saying "longer than the chunk" stores them.
     if (chunk.size() <= kType1StoreLimit) return static_cast<std::int32_t>(chunk.size()) + 1;
-    return FPairEncoder.EncodeChunkPairs(chunk, out, FThreshold, FMaxChars);
+    return FPairEncoder->EncodeChunkPairs(chunk, out, FThreshold, FMaxChars);
   }
   return CompressChunkGzip(chunk, out);
 }
@@ -129,6 +129,7 @@ void TZD_CompressFileThread::Execute() {
     throw Error(ErrorKind::kReadFailed, FSourcePath.string(), "changed its length since it was listed");
   }
   AppendHeaderPrefix(FHeader, static_cast<std::uint32_t>(FChunkCount), static_cast<std::uint32_t>(sourceLength));
+  if (FTypeCode == kType1) FPairEncoder = std::make_unique<BytePairEncoder>();
 
   std::vector<std::uint8_t> chunk(kChunkSize);
   std::vector<std::uint8_t> coded;

@@ -114,8 +114,10 @@ class TZD_CompressFileThread final : public JobThread {
   int FThreshold = 0;                      // fixed at construction
   std::string FGzipMode;                   // written by the main thread before the start
 
-  // Encoder state of the job's thread; never shared with another job.
-  BytePairEncoder FPairEncoder;
+  // Encoder state of the job's thread; never shared with another job. The byte-pair work area
+  // is a few hundred KB, so it is made when a Type 1.0 job starts, not for every job of a run
+  // (an opened index can carry thousands of entries over).
+  std::unique_ptr<BytePairEncoder> FPairEncoder;
   gz::DeflateCache FDeflateCache;
 };
 
