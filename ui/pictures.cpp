@@ -146,6 +146,16 @@ void PaintSheet(QPainter& p, const QColor& edge) {
   for (qreal y : {7.5, 9.5, 11.5}) p.drawLine(QPointF(4.5, y), QPointF(11.5, y));
 }
 
+// An entry's data file with a round badge of `badge` in its lower right corner; leaves the
+// brush white and the pen off, for the sign drawn on the badge.
+void PaintSheetWithBadge(QPainter& p, const QColor& badge) {
+  PaintSheet(p, QColor(0x60, 0x70, 0x80));
+  p.setPen(Qt::NoPen);
+  p.setBrush(badge);
+  p.drawEllipse(QRectF(7.5, 8.5, 8, 8) - QMarginsF(0.5, 0.5, 0.5, 0.5));
+  p.setBrush(Qt::white);
+}
+
 void PaintListPicture(QPainter& p, ListPicture picture) {
   switch (picture) {
     case kNewIndexPicture: {
@@ -184,25 +194,17 @@ void PaintListPicture(QPainter& p, ListPicture picture) {
     }
     case kNewFilePicture: {
       // A data file with a green plus: compressed in the next run.
-      PaintSheet(p, QColor(0x60, 0x70, 0x80));
-      p.setPen(Qt::NoPen);
-      p.setBrush(kGreen);
-      p.drawEllipse(QRectF(7.5, 8.5, 8, 8) - QMarginsF(0.5, 0.5, 0.5, 0.5));
-      p.setBrush(Qt::white);
+      PaintSheetWithBadge(p, kGreen);
       p.drawRect(QRectF(9.5, 11.9, 4, 1.2));
       p.drawRect(QRectF(10.9, 10.5, 1.2, 4));
       break;
     }
     case kCarriedOverPicture: {
       // A data file with a blue arrow: its header is taken over as it stands.
-      PaintSheet(p, QColor(0x60, 0x70, 0x80));
-      p.setPen(Qt::NoPen);
-      p.setBrush(kNavy);
-      p.drawEllipse(QRectF(7.5, 8.5, 8, 8) - QMarginsF(0.5, 0.5, 0.5, 0.5));
+      PaintSheetWithBadge(p, kNavy);
       QPolygonF arrow;
       arrow << QPointF(9.3, 11.8) << QPointF(11.3, 11.8) << QPointF(11.3, 10.4) << QPointF(13.8, 12.5)
             << QPointF(11.3, 14.6) << QPointF(11.3, 13.2) << QPointF(9.3, 13.2);
-      p.setBrush(Qt::white);
       p.drawPolygon(arrow);
       break;
     }

@@ -12,7 +12,6 @@
 #include <QSettings>
 #include <QSlider>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -28,6 +27,7 @@
 #include "ui/flat_button.h"
 #include "ui/panel_button.h"
 #include "ui/settings_panel.h"
+#include "tests/gui/temporary_store.h"
 
 using quor::TForm1;
 
@@ -155,19 +155,17 @@ class TestMainForm : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> FStore;
+  std::unique_ptr<TemporaryStore> FStore;
 
-  QString StoreFile() const { return FStore->filePath(QStringLiteral("Velmaroot.conf")); }
+  QString StoreFile() const { return FStore->StoreFile(); }
   QSettings RawStore() const { return QSettings(StoreFile(), QSettings::IniFormat); }
 
   static QColor TextColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
  private slots:
   void init() {
-    FStore = std::make_unique<QTemporaryDir>();
+    FStore = std::make_unique<TemporaryStore>();
     QVERIFY(FStore->isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FStore->path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, FStore->path());
   }
 
   void firstStartComesUpInEnglishWithTheDropHint() {

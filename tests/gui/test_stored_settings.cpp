@@ -2,13 +2,13 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <limits>
 #include <memory>
 
 #include "ui/stored_settings.h"
+#include "tests/gui/temporary_store.h"
 
 using quor::TStoredSettings;
 
@@ -16,10 +16,10 @@ class TestStoredSettings : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> FStore;
+  std::unique_ptr<TemporaryStore> FStore;
 
   // The store file as the test reads and writes it, bypassing the code under test.
-  QString StoreFile() const { return FStore->filePath(QStringLiteral("Velmaroot.conf")); }
+  QString StoreFile() const { return FStore->StoreFile(); }
   void WriteRaw(const QString& name, const QVariant& value) const {
     QSettings raw(StoreFile(), QSettings::IniFormat);
     raw.setValue(name, value);
@@ -28,10 +28,8 @@ class TestStoredSettings : public QObject {
 
  private slots:
   void init() {
-    FStore = std::make_unique<QTemporaryDir>();
+    FStore = std::make_unique<TemporaryStore>();
     QVERIFY(FStore->isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FStore->path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, FStore->path());
   }
 
   void missingStoreReadsAsEmptyAndZeroWithoutCreatingIt() {
