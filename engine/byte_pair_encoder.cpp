@@ -104,15 +104,6 @@ int FirstIndexOf(const std::uint8_t* p, int n, std::uint8_t value) {
 #endif
 }
 
-constexpr int kPrefetchAhead = 16;
-
-void Prefetch(const void* p) {
-#if QUOR_BPE_SSE2
-  _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0);
-#else
-  (void)p;
-#endif
-}
 
 }  // namespace
 
@@ -127,7 +118,7 @@ BytePairEncoder::BytePairEncoder() {
   std::memset(FNext, 0, sizeof FNext);
   std::memset(FPrev, 0, sizeof FPrev);
   std::memset(FPositionSlot, 0, sizeof FPositionSlot);
-  std::memset(FOccHead, 0, sizeof FOccHead);
+  std::memset(FOccTail, 0, sizeof FOccTail);
   std::memset(FOccNext, 0, sizeof FOccNext);
   std::memset(FMadePosition, 0, sizeof FMadePosition);
   std::memset(FMadeBefore, 0, sizeof FMadeBefore);
@@ -212,7 +203,6 @@ bool BytePairEncoder::FillBlock(std::span<const std::uint8_t> chunk, std::size_t
     FNext[size - 1] = kEnd;
     FPrev[0] = kEnd;
     CountReadPairs();
-    ListReadOccurrences();
   }
   return *readPos == chunk.size();
 }
@@ -223,6 +213,11 @@ void BytePairEncoder::CountReadPairs() {
   // the block is read, so the counts are tallied without the cap of 255, which is applied at
   // the end. A run of one pair is tallied at once: counting each occurrence in memory would
   // make every count wait for the one before.
+  //
+  // Each position joins its pair's occurrence list, so the lists are in increasing order.
+  // A pair read twice or less is never chosen (the counts of pairs read only fall), so its
+  // list is never walked; it is built anyway, since asking would cost a branch that
+  // mispredicts on most data.
   const int size = FBlockSize;
   int runSlot = kNotTaken;
   int runLength = 0;
@@ -231,11 +226,6 @@ void BytePairEncoder::CountReadPairs() {
     FSlotTally[runSlot] = static_cast<std::uint16_t>(FSlotTally[runSlot] + runLength);
   };
   for (int i = 0; i + 1 < size; ++i) {
-    // On data rich in pairs the lookups spread over the whole direct table: ask for the
-    // entry some pairs ahead, so that it is in the cache when its turn comes.
-    if (i + kPrefetchAhead + 1 < size) {
-      Prefetch(&FPairSlot[PairKey(FBlock[i + kPrefetchAhead], FBlock[i + kPrefetchAhead + 1])]);
-    }
     const std::uint16_t slot = ReadPairSlot(FBlock[i], FBlock[i + 1]);
     FPositionSlot[i] = slot;
     if (slot != runSlot) {
@@ -244,32 +234,24 @@ void BytePairEncoder::CountReadPairs() {
       runLength = 0;
     }
     ++runLength;
+    if (slot != kNotTaken) {
+      FOccNext[FOccTail[slot]] = static_cast<std::uint16_t>(i);
+      FOccTail[slot] = static_cast<std::uint16_t>(i);
+    }
   }
   tallyRun();
   FPositionSlot[size - 1] = kNotTaken;  // no pair starts at the last byte
+  FOccUsed = kPairBlockCapacity;
 
   FReadTakenCount = FTakenCount;
   for (int t = 0; t < FTakenCount; ++t) {
     const int slot = FTakenSlots[t];
     const auto count = static_cast<std::uint8_t>(std::min<int>(FSlotTally[slot], kMaxCount));
     FSlotCount[slot] = count;
-    FOccHead[slot] = kEnd;  // see ListReadOccurrences
+    FOccNext[FOccTail[slot]] = kEnd;
     std::uint8_t& groupBound = FGroupBound[slot / kSlotGroupSize];
     groupBound = std::max(groupBound, count);
   }
-}
-
-void BytePairEncoder::ListReadOccurrences() {
-  // Each slot's positions are linked back to front, so that each list is in increasing
-  // order. The counts of pairs read are never raised again, so a pair read twice or less is
-  // never chosen and needs no list.
-  for (int i = FBlockSize - 2; i >= 0; --i) {
-    const std::uint16_t slot = FPositionSlot[i];
-    if (slot == kNotTaken || FSlotCount[slot] <= 2) continue;
-    FOccNext[i] = FOccHead[slot];
-    FOccHead[slot] = static_cast<std::uint16_t>(i);
-  }
-  FOccUsed = kPairBlockCapacity;
 }
 
 // Frees the slots taken by the previous block. The slots' names are left as they are: a slot
@@ -279,7 +261,8 @@ void BytePairEncoder::ReleaseSlots() {
     const int slot = FTakenSlots[t];
     FPairSlot[PairKey(FSlotLeft[slot], FSlotRight[slot])] = kNotTaken;
   }
-  for (int t = 0; t < FTakenCount; ++t) FSlotCount[FTakenSlots[t]] = 0;
+  // Clearing the whole table takes fewer instructions than clearing the slots one by one.
+  std::memset(FSlotCount, 0, sizeof FSlotCount);
   FTakenCount = 0;
   FReadTakenCount = 0;
 }
@@ -327,6 +310,7 @@ inline std::uint16_t BytePairEncoder::ReadPairSlot(std::uint8_t left, std::uint8
     TakeSlot(slot, left, right);
     FSlotCount[slot] = 1;  // taken: later probes pass over it; the count is set at the end
     FSlotTally[slot] = 0;
+    FOccTail[slot] = static_cast<std::uint16_t>(kListHead + slot);
     held = static_cast<std::uint16_t>(slot);
   }
   return held;
@@ -356,7 +340,7 @@ inline std::uint16_t BytePairEncoder::RaiseMadePairCount(MadePair* made, std::ui
     if (made->slot == kNotTaken) return kNotTaken;
     const std::uint8_t count = FSlotCount[made->slot];
     FSlotCount[made->slot] = static_cast<std::uint8_t>(count + (count != kMaxCount));
-    FOccNext[made->tail] = entry;
+    FOccNext[FOccTail[made->slot]] = entry;
   } else {
     made->code = code;
     const int slot = FindPairSlot(left, right);
@@ -366,10 +350,10 @@ inline std::uint16_t BytePairEncoder::RaiseMadePairCount(MadePair* made, std::ui
     }
     TakeSlot(slot, left, right);
     FSlotCount[slot] = 1;
-    FOccHead[slot] = entry;
+    FOccNext[kListHead + slot] = entry;
     made->slot = static_cast<std::uint16_t>(slot);
   }
-  made->tail = entry;
+  FOccTail[made->slot] = entry;
   FOccNext[entry] = kEnd;
   FMadePosition[entry - kPairBlockCapacity] = static_cast<std::uint16_t>(position);
   ++*used;
@@ -408,7 +392,7 @@ void BytePairEncoder::ReplacePair(int slot, std::uint8_t code) {
   const int takenBefore = FTakenCount;
   int used = FOccUsed;  // locals: the byte stores below might alias the members, as far as
   int removed = 0;      // the compiler knows
-  for (int entry = FOccHead[slot]; entry != kEnd; entry = FOccNext[entry]) {
+  for (int entry = FOccNext[kListHead + slot]; entry != kEnd; entry = FOccNext[entry]) {
     const int at = EntryPosition(entry);
     if (FPositionSlot[at] != slot) continue;
 

@@ -56,7 +56,11 @@ class BytePairEncoder {
   // are fewer than the bytes read (each removes one).
   static constexpr int kMadeCapacity = 2 * kPairBlockCapacity;
   static constexpr int kOccurrenceCapacity = kPairBlockCapacity + kMadeCapacity;
-  static_assert(kOccurrenceCapacity < kEnd, "entries are numbered in 16 bits, kEnd apart");
+  // Each slot's list starts at a pseudo entry of its own, past the real ones, so that linking
+  // an occurrence is the same store whether or not it is the list's first.
+  static constexpr int kListHead = kOccurrenceCapacity;
+  static constexpr int kLinkCapacity = kListHead + kPairSlotCount;
+  static_assert(kLinkCapacity < kEnd, "entries are numbered in 16 bits, kEnd apart");
 
   // Reads the next block from chunk[*readPos] on and resets the tables for it. Returns true
   // when the chunk has been read to its end.
@@ -82,12 +86,10 @@ class BytePairEncoder {
   struct MadePair {
     std::uint16_t code;  // the step's code: a different one means not made yet in this step
     std::uint16_t slot;  // kNotTaken in a full table
-    std::uint16_t tail;  // last entry of the pair's occurrence list
   };
 
   // Parts of FillBlock, once the bytes are in FBlock.
   void CountReadPairs();
-  void ListReadOccurrences();
 
   // Slot bookkeeping.
   void TakeSlot(int slot, std::uint8_t left, std::uint8_t right);
@@ -134,8 +136,8 @@ class BytePairEncoder {
   // position is in one such list. A later entry is an occurrence made by a replacement, at
   // FMadePosition[e - kPairBlockCapacity]; its pair contains that step's code, so its list
   // is only ever appended to during that step.
-  std::uint16_t FOccHead[kPairSlotCount];
-  std::uint16_t FOccNext[kOccurrenceCapacity];  // the list's next entry, or kEnd
+  std::uint16_t FOccNext[kLinkCapacity];  // the list's next entry, or kEnd; the slots' first
+  std::uint16_t FOccTail[kPairSlotCount];  // the last entry of each slot's list
   std::uint16_t FMadePosition[kMadeCapacity];
   int FOccUsed = 0;  // entries in use, kPairBlockCapacity and up
   // The pairs (x, code) and (code, x) of the current step. The code is new, so all of these
