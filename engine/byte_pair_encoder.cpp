@@ -120,7 +120,8 @@ BytePairEncoder::BytePairEncoder() {
   std::memset(FPositionSlot, 0, sizeof FPositionSlot);
   std::memset(FOccTail, 0, sizeof FOccTail);
   std::memset(FOccNext, 0, sizeof FOccNext);
-  std::memset(FMadePosition, 0, sizeof FMadePosition);
+  // The entries of the pairs read are the positions themselves, in every block.
+  for (int e = 0; e < kOccurrenceCapacity; ++e) FOccPosition[e] = static_cast<std::uint16_t>(e);
   std::memset(FMadeBefore, 0, sizeof FMadeBefore);
   std::memset(FMadeAfter, 0, sizeof FMadeAfter);
   std::memset(FGroupBound, 0, sizeof FGroupBound);
@@ -316,10 +317,6 @@ inline std::uint16_t BytePairEncoder::ReadPairSlot(std::uint8_t left, std::uint8
   return held;
 }
 
-inline int BytePairEncoder::EntryPosition(int entry) const {
-  return entry < kPairBlockCapacity ? entry : FMadePosition[entry - kPairBlockCapacity];
-}
-
 // A pair broken by a replacement loses one, but a count never drops below 1. A pair without a
 // slot has count 0 wherever the plain probe would land: nothing to lower. Group bounds are
 // left as they are: a bound may be too high, never too low.
@@ -354,8 +351,7 @@ inline std::uint16_t BytePairEncoder::RaiseMadePairCount(MadePair* made, std::ui
     made->slot = static_cast<std::uint16_t>(slot);
   }
   FOccTail[made->slot] = entry;
-  FOccNext[entry] = kEnd;
-  FMadePosition[entry - kPairBlockCapacity] = static_cast<std::uint16_t>(position);
+  FOccPosition[entry] = static_cast<std::uint16_t>(position);
   ++*used;
   return made->slot;
 }
@@ -393,7 +389,7 @@ void BytePairEncoder::ReplacePair(int slot, std::uint8_t code) {
   int used = FOccUsed;  // locals: the byte stores below might alias the members, as far as
   int removed = 0;      // the compiler knows
   for (int entry = FOccNext[kListHead + slot]; entry != kEnd; entry = FOccNext[entry]) {
-    const int at = EntryPosition(entry);
+    const int at = FOccPosition[entry];
     if (FPositionSlot[at] != slot) continue;
 
     // The left neighbour is the byte before, possibly a code this step has placed; the right
@@ -425,9 +421,11 @@ void BytePairEncoder::ReplacePair(int slot, std::uint8_t code) {
   FOccUsed = used;
   FBlockSize -= removed;
 
-  // Only the new code's pairs gained, and they all took their slots in this step.
+  // Only the new code's pairs gained, and they all took their slots in this step; their
+  // lists are complete.
   for (int t = takenBefore; t < FTakenCount; ++t) {
     const int made = FTakenSlots[t];
+    FOccNext[FOccTail[made]] = kEnd;
     std::uint8_t& groupBound = FGroupBound[made / kSlotGroupSize];
     groupBound = std::max(groupBound, FSlotCount[made]);
   }

@@ -98,7 +98,6 @@ class BytePairEncoder {
   std::uint16_t RaiseMadePairCount(MadePair* made, std::uint8_t code, std::uint8_t left, std::uint8_t right,
                                    int position, int* used);
   void LowerCount(std::uint16_t slot);
-  int EntryPosition(int entry) const;
 
   // --- The work area of the format. ---
   // Between FillBlock and PackBlock, FBlock holds each byte at the position it was read at,
@@ -133,12 +132,12 @@ class BytePairEncoder {
   // fall; a pair without a slot is never chosen and has no list).
   // Entries are not removed when an occurrence vanishes; whoever walks a list checks each
   // entry. Entry e < kPairBlockCapacity is position e, for the pair read there: each
-  // position is in one such list. A later entry is an occurrence made by a replacement, at
-  // FMadePosition[e - kPairBlockCapacity]; its pair contains that step's code, so its list
-  // is only ever appended to during that step.
+  // position is in one such list. A later entry is an occurrence made by a replacement; its
+  // pair contains that step's code, so its list is only ever appended to during that step
+  // (and ended with kEnd once the step is over).
   std::uint16_t FOccNext[kLinkCapacity];  // the list's next entry, or kEnd; the slots' first
   std::uint16_t FOccTail[kPairSlotCount];  // the last entry of each slot's list
-  std::uint16_t FMadePosition[kMadeCapacity];
+  std::uint16_t FOccPosition[kOccurrenceCapacity];  // each entry's position: e itself below kPairBlockCapacity
   int FOccUsed = 0;  // entries in use, kPairBlockCapacity and up
   // The pairs (x, code) and (code, x) of the current step. The code is new, so all of these
   // pairs are made during the step, and only through these tables. Codes differ within a
