@@ -182,68 +182,42 @@ bool BytePairEncoder::FillBlock(std::span<const std::uint8_t> chunk, std::size_t
 
   // The block ends after 9999 bytes, or right after the byte that brings the number of
   // distinct values to maxChars (that byte belongs to the block), or at the chunk's end.
+  // Each pair is entered as the block is read: a pair takes its slot at its first
+  // occurrence, exactly as in the plain algorithm (see the top of this file).
   const std::uint8_t* const source = chunk.data() + *readPos;
   const int limit = static_cast<int>(std::min<std::size_t>(chunk.size() - *readPos, kPairBlockMaxBytes));
   int size = 0;
-  int distinct = 0;
-  while (size < limit) {  // without a branch on "new value", which random data mispredicts
-    const std::uint8_t v = source[size++];
-    distinct += FRightCode[v] ^ 1;
-    FRightCode[v] = 1;
-    if (distinct == maxChars) break;
+  if (limit > 0) {
+    std::uint8_t previous = source[0];
+    FBlock[0] = previous;
+    FRightCode[previous] = 1;
+    size = 1;
+    int distinct = 1;
+    while (distinct < maxChars && size < limit) {
+      const std::uint8_t v = source[size];
+      FBlock[size] = v;
+      distinct += FRightCode[v] ^ 1;  // without a branch on "new value", which random data mispredicts
+      FRightCode[v] = 1;
+      CountReadPair(size - 1, previous, v);
+      previous = v;
+      ++size;
+    }
   }
-  if (size > 0) std::memcpy(FBlock, source, static_cast<std::size_t>(size));
   FBlockSize = size;
   *readPos += static_cast<std::size_t>(size);
-
-  if (size > 0) {
-    for (int i = 0; i < size; ++i) {
-      FNext[i] = static_cast<std::uint16_t>(i + 1);
-      FPrev[i] = static_cast<std::uint16_t>(i - 1);
-    }
-    FNext[size - 1] = kEnd;
-    FPrev[0] = kEnd;
-    CountReadPairs();
-  }
-  return *readPos == chunk.size();
-}
-
-void BytePairEncoder::CountReadPairs() {
-  // The pairs in the order they are read: a pair takes its slot at its first occurrence,
-  // exactly as in the plain algorithm (see the top of this file). No count is lowered while
-  // the block is read, so the counts are tallied without the cap of 255, which is applied at
-  // the end. A run of one pair is tallied at once: counting each occurrence in memory would
-  // make every count wait for the one before.
-  //
-  // Each position joins its pair's occurrence list, so the lists are in increasing order.
-  // A pair read twice or less is never chosen (the counts of pairs read only fall), so its
-  // list is never walked; it is built anyway, since asking would cost a branch that
-  // mispredicts on most data.
-  const int size = FBlockSize;
-  int runSlot = kNotTaken;
-  int runLength = 0;
-  const auto tallyRun = [&] {
-    if (runSlot == kNotTaken) return;  // no slot in a full table: the counts are skipped
-    FSlotTally[runSlot] = static_cast<std::uint16_t>(FSlotTally[runSlot] + runLength);
-  };
-  for (int i = 0; i + 1 < size; ++i) {
-    const std::uint16_t slot = ReadPairSlot(FBlock[i], FBlock[i + 1]);
-    FPositionSlot[i] = slot;
-    if (slot != runSlot) {
-      tallyRun();
-      runSlot = slot;
-      runLength = 0;
-    }
-    ++runLength;
-    if (slot != kNotTaken) {
-      FOccNext[FOccTail[slot]] = static_cast<std::uint16_t>(i);
-      FOccTail[slot] = static_cast<std::uint16_t>(i);
-    }
-  }
-  tallyRun();
-  FPositionSlot[size - 1] = kNotTaken;  // no pair starts at the last byte
   FOccUsed = kPairBlockCapacity;
+  if (size == 0) return true;  // an empty chunk
 
+  for (int i = 0; i < size; ++i) {
+    FNext[i] = static_cast<std::uint16_t>(i + 1);
+    FPrev[i] = static_cast<std::uint16_t>(i - 1);
+  }
+  FNext[size - 1] = kEnd;
+  FPrev[0] = kEnd;
+  FPositionSlot[size - 1] = kNotTaken;  // no pair starts at the last byte
+
+  // No count was lowered while the block was read, so the counts were tallied without the
+  // cap of 255, which is applied now.
   FReadTakenCount = FTakenCount;
   for (int t = 0; t < FTakenCount; ++t) {
     const int slot = FTakenSlots[t];
@@ -253,6 +227,20 @@ void BytePairEncoder::CountReadPairs() {
     std::uint8_t& groupBound = FGroupBound[slot / kSlotGroupSize];
     groupBound = std::max(groupBound, count);
   }
+  return *readPos == chunk.size();
+}
+
+// The pair read at `position` is tallied, and the position joins the pair's occurrence
+// list, so the lists are in increasing order. A pair read twice or less is never chosen
+// (the counts of pairs read only fall), so its list is never walked; it is built anyway,
+// since asking would cost a branch that mispredicts on most data.
+inline void BytePairEncoder::CountReadPair(int position, std::uint8_t left, std::uint8_t right) {
+  const std::uint16_t slot = ReadPairSlot(left, right);
+  FPositionSlot[position] = slot;
+  if (slot == kNotTaken) return;  // no slot in a full table: the pair is never counted
+  ++FSlotTally[slot];
+  FOccNext[FOccTail[slot]] = static_cast<std::uint16_t>(position);
+  FOccTail[slot] = static_cast<std::uint16_t>(position);
 }
 
 // Frees the slots taken by the previous block. The slots' names are left as they are: a slot

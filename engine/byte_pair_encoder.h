@@ -88,8 +88,8 @@ class BytePairEncoder {
     std::uint16_t slot;  // kNotTaken in a full table
   };
 
-  // Parts of FillBlock, once the bytes are in FBlock.
-  void CountReadPairs();
+  // Part of FillBlock: enters and counts the pair read at `position`.
+  void CountReadPair(int position, std::uint8_t left, std::uint8_t right);
 
   // Slot bookkeeping.
   void TakeSlot(int slot, std::uint8_t left, std::uint8_t right);
