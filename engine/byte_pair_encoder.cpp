@@ -90,20 +90,27 @@ std::uint8_t MaxByte(const std::uint8_t* p, int n) {
 #endif
 }
 
-// Index of the first of the n bytes at p that equals value, or n; n is a multiple of 16.
+// Index of the first of the n bytes at p that equals value, or n; n is a multiple of 64.
+// Tested 64 bytes at a time: where the first match lies differs from one search to the next,
+// and a branch per 16 bytes would mispredict.
 int FirstIndexOf(const std::uint8_t* p, int n, std::uint8_t value) {
+  for (int i = 0; i < n; i += 64) {
 #if QUOR_BPE_SSE2
-  const __m128i want = _mm_set1_epi8(static_cast<char>(value));
-  for (int i = 0; i < n; i += 16) {
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(p + i), want)));
+    const __m128i want = _mm_set1_epi8(static_cast<char>(value));
+    std::uint64_t mask = 0;
+    for (int j = 0; j < 64; j += 16) {
+      const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(p + i + j), want)));
+      mask |= static_cast<std::uint64_t>(bits) << j;
+    }
     if (mask != 0) return i + std::countr_zero(mask);
+#else
+    for (int j = 0; j < 64; ++j) {
+      if (p[i + j] == value) return i + j;
+    }
+#endif
   }
   return n;
-#else
-  return static_cast<int>(std::find(p, p + n, value) - p);
-#endif
 }
-
 
 }  // namespace
 
@@ -160,8 +167,11 @@ std::int32_t BytePairEncoder::EncodeChunkPairs(std::span<const std::uint8_t> chu
       FLeftCode[code] = FSlotLeft[slot];
       FRightCode[code] = FSlotRight[slot];
       // The replaced pair keeps its slot with count 1, so that it is never chosen again in this
-      // block: later passes only raise counts of pairs that contain a new code.
+      // block: later passes only raise counts of pairs that contain a new code. Its group's
+      // bound was most likely its count: corrected now rather than found out of date later.
       FSlotCount[slot] = 1;
+      const int group = slot / kSlotGroupSize;
+      FGroupBound[group] = MaxByte(FSlotCount + group * kSlotGroupSize, kSlotGroupSize);
     }
     if (FBlockSize != readSize) PackBlock();
     total += WriteBlock(out);

@@ -51,6 +51,7 @@ class BytePairEncoder {
   static constexpr std::uint16_t kEnd = 0xFFFF;       // end of a position list or an occurrence list
   static constexpr int kSlotGroupSize = 64;
   static constexpr int kSlotGroups = kPairSlotCount / kSlotGroupSize;
+  static_assert(kSlotGroupSize % 64 == 0 && kSlotGroups % 64 == 0, "the best-pair search reads 64 bytes at a time");
   // Entries of the occurrence lists: first one per position, for the pair read there, then
   // the occurrences made by replacements, at most two per replaced occurrence, of which there
   // are fewer than the bytes read (each removes one).
