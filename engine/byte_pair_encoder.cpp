@@ -186,6 +186,7 @@ bool BytePairEncoder::FillBlock(std::span<const std::uint8_t> chunk, std::size_t
   std::memset(FGroupBound, 0, sizeof FGroupBound);
   std::memset(FMadeBefore, 0, sizeof FMadeBefore);
   std::memset(FMadeAfter, 0, sizeof FMadeAfter);
+  FOccTail[kNoPairSlot] = kListHead + kNoPairSlot;  // its list is only ever written to
   // Every code stands for itself; FRightCode of a literal becomes 1 once it is read.
   std::memcpy(FLeftCode, kIdentityCodes.data(), sizeof FLeftCode);
   std::memset(FRightCode, 0, sizeof FRightCode);
@@ -224,7 +225,7 @@ bool BytePairEncoder::FillBlock(std::span<const std::uint8_t> chunk, std::size_t
   }
   FNext[size - 1] = kEnd;
   FPrev[0] = kEnd;
-  FPositionSlot[size - 1] = kNotTaken;  // no pair starts at the last byte
+  FPositionSlot[size - 1] = kNoPairSlot;  // no pair starts at the last byte
 
   // No count was lowered while the block was read, so the counts were tallied without the
   // cap of 255, which is applied now.
@@ -247,7 +248,6 @@ bool BytePairEncoder::FillBlock(std::span<const std::uint8_t> chunk, std::size_t
 inline void BytePairEncoder::CountReadPair(int position, std::uint8_t left, std::uint8_t right) {
   const std::uint16_t slot = ReadPairSlot(left, right);
   FPositionSlot[position] = slot;
-  if (slot == kNotTaken) return;  // no slot in a full table: the pair is never counted
   ++FSlotTally[slot];
   FOccNext[FOccTail[slot]] = static_cast<std::uint16_t>(position);
   FOccTail[slot] = static_cast<std::uint16_t>(position);
@@ -300,12 +300,12 @@ void BytePairEncoder::TakeSlot(int slot, std::uint8_t left, std::uint8_t right) 
 }
 
 // The slot of a pair read into the block; a pair read for the first time takes one. Gives
-// kNotTaken when the table is full and the pair is not in it (its count update is skipped).
+// kNoPairSlot when the table is full and the pair is not in it.
 inline std::uint16_t BytePairEncoder::ReadPairSlot(std::uint8_t left, std::uint8_t right) {
   std::uint16_t& held = FPairSlot[PairKey(left, right)];
   if (held == kNotTaken) {
     const int slot = FindPairSlot(left, right);
-    if (slot == kNoSlot) return kNotTaken;
+    if (slot == kNoSlot) return kNoPairSlot;
     TakeSlot(slot, left, right);
     FSlotCount[slot] = 1;  // taken: later probes pass over it; the count is set at the end
     FSlotTally[slot] = 0;
@@ -316,10 +316,9 @@ inline std::uint16_t BytePairEncoder::ReadPairSlot(std::uint8_t left, std::uint8
 }
 
 // A pair broken by a replacement loses one, but a count never drops below 1. A pair without a
-// slot has count 0 wherever the plain probe would land: nothing to lower. Group bounds are
-// left as they are: a bound may be too high, never too low.
+// slot has count 0 wherever the plain probe would land: it is lowered under kNoPairSlot, which
+// nothing reads. Group bounds are left as they are: a bound may be too high, never too low.
 inline void BytePairEncoder::LowerCount(std::uint16_t slot) {
-  if (slot == kNotTaken) return;
   const std::uint8_t count = FSlotCount[slot];
   FSlotCount[slot] = static_cast<std::uint8_t>(count - (count > 1));
 }
@@ -327,12 +326,12 @@ inline void BytePairEncoder::LowerCount(std::uint16_t slot) {
 // A pair made by a replacement (it contains the new code) gains one, up to 255, and its new
 // occurrence at `position` is appended to its list, as entry *used; gives its slot. The
 // first time, the pair takes the first free slot on its path, or none in a full table (and
-// then never, as the table stays full). Group bounds are raised once the step is over.
+// then never, as the table stays full: its updates go to kNoPairSlot). Group bounds are
+// raised once the step is over.
 inline std::uint16_t BytePairEncoder::RaiseMadePairCount(MadePair* made, std::uint8_t code, std::uint8_t left,
                                                          std::uint8_t right, int position, int* used) {
   const auto entry = static_cast<std::uint16_t>(*used);
   if (made->code == code) {
-    if (made->slot == kNotTaken) return kNotTaken;
     const std::uint8_t count = FSlotCount[made->slot];
     FSlotCount[made->slot] = static_cast<std::uint8_t>(count + (count != kMaxCount));
     FOccNext[FOccTail[made->slot]] = entry;
@@ -340,8 +339,8 @@ inline std::uint16_t BytePairEncoder::RaiseMadePairCount(MadePair* made, std::ui
     made->code = code;
     const int slot = FindPairSlot(left, right);
     if (slot == kNoSlot) {
-      made->slot = kNotTaken;
-      return kNotTaken;
+      made->slot = kNoPairSlot;
+      return kNoPairSlot;
     }
     TakeSlot(slot, left, right);
     FSlotCount[slot] = 1;
@@ -401,7 +400,7 @@ void BytePairEncoder::ReplacePair(int slot, std::uint8_t code) {
       LowerCount(FPositionSlot[before]);
       FPositionSlot[before] = RaiseMadePairCount(&FMadeBefore[p], code, p, code, before, &used);
     }
-    std::uint16_t madeSlot = kNotTaken;
+    std::uint16_t madeSlot = kNoPairSlot;
     if (after != kEnd) {
       const std::uint8_t q = FBlock[after];
       LowerCount(FPositionSlot[second]);
@@ -411,7 +410,7 @@ void BytePairEncoder::ReplacePair(int slot, std::uint8_t code) {
     // The code takes the pair's first position; the second leaves the block.
     FBlock[at] = code;
     FPositionSlot[at] = madeSlot;
-    FPositionSlot[second] = kNotTaken;
+    FPositionSlot[second] = kNoPairSlot;
     FNext[at] = static_cast<std::uint16_t>(after);
     if (after != kEnd) FPrev[after] = static_cast<std::uint16_t>(at);
     ++removed;

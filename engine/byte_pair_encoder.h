@@ -47,7 +47,13 @@ class BytePairEncoder {
 
  private:
   static constexpr int kNoSlot = -1;                  // FindPairSlot: every slot holds another pair
-  static constexpr std::uint16_t kNotTaken = 0xFFFF;  // the pair holds no slot
+  static constexpr std::uint16_t kNotTaken = 0xFFFF;  // FPairSlot: the pair holds no slot
+  // The slot of "no pair": of the last position, of positions that left the block and of
+  // pairs without a slot in a full table. Past the 8192 real slots, so that no best-pair
+  // search or probe ever sees it, and never chosen; updates that reach it change nothing
+  // that matters, so they need no test.
+  static constexpr std::uint16_t kNoPairSlot = kPairSlotCount;
+  static constexpr int kSlotEntries = kPairSlotCount + 1;
   static constexpr std::uint16_t kEnd = 0xFFFF;       // end of a position list or an occurrence list
   static constexpr int kSlotGroupSize = 64;
   static constexpr int kSlotGroups = kPairSlotCount / kSlotGroupSize;
@@ -60,7 +66,7 @@ class BytePairEncoder {
   // Each slot's list starts at a pseudo entry of its own, past the real ones, so that linking
   // an occurrence is the same store whether or not it is the list's first.
   static constexpr int kListHead = kOccurrenceCapacity;
-  static constexpr int kLinkCapacity = kListHead + kPairSlotCount;
+  static constexpr int kLinkCapacity = kListHead + kSlotEntries;
   static_assert(kLinkCapacity < kEnd, "entries are numbered in 16 bits, kEnd apart");
 
   // Reads the next block from chunk[*readPos] on and resets the tables for it. Returns true
@@ -86,7 +92,7 @@ class BytePairEncoder {
   // The new code's pairs of one step, (x, code) and (code, x), by the other byte x.
   struct MadePair {
     std::uint16_t code;  // the step's code: a different one means not made yet in this step
-    std::uint16_t slot;  // kNotTaken in a full table
+    std::uint16_t slot;  // kNoPairSlot in a full table
   };
 
   // Part of FillBlock: enters and counts the pair read at `position`.
@@ -108,7 +114,7 @@ class BytePairEncoder {
   std::uint8_t FRightCode[256];  // right byte of v's pair; for a literal 1 when v occurs in the block
   std::uint8_t FSlotLeft[kPairSlotCount];   // pair held by each slot ...
   std::uint8_t FSlotRight[kPairSlotCount];
-  std::uint8_t FSlotCount[kPairSlotCount];  // ... and its count, 0 (free) to 255
+  std::uint8_t FSlotCount[kSlotEntries];  // ... and its count, 0 (free) to 255; then kNoPairSlot's
   std::int32_t FBlockSize = 0;
 
   // --- Indexes over the work area that only make it faster; they never change a choice. ---
@@ -120,12 +126,12 @@ class BytePairEncoder {
   std::uint16_t FPairSlot[256 * 256];
   int FReadTakenCount = 0;  // the first slots in FTakenSlots, taken by pairs in FPairSlot
   // Occurrences of each slot's pair while the block is read; FSlotCount is their number up to 255.
-  std::uint16_t FSlotTally[kPairSlotCount];
+  std::uint16_t FSlotTally[kSlotEntries];
   // The block as a list of positions: the next and the previous position still in the block,
   // kEnd at either end. A position that left the block keeps its stale links.
   std::uint16_t FNext[kPairBlockCapacity];
   std::uint16_t FPrev[kPairBlockCapacity];
-  // The slot of the pair that starts at each position still in the block; kNotTaken for the
+  // The slot of the pair that starts at each position still in the block; kNoPairSlot for the
   // last position, for positions that left the block and for pairs without a slot.
   std::uint16_t FPositionSlot[kPairBlockCapacity];
   // Where each slot's pair occurs: a list of entries in increasing order of position, per
@@ -137,7 +143,7 @@ class BytePairEncoder {
   // pair contains that step's code, so its list is only ever appended to during that step
   // (and ended with kEnd once the step is over).
   std::uint16_t FOccNext[kLinkCapacity];  // the list's next entry, or kEnd; the slots' first
-  std::uint16_t FOccTail[kPairSlotCount];  // the last entry of each slot's list
+  std::uint16_t FOccTail[kSlotEntries];  // the last entry of each slot's list
   std::uint16_t FOccPosition[kOccurrenceCapacity];  // each entry's position: e itself below kPairBlockCapacity
   int FOccUsed = 0;  // entries in use, kPairBlockCapacity and up
   // The pairs (x, code) and (code, x) of the current step. The code is new, so all of these
