@@ -32,7 +32,8 @@
 //    after the last step.
 //
 // A full pair table is handled the same way in every count update: when all 8192 slots are
-// taken and the pair is not among them there is no slot, and that single update is skipped.
+// taken and the pair is not among them there is no slot, and that single update is skipped
+// (it goes to kNoPairSlot, past the table, which no choice ever reads).
 // Slots are never freed within a block, so once the table is full it stays full until the
 // next block; a pair without a slot can never be chosen, and the block stays valid.
 #include "engine/byte_pair_encoder.h"
