@@ -1,13 +1,14 @@
 // Benchmark of the Type 1.0 byte-pair encoder: the production encoder against the plain
 // step-by-step rendering, on the same map-like data in the same run, one thread.
 //
-//   bench_byte_pair [--mib N] [--threshold N] [--max-chars N] [--encoder plain|production] [--kind NAME]
+//   bench_byte_pair [--mib N] [--threshold N] [--max-chars N] [--encoder plain|production|none] [--kind NAME]
 //
 // For each kind of data it encodes N MiB (default 2) in 64 KiB chunks with both encoders,
 // checks that they wrote the same bytes, and prints MB/s (10^6 bytes of input per second of
-// processor time, so per core) of each and the ratio production / plain. Each encoder runs
-// the data repeatedly (the plain one at least twice, the production one for about a second)
-// and its best pass counts, so that a machine busy with other work distorts the ratio least.
+// processor time, so per core) of each and the ratio production / plain. The two take turns
+// over several rounds (the plain one a pass per round, the production one passes for about
+// a third of a second) and each one's best pass counts, so that a machine busy with other
+// work, or drifting in speed, distorts the ratio least.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +39,8 @@ struct Options {
   int threshold = 3;
   int maxChars = 168;
   // With --encoder, only that encoder runs, once per kind, without comparing: for timing the
-  // two renderings as whole processes side by side.
+  // two renderings as whole processes side by side ("none" only makes the data, the part of
+  // such a process that is not encoding).
   std::string encoder;
   std::string kind;  // with --kind, only the kind whose name starts with it
 };
@@ -86,13 +88,15 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     } else if (std::strcmp(argv[i], "--max-chars") == 0 && hasValue) {
       options->maxChars = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--encoder") == 0 && hasValue &&
-               (std::strcmp(argv[i + 1], "plain") == 0 || std::strcmp(argv[i + 1], "production") == 0)) {
+               (std::strcmp(argv[i + 1], "plain") == 0 || std::strcmp(argv[i + 1], "production") == 0 ||
+                std::strcmp(argv[i + 1], "none") == 0)) {
       options->encoder = argv[++i];
     } else if (std::strcmp(argv[i], "--kind") == 0 && hasValue) {
       options->kind = argv[++i];
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--mib N] [--threshold N] [--max-chars N] [--encoder plain|production] [--kind NAME]\n",
+                   "usage: %s [--mib N] [--threshold N] [--max-chars N] [--encoder plain|production|none] "
+                   "[--kind NAME]\n",
                    argv[0]);
       return false;
     }
@@ -129,6 +133,10 @@ int main(int argc, char** argv) {
       chunks.emplace_back(data.begin() + static_cast<std::ptrdiff_t>(at),
                           data.begin() + static_cast<std::ptrdiff_t>(std::min(at + kChunkSize, data.size())));
     }
+    if (options.encoder == "none") {
+      std::printf("%-14s %zu bytes made\n", kind.name, data.size());
+      continue;
+    }
     if (!options.encoder.empty()) {
       const Pass pass = options.encoder == "plain" ? EncodeAll(*reference, chunks, options, false)
                                                    : EncodeAll(*production, chunks, options, false);
@@ -144,8 +152,12 @@ int main(int argc, char** argv) {
       identical = false;
       continue;
     }
-    const double plainBest = std::min(plain.seconds, BestOf(*reference, chunks, options, 1, 0.0));
-    const double best = std::min(checked.seconds, BestOf(*production, chunks, options, 50, 1.0));
+    double plainBest = plain.seconds;
+    double best = checked.seconds;
+    for (int round = 0; round < 3; ++round) {
+      plainBest = std::min(plainBest, BestOf(*reference, chunks, options, 1, 0.0));
+      best = std::min(best, BestOf(*production, chunks, options, 20, 0.3));
+    }
 
     const double megabytes = static_cast<double>(data.size()) / 1e6;
     std::printf("%-14s %8.3f %12.1f %17.1f %7.1fx\n", kind.name,
