@@ -206,13 +206,17 @@ bool BytePairEncoder::FillBlock(std::span<const std::uint8_t> chunk, std::size_t
     size = 1;
     int distinct = 1;
     while (distinct < maxChars && size < limit) {
-      const std::uint8_t v = source[size];
-      FBlock[size] = v;
-      distinct += FRightCode[v] ^ 1;  // without a branch on "new value", which random data mispredicts
-      FRightCode[v] = 1;
-      CountReadPair(size - 1, previous, v);
-      previous = v;
-      ++size;
+      // Each byte adds at most one distinct value, so the next maxChars - distinct bytes
+      // cannot end the block before the last of them: they are read without a test.
+      const int runEnd = std::min(limit, size + (maxChars - distinct));
+      for (; size < runEnd; ++size) {
+        const std::uint8_t v = source[size];
+        FBlock[size] = v;
+        distinct += FRightCode[v] ^ 1;  // without a branch on "new value", which random data mispredicts
+        FRightCode[v] = 1;
+        CountReadPair(size - 1, previous, v);
+        previous = v;
+      }
     }
   }
   FBlockSize = size;
