@@ -281,20 +281,27 @@ int BytePairEncoder::FindPairSlot(std::uint8_t left, std::uint8_t right) const {
   int slot = PairHash(left, right);
 #if QUOR_BPE_SSE2
   const __m128i zero = _mm_setzero_si128();
-#endif
+  const auto freeAmong16 = [&](int first) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(FSlotCount + first), zero)));
+  };
   for (;;) {
-#if QUOR_BPE_SSE2
     if (slot <= kPairSlotCount - 16) {
-      const unsigned mask =
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(FSlotCount + slot), zero)));
-      if (mask != 0) return slot + std::countr_zero(mask);
+      const unsigned free = freeAmong16(slot);
+      if (free != 0) return slot + std::countr_zero(free);
       slot = (slot + 16) & (kPairSlotCount - 1);
       continue;
     }
-#endif
-    if (FSlotCount[slot] == 0) return slot;
-    slot = (slot + 1) & (kPairSlotCount - 1);
+    // Near the table's end: the last 16 slots, those before `slot` masked off; the path then
+    // goes on at slot 0. The pairs (x, code) of the first codes, 255 down to 248, all hash
+    // into the last 256 slots, so paths end here often.
+    const unsigned free = freeAmong16(kPairSlotCount - 16) >> (slot - (kPairSlotCount - 16));
+    if (free != 0) return slot + std::countr_zero(free);
+    slot = 0;
   }
+#else
+  while (FSlotCount[slot] != 0) slot = (slot + 1) & (kPairSlotCount - 1);
+  return slot;
+#endif
 }
 
 // Names a free slot after the pair that enters it. The caller gives it its count.
