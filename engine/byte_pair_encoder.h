@@ -18,7 +18,7 @@ static_assert(kPairSlotCount == 0x2000, "the slot hash masks with 0x1FFF");
 
 // One encoder per job: its tables are the job's work area, so parallel jobs share nothing
 // and encoding allocates nothing per block. Not thread-safe; use from the job's thread.
-// The object is about 380 KB: keep it inside the (heap-allocated) job, not on a thread stack.
+// The object is about 410 KB: keep it inside the (heap-allocated) job, not on a thread stack.
 //
 // How a chunk is coded: the chunk is cut into blocks of at most 9999 bytes and at most
 // `maxChars` distinct byte values. Within a block the most frequent adjacent pair (counted
@@ -134,15 +134,14 @@ class BytePairEncoder {
   // The slot of the pair that starts at each position still in the block; kNoPairSlot for the
   // last position, for positions that left the block and for pairs without a slot.
   std::uint16_t FPositionSlot[kPairBlockCapacity];
-  // Where each slot's pair occurs: a list of entries in increasing order of position, per
-  // slot that can still be chosen (not for a pair read twice or less, whose count can only
-  // fall; a pair without a slot is never chosen and has no list).
+  // Where each slot's pair occurs: a list of entries in increasing order of position (a pair
+  // read twice or less has one too, but its count can only fall, so it is never walked).
   // Entries are not removed when an occurrence vanishes; whoever walks a list checks each
   // entry. Entry e < kPairBlockCapacity is position e, for the pair read there: each
   // position is in one such list. A later entry is an occurrence made by a replacement; its
   // pair contains that step's code, so its list is only ever appended to during that step
   // (and ended with kEnd once the step is over).
-  std::uint16_t FOccNext[kLinkCapacity];  // the list's next entry, or kEnd; the slots' first
+  std::uint16_t FOccNext[kLinkCapacity];  // the list's next entry, or kEnd; from kListHead, the first
   std::uint16_t FOccTail[kSlotEntries];  // the last entry of each slot's list
   std::uint16_t FOccPosition[kOccurrenceCapacity];  // each entry's position: e itself below kPairBlockCapacity
   int FOccUsed = 0;  // entries in use, kPairBlockCapacity and up
