@@ -183,15 +183,7 @@ std::int32_t BytePairEncoder::EncodeChunkPairs(std::span<const std::uint8_t> chu
 }
 
 bool BytePairEncoder::FillBlock(std::span<const std::uint8_t> chunk, std::size_t* readPos, int maxChars) {
-  ReleaseSlots();
-  std::memset(FGroupBound, 0, sizeof FGroupBound);
-  std::memset(FMadeBefore, 0, sizeof FMadeBefore);
-  std::memset(FMadeAfter, 0, sizeof FMadeAfter);
-  FOccTail[kNoPairSlot] = kListHead + kNoPairSlot;  // its list is only ever written to
-  // Every code stands for itself; FRightCode of a literal becomes 1 once it is read.
-  std::memcpy(FLeftCode, kIdentityCodes.data(), sizeof FLeftCode);
-  std::memset(FRightCode, 0, sizeof FRightCode);
-
+  ResetTables();
   // The block ends after 9999 bytes, or right after the byte that brings the number of
   // distinct values to maxChars (that byte belongs to the block), or at the chunk's end.
   // Each pair is entered as the block is read: a pair takes its slot at its first
@@ -221,9 +213,24 @@ bool BytePairEncoder::FillBlock(std::span<const std::uint8_t> chunk, std::size_t
   }
   FBlockSize = size;
   *readPos += static_cast<std::size_t>(size);
-  FOccUsed = kPairBlockCapacity;
-  if (size == 0) return true;  // an empty chunk
+  if (size > 0) FinishReadBlock();  // else an empty chunk
+  return *readPos == chunk.size();
+}
 
+void BytePairEncoder::ResetTables() {
+  ReleaseSlots();
+  std::memset(FGroupBound, 0, sizeof FGroupBound);
+  std::memset(FMadeBefore, 0, sizeof FMadeBefore);
+  std::memset(FMadeAfter, 0, sizeof FMadeAfter);
+  FOccTail[kNoPairSlot] = kListHead + kNoPairSlot;  // its list is only ever written to
+  FOccUsed = kPairBlockCapacity;
+  // Every code stands for itself; FRightCode of a literal becomes 1 once it is read.
+  std::memcpy(FLeftCode, kIdentityCodes.data(), sizeof FLeftCode);
+  std::memset(FRightCode, 0, sizeof FRightCode);
+}
+
+void BytePairEncoder::FinishReadBlock() {
+  const int size = FBlockSize;
   for (int i = 0; i < size; ++i) {
     FNext[i] = static_cast<std::uint16_t>(i + 1);
     FPrev[i] = static_cast<std::uint16_t>(i - 1);
@@ -243,7 +250,6 @@ bool BytePairEncoder::FillBlock(std::span<const std::uint8_t> chunk, std::size_t
     std::uint8_t& groupBound = FGroupBound[slot / kSlotGroupSize];
     groupBound = std::max(groupBound, count);
   }
-  return *readPos == chunk.size();
 }
 
 // The pair read at `position` is tallied, and the position joins the pair's occurrence

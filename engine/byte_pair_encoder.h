@@ -95,8 +95,11 @@ class BytePairEncoder {
     std::uint16_t slot;  // kNoPairSlot in a full table
   };
 
-  // Part of FillBlock: enters and counts the pair read at `position`.
+  // Parts of FillBlock: clearing the previous block's tables; entering and counting the pair
+  // read at `position`; linking the positions and capping the counts once all are read.
+  void ResetTables();
   void CountReadPair(int position, std::uint8_t left, std::uint8_t right);
+  void FinishReadBlock();
 
   // Slot bookkeeping.
   void TakeSlot(int slot, std::uint8_t left, std::uint8_t right);
