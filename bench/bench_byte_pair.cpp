@@ -116,6 +116,10 @@ int main(int argc, char** argv) {
       {"text", quor::test::Text},
       {"bitmap", quor::test::Bitmap},
       {"random", [](std::size_t n, std::uint32_t seed) { return quor::test::RandomBytes(n, seed, 256); }},
+      // Not map-like, but where the production encoder gains least: each step replaces half of
+      // a long block, and every count update hits the same few pairs. It shows the margin of
+      // "never slower".
+      {"one value", [](std::size_t n, std::uint32_t) { return Bytes(n, 0x20); }},
   };
 
   auto production = std::make_unique<quor::BytePairEncoder>();
