@@ -23,9 +23,9 @@
 //    still finds the lowest slot of the highest count, so ties go to the lower slot.
 //  - Replacing a pair. The block stays where it was read, its bytes linked as a list of
 //    positions, and every slot keeps the positions where its pair occurs, in increasing
-//    order. A step walks only the chosen pair's positions: that visits
-//    the pair's occurrences in the order of the plain left-to-right pass and takes the same
-//    ones (see ReplacePair). Each taken occurrence makes exactly the plain pass's four count
+//    order. A step walks only the chosen pair's positions: that visits the pair's
+//    occurrences in the order of the plain left-to-right pass and takes the same ones (see
+//    ReplacePair). Each taken occurrence makes exactly the plain pass's four count
 //    updates, in its order, since counts stop at 1 and 255 and the order decides where they
 //    stop. The occurrences of the pairs it makes are added to their lists; the ones it breaks
 //    are left in theirs and skipped when found changed. The bytes are moved together once,

@@ -29,11 +29,6 @@ struct DataKind {
   bool allSettings;  // run at the corners too, not only at the default settings
 };
 
-Bytes Concat(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 // Long runs of a few values: counts of (v, v) saturate at 255 and later decrements start
 // from the cap, where a wrong order of raise and lower shows.
 Bytes Runs(std::size_t n, std::uint32_t seed) {
@@ -80,7 +75,7 @@ Bytes RepeatedWord(std::size_t n, std::size_t wordLength, std::uint32_t seed) {
 // leave a few hundred slots free, which the first replacements of the word's pairs take;
 // after that the pairs that replacements make find no free slot.
 Bytes WordThenFullTable(std::uint32_t seed) {
-  return Concat(RepeatedWord(1000, 10, seed), RandomBytes(8999, seed + 1, 200));
+  return Join({RepeatedWord(1000, 10, seed), RandomBytes(8999, seed + 1, 200)});
 }
 
 // A chunk whose last byte is the MaxChars-th distinct value of its block: two full blocks of
@@ -114,7 +109,7 @@ std::vector<DataKind> Kinds() {
       {"RunOfOneByte", Bytes(kChunk, 0x41), true},
       {"AlternatingPairSaturatesCounts", Alternating(kChunk), true},
       {"RunsOfFewValues", Runs(kSmall, 16), true},
-      {"TextThenRandom", Concat(Text(kSmall / 2, 17), RandomBytes(kSmall / 2, 18, 256)), true},
+      {"TextThenRandom", Join({Text(kSmall / 2, 17), RandomBytes(kSmall / 2, 18, 256)}), true},
       {"RunsOfEveryLength", RunsOfEveryLength(kSmall), true},
       {"RepeatedWord7", RepeatedWord(kSmall, 7, 23), true},
       {"RepeatedWord61", RepeatedWord(kChunk, 61, 24), false},
