@@ -7,20 +7,20 @@
 #include <cstdio>
 #include <memory>
 #include <system_error>
-#include <thread>
 
 #include "cli/interrupt.h"
 #include "cli/progress_line.h"
 #include "cli/report.h"
-#include "engine/batch_run.h"
 #include "engine/cmp_format.h"
+#include "engine/compress_run.h"
+#include "engine/deflate_backend.h"
 #include "engine/entry_path.h"
 #include "engine/error.h"
-#include "engine/gzip_chunk_encoder.h"
 #include "index/index_file.h"
 #include "list/dropped_items.h"
 #include "list/file_list.h"
 #include "list/folder_prefix.h"
+#include "list/run_plan_builder.h"
 
 namespace quor::cli {
 
@@ -28,7 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto kPollInterval = std::chrono::milliseconds(20);
+// How often the progress line is redrawn and an interrupt looked for; the run itself never
+// waits for this clock.
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
 std::uint16_t TypeCodeOf(const std::string& type) {
   if (type == "1.0") return kType1;
@@ -84,35 +86,42 @@ bool MayReplaceIndex(const CompressOptions& options) {
   return false;
 }
 
-std::uint64_t BytesOnDisk(const fs::path& path) {
-  std::error_code ec;
-  const auto size = fs::file_size(path, ec);
-  return ec ? 0 : size;
+CompressSettings SettingsOf(const CompressOptions& options) {
+  CompressSettings settings;
+  settings.typeCode = TypeCodeOf(options.type);
+  settings.gzip.level = options.level;
+  settings.gzip.huffmanOnly = options.huffman;
+  settings.gzip.backend = options.deflate == "libdeflate" ? DeflateBackendKind::kLibdeflate : DeflateBackendKind::kZlib;
+  settings.bytePair.maxChars = options.maxChars;
+  settings.bytePair.threshold = options.threshold;
+  return settings;
 }
 
 // Drives the run to its end. Gives 0, or the exit status of a failed or interrupted run
 // (which is then cancelled).
-int DriveRun(BatchRun& run, const CompressOptions& options) {
+int DriveRun(CompressRun& run, const CompressOptions& options) {
   ProgressLine progressLine(!options.quiet);
+  run.Start();
   for (;;) {
-    const RunProgress progress = run.Tick(options.jobs);
-    progressLine.Update(progress.chunksDone, progress.totalChunks);
+    const bool finished = run.WaitUntilFinished(kRedrawInterval);
+    const RunSnapshot snapshot = run.Snapshot();
+    progressLine.Update(snapshot.chunksDone, snapshot.totalChunks);
     if (const int signal = InterruptSignal()) {
       progressLine.Clear();
       std::fprintf(stderr, "quor: interrupted; removing what the run wrote\n");
       run.Cancel();
       return 128 + signal;
     }
-    const std::vector<RunFailure> failures = run.Failures();
-    if (!failures.empty()) {
+    if (snapshot.failures > 0) {
       progressLine.Clear();
       run.Cancel();
-      for (const RunFailure& f : failures) PrintError(f.failure.message);
+      for (const EntryProgress& entry : snapshot.entries) {
+        if (entry.state == EntryState::kFailed) PrintError(entry.failure);
+      }
       std::fprintf(stderr, "quor: the run was stopped; the output folder is as it was\n");
       return 1;
     }
-    if (progress.finished) return 0;
-    std::this_thread::sleep_for(kPollInterval);
+    if (finished) return 0;
   }
 }
 
@@ -124,7 +133,9 @@ CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
       ->required()
       ->check(CLI::IsMember({"1.0", "2.0", "2.x", "2.X"}));
   cmd->add_option("-o,--output", options.outputFolder, "Output folder (created if missing)")->required();
-  cmd->add_option("-p,--jobs", options.jobs, "Files compressed at once, 1 to 32")->check(CLI::Range(1, 32))->capture_default_str();
+  cmd->add_option("-p,--jobs", options.jobs, "Chunks compressed at once (worker threads), 1 to 32")
+      ->check(CLI::Range(1, kMaxWorkerCount))
+      ->capture_default_str();
   cmd->add_option("--level", options.level, "Gzip level 1 to 9 for Type 2.0 and 2.X (default: zlib's default level)")
       ->check(CLI::Range(1, 9));
   for (int digit = 1; digit <= 9; ++digit) {
@@ -133,11 +144,16 @@ CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
         ->group(digit == 1 ? "Options" : "");
   }
   cmd->add_flag("--huffman", options.huffman, "Huffman-only gzip coding for Type 2.0 and 2.X");
+  cmd->add_option("--deflate", options.deflate,
+                  "Deflate library for Type 2.0 and 2.X: zlib (the reference bytes) or libdeflate (faster, other but "
+                  "equally valid bytes)")
+      ->check(CLI::IsMember({"zlib", "libdeflate"}))
+      ->capture_default_str();
   cmd->add_option("--max-chars", options.maxChars, "Type 1.0: distinct byte values per block, 80 to 225")
-      ->check(CLI::Range(80, 225))
+      ->check(CLI::Range(BytePairSettings::kMinMaxChars, BytePairSettings::kMaxMaxChars))
       ->capture_default_str();
   cmd->add_option("--threshold", options.threshold, "Type 1.0: smallest count of a replaced pair, 2 to 6")
-      ->check(CLI::Range(2, 6))
+      ->check(CLI::Range(BytePairSettings::kMinThreshold, BytePairSettings::kMaxThreshold))
       ->capture_default_str();
   cmd->add_option("--folder", options.folderPrefix,
                   "Folder for the entries in the output folder (such as COVERAGE/LEXUS), in place of IDX/ and BMP/");
@@ -158,6 +174,13 @@ int RunCompress(const CompressOptions& options) {
     return 2;
   }
   if (!MayReplaceIndex(options)) return 1;
+  const CompressSettings settings = SettingsOf(options);
+  if (settings.typeCode != kType1) {
+    if (const auto problem = DeflateSettingsProblem(settings.gzip)) {
+      PrintError("--deflate " + options.deflate, *problem);
+      return 2;
+    }
+  }
 
   FileList list;
   std::unique_ptr<IndexReader> openedIndex;
@@ -180,25 +203,18 @@ int RunCompress(const CompressOptions& options) {
     return 1;
   }
 
-  RunSettings settings;
-  settings.outputFolder = options.outputFolder;
-  settings.typeCode = TypeCodeOf(options.type);
-  settings.gzipMode = MakeGzipMode(options.level, options.huffman);
-  settings.maxChars = options.maxChars;
-  settings.threshold = options.threshold;
-
-  std::vector<RunEntry> entries;
-  for (const ListEntry& e : list.entries()) entries.push_back({e.entryName, e.sourcePath, e.directoryPosition});
-
   CatchInterrupts();
-  std::unique_ptr<BatchRun> run;
+  std::unique_ptr<CompressRun> run;
   try {
-    run = std::make_unique<BatchRun>(settings, entries, openedIndex.get());
+    RunPlan plan = MakeRunPlan(list, openedIndex.get(), options.outputFolder);
+    openedIndex.reset();  // every carried-over record has been copied out of it
+    run = std::make_unique<CompressRun>(std::move(plan), settings, options.jobs);
   } catch (const Error& e) {
     PrintError(e);
+    std::fprintf(stderr, "quor: nothing was compressed; the output folder is as it was\n");
     return 1;
   }
-  openedIndex.reset();  // every carried-over record has been copied out of it
+  for (const std::string& note : run->folderNotes()) PrintError(options.outputFolder, note);
 
   if (const int status = DriveRun(*run, options)) return status;
   try {
@@ -211,11 +227,11 @@ int RunCompress(const CompressOptions& options) {
   if (!options.quiet) {
     std::size_t files = 0;
     std::uint64_t bytesIn = 0, bytesOut = 0;
-    for (const auto& job : run->jobs()) {
-      if (job->CarriedOver()) continue;
+    for (const EntryResult& entry : run->Results()) {
+      if (entry.sourcePath.empty()) continue;
       ++files;
-      bytesIn += BytesOnDisk(job->SourcePath());
-      bytesOut += BytesOnDisk(job->OutputPath());
+      bytesIn += entry.sourceLength;
+      bytesOut += entry.dataLength;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
     PrintSummary(files, bytesIn, bytesOut, seconds);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/run_settings.h"
+
 namespace CLI {
 class App;
 }
@@ -13,11 +15,12 @@ namespace quor::cli {
 struct CompressOptions {
   std::string type;  // "1.0", "2.0" or "2.x"
   std::string outputFolder;
-  int jobs = 8;
-  int level = 0;  // 0: no digit in the gzip mode (zlib's default level)
+  int jobs = kDefaultWorkerCount;
+  int level = GzipSettings::kDefaultLevel;
   bool huffman = false;
-  int maxChars = 168;
-  int threshold = 3;
+  std::string deflate = "zlib";  // the deflate backend: "zlib" or "libdeflate"
+  int maxChars = BytePairSettings::kDefaultMaxChars;
+  int threshold = BytePairSettings::kDefaultThreshold;
   std::string folderPrefix;  // as typed
   std::string openIndex;     // an existing 05.CMP to extend
   bool force = false;        // replace a 05.CMP that is not being extended

@@ -10,7 +10,6 @@
 #include <system_error>
 
 #include "cli/report.h"
-#include "engine/batch_run.h"
 #include "engine/byte_order.h"
 #include "engine/chunk_decoder.h"
 #include "engine/cmp_format.h"
@@ -18,6 +17,7 @@
 #include "engine/error.h"
 #include "engine/file_io.h"
 #include "engine/output_check.h"
+#include "engine/temporary_names.h"
 #include "engine/text_case.h"
 #include "index/index_file.h"
 #include "list/dropped_items.h"

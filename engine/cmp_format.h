@@ -17,6 +17,9 @@ inline constexpr std::size_t kSectorSize = 2048;
 inline constexpr std::size_t kSectorsPerChunk = kChunkSize / kSectorSize;
 static_assert(kChunkSize % kSectorSize == 0, "a stored chunk must keep the next chunk on a sector boundary");
 
+// The index's name in the output folder.
+inline constexpr const char* kIndexFileName = "05.CMP";
+
 // Every per-file header record starts with these four bytes.
 inline constexpr std::string_view kHeaderMagic = "BCMP";
 

@@ -7,6 +7,12 @@
 #include <system_error>
 
 #include "engine/error.h"
+#include "engine/fault_injection.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace quor {
 
@@ -87,6 +93,7 @@ OutputFile::~OutputFile() {
 
 void OutputFile::Write(std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) return;
+  CheckFileOperation(FileOperation::kWrite, path_);
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
     throw Error(ErrorKind::kWriteFailed, PathText(path_), LastSystemError());
   }
@@ -98,6 +105,77 @@ void OutputFile::Close() {
   std::FILE* file = file_;
   file_ = nullptr;
   if (std::fclose(file) != 0) throw Error(ErrorKind::kWriteFailed, PathText(path_), LastSystemError());
+}
+
+void OutputFile::Sync() {
+  CheckFileOperation(FileOperation::kFlush, path_);
+  if (std::fflush(file_) != 0) throw Error(ErrorKind::kWriteFailed, PathText(path_), LastSystemError());
+#ifdef _WIN32
+  const int status = _commit(_fileno(file_));
+#else
+  const int status = fsync(fileno(file_));
+#endif
+  if (status != 0) throw Error(ErrorKind::kWriteFailed, PathText(path_), LastSystemError());
+}
+
+void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  CheckFileOperation(FileOperation::kRename, to);
+  std::error_code ec;
+  std::filesystem::rename(from, to, ec);
+  if (ec) throw Error(ErrorKind::kWriteFailed, PathText(to), "cannot move " + PathText(from) + " here: " + ec.message());
+}
+
+void RemovePath(const std::filesystem::path& path) {
+  CheckFileOperation(FileOperation::kRemove, path);
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  if (ec) throw Error(ErrorKind::kWriteFailed, PathText(path), "cannot remove: " + ec.message());
+}
+
+namespace {
+
+// Runs `sync` on a descriptor of `folder` opened for reading.
+template <typename Sync>
+void SyncThroughFolder(const std::filesystem::path& folder, Sync sync) {
+  CheckFileOperation(FileOperation::kFlush, folder);
+#ifdef _WIN32
+  (void)sync;  // folders cannot be opened as files there; NTFS journals its renames
+#else
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throw Error(ErrorKind::kWriteFailed, PathText(folder), LastSystemError());
+  const int status = sync(fd);
+  const std::string reason = status != 0 ? LastSystemError() : std::string();
+  close(fd);
+  if (status != 0) throw Error(ErrorKind::kWriteFailed, PathText(folder), "cannot flush to disk: " + reason);
+#endif
+}
+
+}  // namespace
+
+void SyncFileSystem(const std::filesystem::path& folder) {
+#ifdef __linux__
+  SyncThroughFolder(folder, [](int fd) { return syncfs(fd); });
+#else
+  SyncFolder(folder);
+#endif
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+  SyncThroughFolder(folder, [](int fd) {
+#ifdef _WIN32
+    (void)fd;
+    return 0;
+#else
+    return fsync(fd);
+#endif
+  });
+}
+
+void WriteDurableFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  OutputFile file(path);
+  file.Write(bytes);
+  file.Sync();
+  file.Close();
 }
 
 }  // namespace quor

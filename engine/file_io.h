@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <span>
+#include <string>
 
 namespace quor {
 
@@ -46,6 +47,8 @@ class OutputFile {
   std::uint64_t size() const { return size_; }
 
   void Write(std::span<const std::uint8_t> bytes);
+  // Flushes what was written to the disk itself.
+  void Sync();
   // Flushes and closes; errors that only show on closing are reported here, not lost.
   void Close();
 
@@ -57,5 +60,21 @@ class OutputFile {
 
 // The system's text for the last failed file operation.
 std::string LastSystemError();
+
+// Renames `from` to `to`, replacing a file there. Throws quor::Error naming `to`.
+void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Removes the file or empty folder at `path`; a missing one is not an error. Throws quor::Error.
+void RemovePath(const std::filesystem::path& path);
+
+// Makes the files written so far under `folder`, and their names, durable before anything
+// depends on them: one syncfs where the system has it, else the folder itself. Throws quor::Error.
+void SyncFileSystem(const std::filesystem::path& folder);
+
+// Makes the names in `folder` (new, renamed or removed files) durable. Throws quor::Error.
+void SyncFolder(const std::filesystem::path& folder);
+
+// Creates (replacing) the file at `path` with `bytes`, flushed to disk. Throws quor::Error.
+void WriteDurableFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace quor

@@ -1,59 +1,48 @@
 // The chunk encoder of Type 2.0 and 2.X.
 #include "engine/gzip_chunk_encoder.h"
 
-#include <exception>
-#include <stdexcept>
+#include <zlib.h>
+
+#include <algorithm>
 
 #include "engine/cmp_format.h"
-#include "engine/error.h"
 
 namespace quor {
 
-std::string MakeGzipMode(int level, bool huffmanOnly) {
-  std::string mode;
-  if (level >= 1 && level <= 9) mode += static_cast<char>('0' + level);
-  if (huffmanOnly) mode += 'h';
-  return mode;
-}
-
 namespace {
 
-std::int32_t DeflateIntoMember(std::span<const std::uint8_t> chunk, std::vector<std::uint8_t>& out,
-                               std::string_view gzipMode, gz::DeflateCache& cache) {
-  std::string mode(1, 'w');
-  mode += gzipMode;
-  gz::TGzWriter* writer = gz::gzopen(&out, mode, false, &cache);
-  if (writer == nullptr) throw std::runtime_error("can't gzopen");
+constexpr std::uint8_t kMemberHeader[kGzipHeaderSize] = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 0};
 
-  const auto length = static_cast<std::uint32_t>(chunk.size());
-  std::string writeError;
-  try {
-    if (gz::gzwrite(writer, chunk.data(), length) != static_cast<std::int32_t>(length)) {
-      int code = 0;
-      writeError = "gzwrite error: " + gz::gzerrmsg(writer, &code);
-    }
-  } catch (...) {
-    gz::gzabandon(writer);
-    throw;
-  }
-  // The writer is closed whether the write fell short or not; a failed close wins.
-  if (gz::gzclose(writer) != 0) throw std::runtime_error("gzclose error");
-  if (!writeError.empty()) throw std::runtime_error(writeError);
-  return static_cast<std::int32_t>(out.size());
+void StoreLE32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 }  // namespace
 
 std::int32_t CompressChunkGzip(std::span<const std::uint8_t> chunk, std::vector<std::uint8_t>& out,
-                               std::string_view gzipMode, std::uint16_t typeCode, gz::DeflateCache& cache) {
-  try {
-    const std::int32_t memberLength = DeflateIntoMember(chunk, out, gzipMode, cache);
-    const std::size_t footprint = static_cast<std::size_t>(memberLength) + (IsType2X(typeCode) ? kType2XPrefixSize : 0);
-    out.resize(out.size() + (RoundUpToSector(footprint) - footprint), 0);
-    return memberLength;
-  } catch (const std::exception& e) {
-    throw Error(ErrorKind::kGzip, std::string("Compress GZIP: ") + e.what());
-  }
+                               std::uint16_t typeCode, DeflateBackend& backend) {
+  const std::size_t framing = kGzipHeaderSize + kGzipTrailerSize;
+  const auto stored = static_cast<std::int32_t>(chunk.size());
+  // A member that is not shorter than the chunk is of no use: give deflate only the room of
+  // one that is, so that incompressible data stop early.
+  if (chunk.size() <= framing + 1) return stored;
+  const std::size_t room = chunk.size() - framing - 1;
+  out.resize(kGzipHeaderSize + room + kGzipTrailerSize + kSectorSize);
+
+  std::copy(std::begin(kMemberHeader), std::end(kMemberHeader), out.begin());
+  const std::size_t deflated = backend.Compress(chunk, std::span(out).subspan(kGzipHeaderSize, room));
+  if (deflated == 0) return stored;
+
+  std::uint8_t* trailer = out.data() + kGzipHeaderSize + deflated;
+  StoreLE32(trailer, static_cast<std::uint32_t>(crc32_z(crc32(0L, Z_NULL, 0), chunk.data(), chunk.size())));
+  StoreLE32(trailer + 4, static_cast<std::uint32_t>(chunk.size()));
+  const std::size_t memberLength = kGzipHeaderSize + deflated + kGzipTrailerSize;
+
+  const std::size_t footprint = memberLength + (IsType2X(typeCode) ? kType2XPrefixSize : 0);
+  const std::size_t fill = RoundUpToSector(footprint) - footprint;
+  out.resize(memberLength + fill);
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(memberLength), out.end(), std::uint8_t{0});
+  return static_cast<std::int32_t>(memberLength);
 }
 
 }  // namespace quor

@@ -3,26 +3,25 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "engine/gz_writer.h"
+#include "engine/deflate_backend.h"
 
 namespace quor {
 
-// The gzip mode suffix of a run: the level digit (none for zlib's default level), then "h"
-// for Huffman-only. Built in this one place for the window and the command line alike.
-// `level` is 1 to 9, or 0 for "no digit".
-std::string MakeGzipMode(int level, bool huffmanOnly);
+// Every member has the same ten header bytes (no name, no time stamp, XFL 0, OS 0) and ends
+// with the CRC-32 and the length of the chunk, little-endian as gzip has them.
+inline constexpr std::size_t kGzipHeaderSize = 10;
+inline constexpr std::size_t kGzipTrailerSize = 8;
 
-// Compresses `chunk` (at most 64 KiB) into one gzip member appended to `out` (empty on entry),
-// followed by zero bytes so that the chunk's footprint in the data file ends on a sector
-// boundary; for the Type 2.X codes the footprint includes the 2-byte length prefix that the
-// job writes in front. Gives the member's length without fill or prefix.
-// `gzipMode` is the run's suffix behind "w". `cache` keeps the job's deflate state between
-// chunks. Throws quor::Error (kGzip) with a message beginning "Compress GZIP: ".
+// Compresses `chunk` (at most 64 KiB) into one gzip member, written to `out` (resized as
+// needed), followed by zero bytes so that the chunk's footprint in the data file ends on a
+// sector boundary; for the Type 2.X codes the footprint includes the 2-byte length prefix that
+// the writer puts in front. Gives L, the member's length without fill or prefix; when the
+// member would not be shorter than the chunk, gives the chunk's length instead (the chunk is
+// then stored) and `out` holds nothing of use. The member's framing does not depend on the
+// backend. Throws quor::Error (kGzip) with a message beginning "Compress GZIP: ".
 std::int32_t CompressChunkGzip(std::span<const std::uint8_t> chunk, std::vector<std::uint8_t>& out,
-                               std::string_view gzipMode, std::uint16_t typeCode, gz::DeflateCache& cache);
+                               std::uint16_t typeCode, DeflateBackend& backend);
 
 }  // namespace quor

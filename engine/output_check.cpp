@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "engine/batch_run.h"
 #include "engine/chunk_decoder.h"
 #include "engine/cmp_format.h"
 #include "engine/entry_path.h"

@@ -54,12 +54,5 @@ std::vector<std::pair<std::string, Bytes>> CliTest::Decoded(const fs::path& fold
   return entries;
 }
 
-std::map<std::string, Bytes> Snapshot(const fs::path& folder) {
-  std::map<std::string, Bytes> files;
-  for (const auto& e : fs::recursive_directory_iterator(folder)) {
-    files[fs::relative(e.path(), folder).string()] = e.is_regular_file() ? ReadFile(e.path()) : Bytes{};
-  }
-  return files;
-}
 
 }  // namespace quor::test

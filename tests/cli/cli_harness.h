@@ -34,7 +34,5 @@ class CliTest : public ::testing::Test {
   TempDir dir_;
 };
 
-// Every file below `folder` by relative path, with its bytes.
-std::map<std::string, Bytes> Snapshot(const std::filesystem::path& folder);
 
 }  // namespace quor::test

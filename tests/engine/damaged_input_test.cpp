@@ -6,9 +6,9 @@
 
 #include "engine/chunk_decoder.h"
 #include "engine/cmp_format.h"
-#include "engine/compress_job.h"
 #include "engine/error.h"
 #include "index/index_file.h"
+#include "tests/support/run_support.h"
 #include "tests/support/test_support.h"
 
 namespace quor {
@@ -42,13 +42,10 @@ class DamagedInput : public ::testing::Test {
     std::vector<IndexEntryToWrite> entries;
     for (const std::uint16_t type : {kType1, kType2, kType2X}) {
       const std::string name = "T" + std::to_string(type) + "/MAP.DAT";
-      auto job = TZD_CompressFileThread::Create(dir_ / "in" / "MAP.DAT", dir_ / "out", name, type);
-      job->Start();
-      job->WaitFor();
-      ASSERT_TRUE(job->IsDone());
-      jobs_.push_back({name, job->TypeCode(), Bytes(job->Header().begin(), job->Header().end()),
-                       test::ReadFile(job->OutputPath())});
-      ASSERT_EQ(DecodeDataFile(job->TypeCode(), job->Header(), job->OutputPath()), source);
+      const fs::path out = dir_ / ("out" + std::to_string(type));
+      test::CompressedEntry entry = test::CompressOne(dir_ / "in" / "MAP.DAT", name, out, test::SettingsFor(type));
+      ASSERT_EQ(DecodeDataFile(entry.typeCode, entry.record, out / name), source);
+      jobs_.push_back({name, entry.typeCode, std::move(entry.record), std::move(entry.data)});
     }
     for (const auto& j : jobs_) entries.push_back({j.name, j.typeCode, j.header});
     index_ = BuildIndexFile(entries);

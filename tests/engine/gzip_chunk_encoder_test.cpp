@@ -1,4 +1,5 @@
-// The gzip writer and the Type 2 chunk encoder: member framing, modes, fill and errors.
+// The Type 2 chunk encoder and the deflate backends: member framing, settings, fill, the
+// stored-chunk boundary and errors.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -6,7 +7,7 @@
 
 #include "engine/cmp_format.h"
 #include "engine/error.h"
-#include "engine/gz_writer.h"
+#include "engine/deflate_backend.h"
 #include "engine/gzip_chunk_encoder.h"
 #include "tests/support/test_support.h"
 
@@ -45,18 +46,35 @@ Bytes RawDeflate(const Bytes& data, int level, int strategy) {
   return out;
 }
 
-Bytes Encode(const Bytes& chunk, const std::string& mode, std::uint16_t typeCode, std::int32_t* memberLength = nullptr) {
-  gz::DeflateCache cache;
+Bytes Encode(const Bytes& chunk, const GzipSettings& settings, std::uint16_t typeCode,
+             std::int32_t* memberLength = nullptr) {
+  const auto backend = MakeDeflateBackend(settings);
   Bytes out;
-  const std::int32_t length = CompressChunkGzip(chunk, out, mode, typeCode, cache);
+  const std::int32_t length = CompressChunkGzip(chunk, out, typeCode, *backend);
   if (memberLength) *memberLength = length;
+  if (static_cast<std::size_t>(length) < chunk.size()) EXPECT_GE(out.size(), static_cast<std::size_t>(length));
   return out;
 }
+
+// A backend that "compresses" any input into `length` bytes of 0xAB: for hitting exact
+// member lengths and the stored-chunk boundary.
+class FixedLengthBackend final : public DeflateBackend {
+ public:
+  explicit FixedLengthBackend(std::size_t length) : length_(length) {}
+  std::size_t Compress(std::span<const std::uint8_t>, std::span<std::uint8_t> output) override {
+    if (length_ > output.size()) return 0;
+    std::fill_n(output.begin(), length_, std::uint8_t{0xAB});
+    return length_;
+  }
+
+ private:
+  std::size_t length_;
+};
 
 TEST(GzipChunkEncoder, MemberHasFixedHeaderTrailerAndInflatesAlone) {
   const Bytes chunk = test::Text(65536, 1);
   std::int32_t length = 0;
-  const Bytes out = Encode(chunk, "", kType2, &length);
+  const Bytes out = Encode(chunk, {}, kType2, &length);
   const Bytes member(out.begin(), out.begin() + length);
   const Bytes header = {0x1F, 0x8B, 0x08, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_TRUE(std::equal(header.begin(), header.end(), member.begin()));
@@ -68,42 +86,35 @@ TEST(GzipChunkEncoder, MemberHasFixedHeaderTrailerAndInflatesAlone) {
   EXPECT_EQ(InflateGzip(member), chunk);
 }
 
-struct ModeCase {
-  const char* mode;
+struct SettingsCase {
+  GzipSettings settings;
   int level;
   int strategy;
 };
 
-class GzipModes : public ::testing::TestWithParam<ModeCase> {};
+class GzipSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
 
-// The mode's digit is the level (none: zlib's default, level 6); "f" and "h" choose the
-// strategy, the later one winning; other characters are ignored.
-TEST_P(GzipModes, DeflateBodyMatchesZlibWithTheModesParameters) {
-  const ModeCase c = GetParam();
+// The zlib backend's bytes are zlib's own with the settings' level and strategy: what the
+// units' files have always held. (They depend on the zlib release; both sides use the system's.)
+TEST_P(GzipSettingsTest, ZlibBodyMatchesZlibWithTheSettingsParameters) {
+  const SettingsCase c = GetParam();
   const Bytes chunk = test::RoadRecords(65536, 7);
   std::int32_t length = 0;
-  const Bytes out = Encode(chunk, c.mode, kType2, &length);
+  const Bytes out = Encode(chunk, c.settings, kType2, &length);
   const Bytes body(out.begin() + 10, out.begin() + length - 8);
-  EXPECT_EQ(body, RawDeflate(chunk, c.level, c.strategy)) << "mode w" << c.mode;
+  EXPECT_EQ(body, RawDeflate(chunk, c.level, c.strategy)) << "level " << c.settings.level;
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, GzipModes,
-                         ::testing::Values(ModeCase{"", 6, Z_DEFAULT_STRATEGY}, ModeCase{"6", 6, Z_DEFAULT_STRATEGY},
-                                           ModeCase{"1", 1, Z_DEFAULT_STRATEGY}, ModeCase{"9", 9, Z_DEFAULT_STRATEGY},
-                                           ModeCase{"h", 6, Z_HUFFMAN_ONLY}, ModeCase{"1h", 1, Z_HUFFMAN_ONLY},
-                                           ModeCase{"9h", 9, Z_HUFFMAN_ONLY}, ModeCase{"f", 6, Z_FILTERED},
-                                           ModeCase{"hf", 6, Z_FILTERED}, ModeCase{"fh", 6, Z_HUFFMAN_ONLY},
-                                           ModeCase{"37", 7, Z_DEFAULT_STRATEGY}, ModeCase{"x2", 2, Z_DEFAULT_STRATEGY}));
+INSTANTIATE_TEST_SUITE_P(Settings, GzipSettingsTest,
+                         ::testing::Values(SettingsCase{{}, 6, Z_DEFAULT_STRATEGY},
+                                           SettingsCase{{6, false}, 6, Z_DEFAULT_STRATEGY},
+                                           SettingsCase{{1, false}, 1, Z_DEFAULT_STRATEGY},
+                                           SettingsCase{{9, false}, 9, Z_DEFAULT_STRATEGY},
+                                           SettingsCase{{0, true}, 6, Z_HUFFMAN_ONLY},
+                                           SettingsCase{{1, true}, 1, Z_HUFFMAN_ONLY},
+                                           SettingsCase{{9, true}, 9, Z_HUFFMAN_ONLY}));
 
-TEST(GzipChunkEncoder, MakeGzipModeLeavesTheDigitOutForTheDefaultLevel) {
-  EXPECT_EQ(MakeGzipMode(0, false), "");
-  EXPECT_EQ(MakeGzipMode(0, true), "h");
-  EXPECT_EQ(MakeGzipMode(1, true), "1h");
-  EXPECT_EQ(MakeGzipMode(9, false), "9");
-}
-
-// With level 0 deflate stores the chunk, so the member length is the chunk length + 23
-// (10 header, 5 stored-block header, 8 trailer): that lets us hit exact member lengths.
+// Member lengths are framing (18 bytes) plus what the backend gives.
 struct FillCase {
   std::uint16_t typeCode;
   std::size_t memberLength;
@@ -114,9 +125,10 @@ class GzipFill : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(GzipFill, FillEndsTheFootprintOnASector) {
   const FillCase c = GetParam();
-  const Bytes chunk = test::RandomBytes(c.memberLength - 23, 3);
-  std::int32_t length = 0;
-  const Bytes out = Encode(chunk, "0", c.typeCode, &length);
+  const Bytes chunk = test::RandomBytes(65536, 3);
+  FixedLengthBackend backend(c.memberLength - 18);
+  Bytes out;
+  const std::int32_t length = CompressChunkGzip(chunk, out, c.typeCode, backend);
   ASSERT_EQ(static_cast<std::size_t>(length), c.memberLength);
   EXPECT_EQ(out.size(), c.outputLength);
   EXPECT_TRUE(std::all_of(out.begin() + length, out.end(), [](std::uint8_t b) { return b == 0; }));
@@ -126,113 +138,54 @@ INSTANTIATE_TEST_SUITE_P(Footprints, GzipFill,
                          ::testing::Values(FillCase{kType2, 4096, 4096},     // exactly on a sector: no fill
                                            FillCase{kType2, 4097, 6144},     // one byte over: a whole sector more
                                            FillCase{kType2X, 2046, 2046},    // with the 2-byte prefix: 2048
-                                           FillCase{kType2X, 2048, 4094},    // prefix pushes it over: 2046 zeros
+                                           FillCase{kType2X, 2047, 4094},    // prefix pushes it over: 2047 zeros
+                                           FillCase{kType2X, 2048, 4094},    // 2046 zeros
                                            FillCase{kType2XIdx, 2046, 2046},  // every Type 2.X code counts the prefix
                                            FillCase{kType2XBmp, 2048, 4094}));
 
-TEST(GzipChunkEncoder, IncompressibleChunkStillGivesTheWholeMemberLength) {
-  const Bytes chunk = test::RandomBytes(65536, 11);
-  std::int32_t length = 0;
-  const Bytes out = Encode(chunk, "", kType2, &length);
-  EXPECT_GT(length, 65536);
-  EXPECT_EQ(out.size() % kSectorSize, 0u);
-  EXPECT_EQ(InflateGzip(Bytes(out.begin(), out.begin() + length)), chunk);
-}
-
-// Reusing one deflate state with deflateReset must give the bytes of a fresh state per chunk,
-// also when the mode changes between chunks.
-TEST(GzipChunkEncoder, KeptDeflateStateGivesTheSameBytesAsAFreshOne) {
-  gz::DeflateCache kept;
-  const std::string modes[] = {"", "", "9", "h", "", "1h", "1h"};
-  for (std::uint32_t i = 0; i < std::size(modes); ++i) {
-    const Bytes chunk = i % 2 ? test::IndexRecords(65536, i) : test::Text(40000 + i, i);
-    Bytes withKept, withFresh;
-    gz::DeflateCache fresh;
-    CompressChunkGzip(chunk, withKept, modes[i], kType2, kept);
-    CompressChunkGzip(chunk, withFresh, modes[i], kType2, fresh);
-    EXPECT_EQ(withKept, withFresh) << "chunk " << i << " mode w" << modes[i];
+// A member not shorter than its chunk is of no use: the encoder says "store" by giving the
+// chunk's own length, exactly at the boundary too.
+TEST(GzipChunkEncoder, MemberAsLongAsTheChunkOrLongerMeansStore) {
+  const Bytes chunk = test::RandomBytes(5000, 4);
+  const struct {
+    std::size_t memberLength;
+    std::int32_t expected;
+  } cases[] = {{4999, 4999}, {5000, 5000}, {5001, 5000}, {70000, 5000}};
+  for (const auto& c : cases) {
+    FixedLengthBackend backend(c.memberLength - 18);
+    Bytes out;
+    EXPECT_EQ(CompressChunkGzip(chunk, out, kType2, backend), c.expected) << c.memberLength;
   }
+  Bytes out;
+  EXPECT_EQ(CompressChunkGzip(test::RandomBytes(65536, 11), out, kType2, *MakeDeflateBackend({})), 65536)
+      << "random bytes do not shrink";
 }
 
-TEST(GzipChunkEncoder, FailuresCarryThePrefix) {
-  gz::DeflateCache cache;
-  Bytes out;
-  const Bytes chunk = test::Text(1000, 5);
-  CompressChunkGzip(chunk, out, "", kType2, cache);
-  deflateEnd(&cache.stream);  // a kept state that can no longer be reset makes the next open fail
-  out.clear();
+TEST(GzipChunkEncoder, LibdeflateBackendMakesValidMembersOrSaysWhyNot) {
+  GzipSettings fast;
+  fast.backend = DeflateBackendKind::kLibdeflate;
+  if (const auto problem = DeflateSettingsProblem(fast)) {
+    EXPECT_THROW(MakeDeflateBackend(fast), Error) << *problem;
+    GTEST_SKIP() << *problem;
+  }
+  for (const int level : {0, 1, 9}) {
+    fast.level = level;
+    const Bytes chunk = test::IndexRecords(65536, static_cast<std::uint32_t>(level));
+    std::int32_t length = 0;
+    const Bytes out = Encode(chunk, fast, kType2X, &length);
+    ASSERT_LT(length, 65536);
+    EXPECT_EQ((length + 2 + out.size() - static_cast<std::size_t>(length)) % kSectorSize, 0u);
+    EXPECT_EQ(InflateGzip(Bytes(out.begin(), out.begin() + length)), chunk);
+  }
+  fast.huffmanOnly = true;
+  ASSERT_TRUE(DeflateSettingsProblem(fast));
   try {
-    CompressChunkGzip(chunk, out, "", kType2, cache);
+    MakeDeflateBackend(fast);
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_EQ(e.kind(), ErrorKind::kGzip);
-    EXPECT_STREQ(e.what(), "Compress GZIP: can't gzopen");
+    EXPECT_NE(std::string(e.what()).find("Compress GZIP: libdeflate has no Huffman-only"), std::string::npos);
   }
-  // The broken state was dropped: the next chunk starts a new one.
-  out.clear();
-  EXPECT_GT(CompressChunkGzip(chunk, out, "", kType2, cache), 0);
-}
-
-TEST(GzWriter, OpenRefusesMissingTargetEmptyModeAndModeWithoutW) {
-  gz::Target target;
-  EXPECT_EQ(gz::gzopen(nullptr, "w", false), nullptr);
-  EXPECT_EQ(gz::gzopen(&target, "", false), nullptr);
-  EXPECT_EQ(gz::gzopen(&target, "r9", false), nullptr);
-  EXPECT_TRUE(target.empty()) << "a refused open leaves the target untouched";
-}
-
-TEST(GzWriter, CallsWithoutAWriterGiveStreamError) {
-  const std::uint8_t byte = 0;
-  EXPECT_EQ(gz::gzwrite(nullptr, &byte, 1), -2);
-  EXPECT_EQ(gz::gzclose(nullptr), -2);
-}
-
-TEST(GzWriter, OwnedTargetIsFreedWithTheWriter) {
-  auto* target = new gz::Target;
-  gz::TGzWriter* w = gz::gzopen(target, "w", true);
-  ASSERT_NE(w, nullptr);
-  EXPECT_EQ(target->size(), 10u);
-  EXPECT_EQ(gz::gzclose(w), 0);  // LeakSanitizer reports the target if it was not freed
-}
-
-TEST(GzWriter, ErrorMessagesUseZlibTextsBehindStream) {
-  gz::Target target;
-  gz::TGzWriter* w = gz::gzopen(&target, "w", false);
-  ASSERT_NE(w, nullptr);
-  int code = 99;
-  EXPECT_EQ(gz::gzerrmsg(w, &code), "");
-  EXPECT_EQ(code, 0);
-
-  w->error = Z_STREAM_ERROR;
-  EXPECT_EQ(gz::gzerrmsg(w, &code), "Stream: stream error");
-  EXPECT_EQ(code, Z_STREAM_ERROR);
-  w->error = Z_BUF_ERROR;
-  EXPECT_EQ(gz::gzerrmsg(w, &code), "Stream: buffer error");
-
-  char longMessage[200];
-  std::memset(longMessage, 'x', sizeof longMessage - 1);
-  longMessage[sizeof longMessage - 1] = 0;
-  w->stream->msg = longMessage;
-  const std::string text = gz::gzerrmsg(w, &code);
-  EXPECT_EQ(text.size(), 79u);
-  EXPECT_EQ(text.substr(0, 9), "Stream: x");
-  w->stream->msg = nullptr;
-  w->error = 0;
-  EXPECT_EQ(gz::gzclose(w), 0);
-}
-
-TEST(GzWriter, CloseAfterADeflateFailureReportsItAndWritesNoTrailer) {
-  gz::Target target;
-  gz::TGzWriter* w = gz::gzopen(&target, "w", false);
-  ASSERT_NE(w, nullptr);
-  // A stream whose state was torn down makes every deflate call fail with Z_STREAM_ERROR.
-  deflateEnd(w->stream);
-  const std::uint8_t data[100] = {};
-  EXPECT_EQ(gz::gzwrite(w, data, sizeof data), 0);
-  int code = 0;
-  EXPECT_EQ(gz::gzerrmsg(w, &code), "Stream: stream error");
-  EXPECT_LT(gz::gzclose(w), 0);
-  EXPECT_EQ(target.size(), 10u) << "no trailer after a failed finish";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ class TempDir {
 
 Bytes ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const Bytes& bytes);
+
+// Every file and folder below `folder` by relative path, with its bytes (folders: none).
+std::map<std::string, Bytes> Snapshot(const std::filesystem::path& folder);
 
 // Reproducible data for round trips and identity checks.
 Bytes RandomBytes(std::size_t n, std::uint32_t seed, unsigned alphabet = 256);

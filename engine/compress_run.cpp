@@ -1,0 +1,447 @@
+// A run: the scheduler of the chunk pool, the ordered hand-over to the writers, and the commit.
+#include "engine/compress_run.h"
+
+#include <algorithm>
+#include <map>
+#include <system_error>
+
+#include "engine/chunk_encoder.h"
+#include "engine/cmp_format.h"
+#include "engine/data_file_writer.h"
+#include "engine/error.h"
+#include "engine/file_io.h"
+#include "engine/folder_commit.h"
+#include "engine/folder_lock.h"
+#include "engine/source_file.h"
+#include "engine/temporary_names.h"
+#include "engine/text_case.h"
+#include "index/index_file.h"
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+namespace quor {
+
+namespace fs = std::filesystem;
+
+// A chunk between the worker that encodes it and the writer of its file.
+struct ChunkTask {
+  EntryRun* entry = nullptr;
+  std::int32_t index = 0;
+  std::vector<std::uint8_t> bytes;  // as read from the source
+  EncodedChunk encoded;
+};
+
+// An entry while the run goes on. Fields fixed by the constructor are read by anyone; the
+// others say who writes them.
+struct EntryRun {
+  // Fixed at planning.
+  const PlannedEntry* planned = nullptr;
+  std::uint16_t typeCode = 0;  // the run's type, refined by the source's extension
+  fs::path dataPath;           // final place of the data file
+  fs::path writePath;          // its temporary name until the commit
+  SourceStamp source;
+  std::int32_t chunkCount = 0;
+  bool storeWhole = false;     // the entry the unit reads uncompressed under Type 1.0
+
+  // Written by workers (under the run's mutex when opened, under writeMutex later); read by
+  // the owner after the workers are joined, and by snapshots through the atomics.
+  std::atomic<std::int32_t> chunksDone{0};
+  std::atomic<EntryState> state{EntryState::kWaiting};
+  bool dataFileCreated = false;  // under writeMutex
+
+  // The open files, between the first chunk taken and the last written.
+  std::mutex readMutex;  // one reader of the source at a time
+  std::unique_ptr<InputFile> sourceFile;
+  std::mutex writeMutex;  // the writer, the chunks waiting for it, and the result
+  std::unique_ptr<DataFileWriter> writer;
+  std::map<std::int32_t, std::unique_ptr<ChunkTask>> waiting;  // finished out of order
+  FinishedDataFile result;
+  std::string failure;  // under writeMutex; "FILE: reason"
+};
+
+namespace {
+
+// Workers run one step below normal priority so that the window stays responsive.
+void LowerThisThreadPriority() {
+#ifdef __linux__
+  // On Linux the nice value is per thread when set through the thread's own id.
+  const auto tid = static_cast<id_t>(syscall(SYS_gettid));
+  errno = 0;
+  const int current = getpriority(PRIO_PROCESS, tid);
+  if (errno == 0) setpriority(PRIO_PROCESS, tid, current + 1);
+#endif
+}
+
+std::uint16_t RefineType2X(std::uint16_t typeCode, std::string_view sourceFileName) {
+  if (typeCode != kType2X) return typeCode;
+  const std::string extension = UpperCase(ExtensionOf(sourceFileName));
+  if (extension == ".IDX") return kType2XIdx;
+  if (extension == ".BMP") return kType2XBmp;
+  return typeCode;
+}
+
+// Chunks under way per worker: enough that a worker seldom waits for a slow neighbour's chunk
+// to be written, few enough that memory stays at a few hundred KB per worker.
+constexpr int kChunksInFlightPerWorker = 3;
+
+std::string MessageOf(const std::exception& e) { return e.what(); }
+
+}  // namespace
+
+CompressRun::CompressRun(RunPlan plan, const CompressSettings& settings, int workerCount)
+    : plan_(std::move(plan)), settings_(settings) {
+  SetWorkerCount(workerCount);
+  try {
+    const fs::path& folder = plan_.outputFolder;
+    for (fs::path f = folder; !f.empty() && !fs::exists(f); f = f.parent_path()) {
+      createdFolders_.push_back(f);
+      if (f == f.parent_path()) break;
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder)) {
+      throw Error(ErrorKind::kOpenFailed, folder.string(), ec ? ec.message() : "is not a folder");
+    }
+    lock_ = FolderLock::Acquire(folder);
+
+    entries_.reserve(plan_.entries.size());
+    for (const PlannedEntry& planned : plan_.entries) {
+      auto entry = std::make_unique<EntryRun>();
+      entry->planned = &planned;
+      if (!planned.IsNewFile()) {
+        entry->typeCode = planned.carriedTypeCode;
+        entry->state = EntryState::kCarriedOver;
+        entries_.push_back(std::move(entry));
+        continue;
+      }
+      const std::string sourceName = planned.sourcePath.filename().string();
+      entry->typeCode = RefineType2X(settings_.typeCode, sourceName);
+      entry->storeWhole = settings_.typeCode == kType1 && planned.entryName == kType1StoredEntry;
+      entry->source = MeasureSource(planned.sourcePath);
+      entry->chunkCount = static_cast<std::int32_t>((entry->source.length + kChunkSize - 1) / kChunkSize);
+      totalChunks_ += entry->chunkCount;
+
+      // The data file lies in the entry's folder, named after the source.
+      const fs::path entryFolder = (folder / fs::path(planned.entryName)).parent_path();
+      for (fs::path f = entryFolder; f != folder && !fs::exists(f); f = f.parent_path()) {
+        if (std::find(createdFolders_.begin(), createdFolders_.end(), f) == createdFolders_.end()) {
+          createdFolders_.push_back(f);
+        }
+      }
+      fs::create_directories(entryFolder, ec);
+      if (!fs::is_directory(entryFolder)) {
+        throw Error(ErrorKind::kOpenFailed, entryFolder.string(),
+                    "cannot make the folder of entry " + planned.entryName + ": " +
+                        (ec ? ec.message() : "a file is in the way"));
+      }
+      entry->dataPath = entryFolder / UpperCase(sourceName);
+      entry->writePath = TemporaryPath(entry->dataPath, lock_->token());
+      entries_.push_back(std::move(entry));
+    }
+  } catch (...) {
+    RemoveWhatTheRunCreated();
+    throw;
+  }
+}
+
+CompressRun::~CompressRun() {
+  if (!settled_) Cancel();
+}
+
+void CompressRun::Start(std::function<void()> onFinished) {
+  std::lock_guard lock(mutex_);
+  onFinished_ = std::move(onFinished);
+  SpawnWorkersUpTo(workerLimit_);
+  if (workers_.empty()) SpawnWorkersUpTo(1);
+}
+
+void CompressRun::SetWorkerCount(int workerCount) {
+  std::lock_guard lock(mutex_);
+  workerLimit_ = std::clamp(workerCount, 1, kMaxWorkerCount);
+  if (!workers_.empty()) SpawnWorkersUpTo(workerLimit_);
+  changed_.notify_all();
+}
+
+void CompressRun::SpawnWorkersUpTo(int count) {
+  while (static_cast<int>(workers_.size()) < count && !finished_) {
+    const int index = static_cast<int>(workers_.size());
+    ++workersInLoop_;
+    workers_.emplace_back(&CompressRun::WorkerLoop, this, index);
+  }
+}
+
+void CompressRun::WorkerLoop(int workerIndex) {
+  LowerThisThreadPriority();
+  ChunkEncoder encoder(settings_);
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    // A worker above the current limit waits; so does everyone while enough chunks are under
+    // way for the writers to catch up.
+    changed_.wait(lock, [&] {
+      return stop_ || allTaken_ ||
+             (workerIndex < workerLimit_ && chunksInFlight_ < kChunksInFlightPerWorker * workerLimit_);
+    });
+    EntryRun* entry = nullptr;
+    std::int32_t index = 0;
+    if (stop_ || allTaken_ || !TakeNextChunk(entry, index)) break;
+    ++chunksInFlight_;
+    lock.unlock();
+
+    auto task = std::make_unique<ChunkTask>();
+    task->entry = entry;
+    task->index = index;
+    CompressChunk(*task, encoder);
+    Deliver(std::move(task));
+
+    lock.lock();
+    --chunksInFlight_;
+    changed_.notify_all();
+  }
+  // The last worker out, once every chunk has been taken and delivered, ends the run.
+  if (--workersInLoop_ == 0) {
+    finished_ = true;
+    changed_.notify_all();
+    std::function<void()> onFinished = std::move(onFinished_);
+    lock.unlock();
+    if (onFinished) onFinished();
+    return;
+  }
+  changed_.notify_all();  // wakes the others so that they see the end too
+}
+
+bool CompressRun::TakeNextChunk(EntryRun*& entry, std::int32_t& chunkIndex) {
+  while (nextEntry_ < entries_.size()) {
+    EntryRun& e = *entries_[nextEntry_];
+    if (e.state == EntryState::kWaiting) OpenEntry(e);
+    if (e.state == EntryState::kRunning && nextChunk_ < e.chunkCount) {
+      entry = &e;
+      chunkIndex = nextChunk_++;
+      return true;
+    }
+    ++nextEntry_;
+    nextChunk_ = 0;
+  }
+  allTaken_ = true;
+  changed_.notify_all();
+  return false;
+}
+
+void CompressRun::OpenEntry(EntryRun& entry) {
+  try {
+    std::lock_guard writeLock(entry.writeMutex);
+    entry.sourceFile = std::make_unique<InputFile>(entry.planned->sourcePath);
+    if (entry.sourceFile->size() != entry.source.length) CheckSourceUnchanged(entry.planned->sourcePath, entry.source);
+    entry.writer = std::make_unique<DataFileWriter>(entry.writePath, entry.typeCode,
+                                                    static_cast<std::uint32_t>(entry.chunkCount),
+                                                    static_cast<std::uint32_t>(entry.source.length));
+    entry.dataFileCreated = true;
+    entry.state = EntryState::kRunning;
+  } catch (const std::exception& e) {
+    FailEntry(entry, MessageOf(e));
+    return;
+  }
+  if (entry.chunkCount == 0) FinishEntry(entry);  // an empty source: an empty data file at once
+}
+
+void CompressRun::CompressChunk(ChunkTask& task, ChunkEncoder& encoder) {
+  EntryRun& entry = *task.entry;
+  try {
+    const std::uint64_t offset = std::uint64_t{static_cast<std::uint32_t>(task.index)} * kChunkSize;
+    const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(entry.source.length - offset, kChunkSize));
+    task.bytes.resize(length);
+    {
+      std::lock_guard readLock(entry.readMutex);
+      if (entry.state != EntryState::kRunning) return;  // failed meanwhile; its chunks are dropped
+      entry.sourceFile->ReadAt(offset, task.bytes);
+    }
+    encoder.Encode(task.bytes, entry.typeCode, task.encoded);
+  } catch (const std::exception& e) {
+    std::lock_guard writeLock(entry.writeMutex);
+    FailEntry(entry, MessageOf(e));
+  }
+}
+
+void CompressRun::Deliver(std::unique_ptr<ChunkTask> task) {
+  EntryRun& entry = *task->entry;
+  std::lock_guard writeLock(entry.writeMutex);
+  if (entry.state != EntryState::kRunning || stop_) return;
+  entry.waiting.emplace(task->index, std::move(task));
+  try {
+    for (auto next = entry.waiting.find(entry.chunksDone); next != entry.waiting.end();
+         next = entry.waiting.find(entry.chunksDone)) {
+      entry.writer->Append(next->second->bytes, next->second->encoded);
+      entry.waiting.erase(next);
+      entry.chunksDone.fetch_add(1, std::memory_order_release);
+    }
+    if (entry.chunksDone == entry.chunkCount) FinishEntry(entry);
+  } catch (const std::exception& e) {
+    FailEntry(entry, MessageOf(e));
+  }
+}
+
+// Under the entry's writeMutex (or before any chunk of it exists).
+void CompressRun::FinishEntry(EntryRun& entry) {
+  try {
+    CheckSourceUnchanged(entry.planned->sourcePath, entry.source);
+    entry.result = entry.writer->Finish(*entry.sourceFile, entry.storeWhole, stop_);
+    entry.writer.reset();
+    {
+      std::lock_guard readLock(entry.readMutex);
+      entry.sourceFile.reset();
+    }
+    if (!stop_) entry.state = EntryState::kDone;
+  } catch (const std::exception& e) {
+    FailEntry(entry, MessageOf(e));
+  }
+}
+
+// Under the entry's writeMutex (or before any chunk of it exists).
+void CompressRun::FailEntry(EntryRun& entry, const std::string& message) {
+  if (entry.state == EntryState::kFailed) return;
+  entry.failure = message;
+  entry.waiting.clear();
+  entry.writer.reset();
+  entry.state = EntryState::kFailed;
+  std::lock_guard readLock(entry.readMutex);
+  entry.sourceFile.reset();
+}
+
+RunSnapshot CompressRun::Snapshot() const {
+  RunSnapshot snapshot;
+  snapshot.totalChunks = totalChunks_;
+  snapshot.entries.reserve(entries_.size());
+  for (const auto& entry : entries_) {
+    EntryProgress progress;
+    progress.chunksDone = entry->chunksDone.load(std::memory_order_acquire);
+    progress.chunkCount = entry->chunkCount;
+    progress.state = entry->state.load();
+    if (progress.state == EntryState::kFailed) {
+      std::lock_guard writeLock(entry->writeMutex);
+      progress.failure = entry->failure;
+      ++snapshot.failures;
+    }
+    snapshot.chunksDone += progress.chunksDone;
+    snapshot.entries.push_back(std::move(progress));
+  }
+  std::lock_guard lock(mutex_);
+  snapshot.finished = finished_;
+  return snapshot;
+}
+
+bool CompressRun::WaitUntilFinished(std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return finished_; });
+}
+
+void CompressRun::RequestStop() {
+  std::lock_guard lock(mutex_);
+  stop_ = true;
+  changed_.notify_all();
+}
+
+void CompressRun::JoinWorkers() {
+  for (std::thread& worker : workers_) {
+    if (worker.joinable()) worker.join();
+  }
+}
+
+void CompressRun::Commit() {
+  try {
+    {
+      std::unique_lock lock(mutex_);
+      if (workers_.empty() || !finished_ || stop_) {
+        throw Error(ErrorKind::kOther, plan_.outputFolder.string(), "the run has not finished; no index is written");
+      }
+    }
+    JoinWorkers();
+    std::vector<IndexEntryToWrite> indexEntries;
+    std::vector<fs::path> finalNames;
+    for (const auto& entry : entries_) {
+      const PlannedEntry& planned = *entry->planned;
+      if (!planned.IsNewFile()) {
+        indexEntries.push_back({planned.entryName, planned.carriedTypeCode, planned.carriedRecord});
+        continue;
+      }
+      if (entry->state != EntryState::kDone) {
+        throw Error(ErrorKind::kOther, planned.entryName, "was not compressed; no index is written");
+      }
+      indexEntries.push_back({planned.entryName, entry->result.typeCode, entry->result.record});
+      finalNames.push_back(entry->dataPath.lexically_relative(plan_.outputFolder));
+    }
+    const fs::path indexPath = IndexPath();
+    const std::vector<std::uint8_t> index = BuildIndexFile(indexEntries);
+    WriteDurableFile(TemporaryPath(indexPath, lock_->token()), index);
+    finalNames.push_back(kIndexFileName);
+    CommitFolder(plan_.outputFolder, lock_->token(), finalNames);
+  } catch (...) {
+    Cancel();
+    throw;
+  }
+  settled_ = true;
+  lock_.reset();
+}
+
+void CompressRun::Cancel() {
+  RequestStop();
+  JoinWorkers();
+  RemoveWhatTheRunCreated();
+  settled_ = true;
+}
+
+void CompressRun::RemoveWhatTheRunCreated() {
+  for (const auto& entry : entries_) {
+    entry->writer.reset();
+    entry->sourceFile.reset();
+    if (!entry->dataFileCreated) continue;
+    try {
+      RemovePath(entry->writePath);
+    } catch (const Error&) {
+      // Nothing more can be done about a file that will not go; the next run removes it.
+    }
+  }
+  if (lock_) {
+    std::error_code ignored;
+    fs::remove(TemporaryPath(IndexPath(), lock_->token()), ignored);
+  }
+  // Deepest first, and only when empty: a folder the run made holds nothing else. The lock
+  // goes before the output folder itself.
+  std::sort(createdFolders_.begin(), createdFolders_.end(),
+            [](const fs::path& a, const fs::path& b) { return a.native().size() > b.native().size(); });
+  for (const fs::path& f : createdFolders_) {
+    if (f == plan_.outputFolder) lock_.reset();
+    std::error_code ignored;
+    fs::remove(f, ignored);  // fails, as it should, when the folder is not empty
+  }
+  createdFolders_.clear();
+  lock_.reset();
+}
+
+const std::vector<std::string>& CompressRun::folderNotes() const {
+  static const std::vector<std::string> kNone;
+  return lock_ ? lock_->notes() : kNone;
+}
+
+std::vector<EntryResult> CompressRun::Results() const {
+  std::vector<EntryResult> results;
+  results.reserve(entries_.size());
+  for (const auto& entry : entries_) {
+    EntryResult r;
+    r.entryName = entry->planned->entryName;
+    r.sourcePath = entry->planned->sourcePath;
+    r.dataPath = entry->dataPath;
+    r.typeCode = entry->planned->IsNewFile() ? entry->result.typeCode : entry->typeCode;
+    r.sourceLength = entry->source.length;
+    r.dataLength = entry->result.length;
+    r.chunkCount = entry->chunkCount;
+    results.push_back(std::move(r));
+  }
+  return results;
+}
+
+fs::path CompressRun::IndexPath() const { return plan_.outputFolder / kIndexFileName; }
+
+}  // namespace quor

@@ -1,0 +1,72 @@
+// The file layer's fault seam.
+#include "engine/fault_injection.h"
+
+#include <atomic>
+#include <charconv>
+#include <cstdlib>
+#include <optional>
+
+#include "engine/error.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace quor {
+
+namespace {
+
+// -1: disarmed. Otherwise the operations left before the armed one.
+std::atomic<long> gCountdown{-1};
+std::atomic<int> gArmedOperation{0};  // a FileOperation, or kAnyOperation for a death
+std::atomic<bool> gDie{false};
+constexpr int kAnyOperation = -1;
+
+std::optional<int> OperationNamed(std::string_view name) {
+  if (name == "write") return static_cast<int>(FileOperation::kWrite);
+  if (name == "flush") return static_cast<int>(FileOperation::kFlush);
+  if (name == "rename") return static_cast<int>(FileOperation::kRename);
+  if (name == "remove") return static_cast<int>(FileOperation::kRemove);
+  if (name == "die") return kAnyOperation;
+  return std::nullopt;
+}
+
+[[noreturn]] void DieNow() {
+#ifdef _WIN32
+  TerminateProcess(GetCurrentProcess(), 9);
+#endif
+  _exit(137);  // what a shell reports for kill -9
+}
+
+}  // namespace
+
+void CheckFileOperation(FileOperation operation, const std::filesystem::path& path) {
+  if (gCountdown.load(std::memory_order_relaxed) < 0) return;
+  const int armed = gArmedOperation.load();
+  if (armed != kAnyOperation && armed != static_cast<int>(operation)) return;
+  if (gCountdown.fetch_sub(1) != 1) return;
+  if (gDie.load()) DieNow();
+  throw Error(ErrorKind::kWriteFailed, path.string(), "input/output error (injected by " + std::string(kFileFaultVariable) + ")");
+}
+
+bool ArmFileFault(std::string_view plan) {
+  if (plan.empty()) {
+    gCountdown.store(-1);
+    return true;
+  }
+  const auto colon = plan.find(':');
+  if (colon == std::string_view::npos) return false;
+  const std::optional<int> operation = OperationNamed(plan.substr(0, colon));
+  long n = 0;
+  const std::string_view digits = plan.substr(colon + 1);
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (!operation || ec != std::errc() || end != digits.data() + digits.size() || n < 1) return false;
+  gArmedOperation.store(*operation);
+  gDie.store(*operation == kAnyOperation);
+  gCountdown.store(n);
+  return true;
+}
+
+}  // namespace quor

@@ -1,0 +1,25 @@
+// A seam for tests of what a run leaves behind when the file layer fails or the process dies
+// at a chosen moment. The file layer calls CheckFileOperation before every write, flush,
+// rename and removal it makes; unarmed, that is one relaxed atomic load.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace quor {
+
+enum class FileOperation { kWrite, kFlush, kRename, kRemove };
+
+// Throws quor::Error (kWriteFailed) naming `path` when an armed failure is due, or ends the
+// process at once (as kill -9 would: no cleanup, no buffers flushed) when an armed death is due.
+void CheckFileOperation(FileOperation operation, const std::filesystem::path& path);
+
+// Arms the seam from a text: "write:N", "flush:N", "rename:N" or "remove:N" make the N-th
+// operation of that kind fail; "die:N" ends the process at the N-th operation of any kind.
+// Counting starts at the call. Gives false for a text it does not understand. Empty disarms.
+bool ArmFileFault(std::string_view plan);
+
+// The command line arms the seam from this environment variable, for its tests.
+inline constexpr const char* kFileFaultVariable = "QUOR_FILE_FAULT";
+
+}  // namespace quor

@@ -1,0 +1,196 @@
+// The commit of a run, and its recovery.
+#include "engine/folder_commit.h"
+
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "engine/error.h"
+#include "engine/file_io.h"
+#include "engine/temporary_names.h"
+
+namespace quor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kJournalMagic = "quor commit journal 1";
+
+enum class JournalState { kCommit, kUndo };
+
+struct JournalMove {
+  fs::path finalName;  // relative to the folder
+  bool replacesOld = false;  // a file stood at the final name and is set aside
+};
+
+struct Journal {
+  std::string token;
+  JournalState state = JournalState::kCommit;
+  std::vector<JournalMove> moves;  // the new 05.CMP last
+};
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Names are written with their length in front, so that any byte may appear in them.
+std::string SerializeJournal(const Journal& journal) {
+  std::string text = std::string(kJournalMagic) + "\n";
+  text += "token " + journal.token + "\n";
+  text += journal.state == JournalState::kCommit ? "state commit\n" : "state undo\n";
+  for (const JournalMove& move : journal.moves) {
+    const std::string name = move.finalName.generic_string();
+    text += (move.replacesOld ? "+ " : "- ") + std::to_string(name.size()) + " " + name + "\n";
+  }
+  return text;
+}
+
+Journal ParseJournal(const fs::path& path) {
+  InputFile file(path);
+  std::string text(file.size(), '\0');
+  file.ReadExact(std::span(reinterpret_cast<std::uint8_t*>(text.data()), text.size()));
+  const auto damaged = [&] {
+    return Error(ErrorKind::kDamagedIndex, path.string(), "commit journal is damaged; the folder needs a look by hand");
+  };
+  std::istringstream in(text);
+  std::string line;
+  Journal journal;
+  if (!std::getline(in, line) || line != kJournalMagic) throw damaged();
+  if (!std::getline(in, line) || line.rfind("token ", 0) != 0) throw damaged();
+  journal.token = line.substr(6);
+  if (!std::getline(in, line) || (line != "state commit" && line != "state undo")) throw damaged();
+  journal.state = line == "state commit" ? JournalState::kCommit : JournalState::kUndo;
+  char flag = 0;
+  while (in >> flag) {
+    std::size_t length = 0;
+    if ((flag != '+' && flag != '-') || !(in >> length) || in.get() != ' ' || length == 0 || length > text.size()) {
+      throw damaged();
+    }
+    std::string name(length, '\0');
+    if (!in.read(name.data(), static_cast<std::streamsize>(length)) || in.get() != '\n') throw damaged();
+    journal.moves.push_back({fs::path(name), flag == '+'});
+  }
+  if (journal.moves.empty() || journal.token.empty()) throw damaged();
+  return journal;
+}
+
+void WriteJournal(const fs::path& folder, const Journal& journal) {
+  const std::string text = SerializeJournal(journal);
+  const fs::path path = folder / kJournalFileName;
+  const fs::path temporary = TemporaryPath(path, journal.token);
+  WriteDurableFile(temporary, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  RenameFile(temporary, path);
+  SyncFolder(folder);
+}
+
+// Every folder that holds a final name, the output folder first.
+std::set<fs::path> FoldersOf(const fs::path& folder, const Journal& journal) {
+  std::set<fs::path> folders{folder};
+  for (const JournalMove& move : journal.moves) folders.insert((folder / move.finalName).parent_path());
+  return folders;
+}
+
+void SyncFolders(const std::set<fs::path>& folders) {
+  for (const fs::path& f : folders) SyncFolder(f);
+}
+
+// Puts back what the moves of `journal` changed. Each step looks at what is on disk, so that
+// undoing again after an interruption is safe.
+void Undo(const fs::path& folder, Journal journal) {
+  if (journal.state != JournalState::kUndo) {
+    journal.state = JournalState::kUndo;
+    WriteJournal(folder, journal);
+  }
+  for (auto it = journal.moves.rbegin(); it != journal.moves.rend(); ++it) {
+    const fs::path finalPath = folder / it->finalName;
+    const fs::path temporary = TemporaryPath(finalPath, journal.token);
+    const fs::path setAside = SetAsidePath(finalPath, journal.token);
+    const bool newFileInPlace = !Exists(temporary) && (Exists(setAside) || !it->replacesOld);
+    if (newFileInPlace) RemovePath(finalPath);
+    if (Exists(setAside)) RenameFile(setAside, finalPath);
+    RemovePath(temporary);
+  }
+  SyncFolders(FoldersOf(folder, journal));
+  RemovePath(folder / kJournalFileName);
+  SyncFolder(folder);
+}
+
+// The new 05.CMP is in place: only the set-aside files and the journal are left to remove.
+void Finish(const fs::path& folder, const Journal& journal) {
+  for (const JournalMove& move : journal.moves) {
+    const fs::path finalPath = folder / move.finalName;
+    RemovePath(SetAsidePath(finalPath, journal.token));
+    RemovePath(TemporaryPath(finalPath, journal.token));
+  }
+  RemovePath(folder / kJournalFileName);
+  SyncFolder(folder);
+}
+
+void MoveIntoPlace(const fs::path& folder, const Journal& journal, const JournalMove& move) {
+  const fs::path finalPath = folder / move.finalName;
+  if (move.replacesOld) RenameFile(finalPath, SetAsidePath(finalPath, journal.token));
+  RenameFile(TemporaryPath(finalPath, journal.token), finalPath);
+}
+
+// A folder (or anything but a file) where a new file must go would be moved aside with
+// everything in it; refuse before anything moves.
+void CheckNothingInTheWay(const fs::path& folder, const Journal& journal) {
+  for (const JournalMove& move : journal.moves) {
+    const fs::path finalPath = folder / move.finalName;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(finalPath, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+      throw Error(ErrorKind::kWriteFailed, finalPath.string(),
+                  "is in the way of a new file (it is not a regular file); move it and run again");
+    }
+  }
+}
+
+}  // namespace
+
+void CommitFolder(const fs::path& folder, const std::string& token, const std::vector<fs::path>& finalNames) {
+  Journal journal;
+  journal.token = token;
+  for (const fs::path& name : finalNames) journal.moves.push_back({name, Exists(folder / name)});
+  CheckNothingInTheWay(folder, journal);
+
+  SyncFileSystem(folder);
+  try {
+    WriteJournal(folder, journal);
+    for (std::size_t i = 0; i + 1 < journal.moves.size(); ++i) MoveIntoPlace(folder, journal, journal.moves[i]);
+    SyncFolders(FoldersOf(folder, journal));
+    MoveIntoPlace(folder, journal, journal.moves.back());
+    SyncFolder(folder);
+  } catch (const Error&) {
+    try {
+      Undo(folder, journal);
+    } catch (const Error&) {
+      // The journal stays; the next run or command in the folder undoes the rest.
+    }
+    throw;
+  }
+  try {
+    Finish(folder, journal);
+  } catch (const Error&) {
+    // The commit stands; the next run or command in the folder removes what is left.
+  }
+}
+
+std::optional<std::string> RecoverInterruptedCommit(const fs::path& folder) {
+  const fs::path journalPath = folder / kJournalFileName;
+  if (!Exists(journalPath)) return std::nullopt;
+  const Journal journal = ParseJournal(journalPath);
+  const fs::path newIndex = TemporaryPath(folder / journal.moves.back().finalName, journal.token);
+  if (journal.state == JournalState::kCommit && !Exists(newIndex)) {
+    Finish(folder, journal);
+    return "finished a commit that was interrupted: the new " + journal.moves.back().finalName.string() +
+           " and its data files are in place";
+  }
+  Undo(folder, journal);
+  return "undid a commit that was interrupted: the old " + journal.moves.back().finalName.string() +
+         " and its data files are as they were";
+}
+
+}  // namespace quor

@@ -1,0 +1,37 @@
+// The commit of a run: its new files replace the old ones as one step, like a database's.
+//
+// Before the commit every new file (the data files and the new 05.CMP) lies in the output
+// folder under a temporary name of the run. The commit then
+//   1. flushes them to disk;
+//   2. writes the journal ".quor-journal": the run's token and every final name, flushed;
+//   3. sets aside each file that a new one replaces (renamed, not deleted) and moves the new
+//      one into place, the data files first; flushes the folders;
+//   4. moves the new 05.CMP into place: this rename decides the commit;
+//   5. removes the set-aside files and the journal.
+// A failure in steps 1 to 4 puts everything back as it was. A process that dies anywhere
+// leaves the journal, and the next run or command in the folder finishes the commit when the
+// new 05.CMP is in place, or undoes it when it is not: the old 05.CMP never refers to a
+// replaced data file, and the new one never to a missing one.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quor {
+
+inline constexpr const char* kJournalFileName = ".quor-journal";
+
+// Moves the files named by `finalNames` (paths relative to `folder`; the new 05.CMP last)
+// from their temporary names of `token` into place. Throws quor::Error after putting the
+// folder back as it was; when even that fails, the journal stays for the next run to finish.
+void CommitFolder(const std::filesystem::path& folder, const std::string& token,
+                  const std::vector<std::filesystem::path>& finalNames);
+
+// Finishes or undoes a commit that a process left in `folder` when it died. Gives a note of
+// what was done, or nothing when there was nothing to do. Call it only while holding the
+// folder's lock. Throws quor::Error when the journal cannot be read or acted on.
+std::optional<std::string> RecoverInterruptedCommit(const std::filesystem::path& folder);
+
+}  // namespace quor

@@ -1,0 +1,46 @@
+// One run at a time per output folder. A run holds the lock file ".quor-lock" in the folder,
+// locked by the system so that the lock ends with the process however it ends; the file names
+// the owner for the message a second run gives. A lock left by a process that died is taken
+// over: an interrupted commit is finished or undone first, and the files the dead run left
+// under temporary names are removed.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quor {
+
+inline constexpr const char* kLockFileName = ".quor-lock";
+
+class FolderLock {
+ public:
+  // Takes the lock of `folder`, which must exist. Throws quor::Error naming the folder and
+  // the owner when another live process holds it.
+  static std::unique_ptr<FolderLock> Acquire(const std::filesystem::path& folder);
+  // As Acquire, but gives nullptr instead of throwing when another process holds the lock.
+  static std::unique_ptr<FolderLock> TryAcquire(const std::filesystem::path& folder);
+
+  // Removes the lock file and releases the lock.
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+  // Unique to this run: part of the names of every file it writes before its commit.
+  const std::string& token() const { return token_; }
+  // What was done to the folder on taking the lock (an interrupted commit finished or undone,
+  // files of a dead run removed), for the front end to show.
+  const std::vector<std::string>& notes() const { return notes_; }
+
+ private:
+  FolderLock(std::filesystem::path folder, int fd, std::string token);
+  void CleanUpAfterDeadOwner(bool ownerLeftTheLock);
+
+  std::filesystem::path folder_;
+  int fd_;
+  std::string token_;
+  std::vector<std::string> notes_;
+};
+
+}  // namespace quor

@@ -1,0 +1,36 @@
+// What a run is asked to do: the entries of the new 05.CMP in list order, each a new file to
+// compress or an entry carried over from the opened index, whose record is held as a value so
+// that the run keeps no index open.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quor {
+
+struct PlannedEntry {
+  std::string entryName;
+  // A new file: the source to compress. Empty for a carried-over entry.
+  std::filesystem::path sourcePath;
+  // A carried-over entry: its type code and header record as the opened index holds them.
+  std::uint16_t carriedTypeCode = 0;
+  std::vector<std::uint8_t> carriedRecord;
+
+  bool IsNewFile() const { return !sourcePath.empty(); }
+
+  static PlannedEntry NewFile(std::string entryName, std::filesystem::path sourcePath) {
+    return {std::move(entryName), std::move(sourcePath), 0, {}};
+  }
+  static PlannedEntry CarriedOver(std::string entryName, std::uint16_t typeCode, std::vector<std::uint8_t> record) {
+    return {std::move(entryName), {}, typeCode, std::move(record)};
+  }
+};
+
+struct RunPlan {
+  std::filesystem::path outputFolder;
+  std::vector<PlannedEntry> entries;
+};
+
+}  // namespace quor

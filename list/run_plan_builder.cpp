@@ -1,0 +1,25 @@
+// The step from the file list to a run.
+#include "list/run_plan_builder.h"
+
+#include "engine/error.h"
+#include "index/index_file.h"
+
+namespace quor {
+
+RunPlan MakeRunPlan(const FileList& list, IndexReader* openedIndex, const std::filesystem::path& outputFolder) {
+  RunPlan plan;
+  plan.outputFolder = outputFolder;
+  plan.entries.reserve(list.entries().size());
+  for (const ListEntry& e : list.entries()) {
+    if (e.IsNewFile()) {
+      plan.entries.push_back(PlannedEntry::NewFile(e.entryName, std::filesystem::path(e.sourcePath)));
+      continue;
+    }
+    if (openedIndex == nullptr) throw Error(ErrorKind::kOther, e.entryName, "carried over without an opened index");
+    IndexEntry entry = openedIndex->ReadIndexEntry(*e.directoryPosition);
+    plan.entries.push_back(PlannedEntry::CarriedOver(e.entryName, entry.typeCode, std::move(entry.record)));
+  }
+  return plan;
+}
+
+}  // namespace quor
