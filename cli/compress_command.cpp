@@ -16,6 +16,7 @@
 #include "engine/deflate_backend.h"
 #include "engine/entry_path.h"
 #include "engine/error.h"
+#include "engine/folder_commit.h"
 #include "index/index_file.h"
 #include "list/dropped_items.h"
 #include "list/file_list.h"
@@ -214,13 +215,17 @@ int RunCompress(const CompressOptions& options) {
     std::fprintf(stderr, "quor: nothing was compressed; the output folder is as it was\n");
     return 1;
   }
-  for (const std::string& note : run->folderNotes()) PrintError(options.outputFolder, note);
+  PrintFolderNotes(options.outputFolder, run->folderNotes());
 
   if (const int status = DriveRun(*run, options)) return status;
   try {
     run->Commit();
   } catch (const Error& e) {
     PrintError(e);
+    std::error_code ec;
+    std::fprintf(stderr, fs::exists(fs::path(options.outputFolder) / kJournalFileName, ec)
+                             ? "quor: the run was not committed; the next command in the folder puts it back as it was\n"
+                             : "quor: the run was not committed; the output folder is as it was\n");
     return 1;
   }
 

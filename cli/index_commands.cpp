@@ -16,6 +16,7 @@
 #include "engine/entry_path.h"
 #include "engine/error.h"
 #include "engine/file_io.h"
+#include "engine/folder_lock.h"
 #include "engine/output_check.h"
 #include "engine/temporary_names.h"
 #include "engine/text_case.h"
@@ -86,6 +87,7 @@ CLI::App* AddListCommand(CLI::App& app, ListOptions& options) {
 int RunList(const ListOptions& options) {
   std::optional<IndexReader> reader;
   try {
+    ReportRecovery(fs::path(options.index).parent_path());
     reader.emplace(options.index);
   } catch (const Error& e) {
     PrintError(e);
@@ -138,6 +140,7 @@ CLI::App* AddVerifyCommand(CLI::App& app, VerifyOptions& options) {
 
 int RunVerify(const VerifyOptions& options) {
   const fs::path folder = options.folder;
+  ReportRecovery(folder);
   bool allFound = true;
   std::map<std::string, fs::path> sources;
   if (!options.sources.empty()) {
@@ -168,6 +171,7 @@ CLI::App* AddExtractCommand(CLI::App& app, ExtractOptions& options) {
 
 int RunExtract(const ExtractOptions& options) {
   const fs::path folder = options.folder, output = options.output;
+  ReportRecovery(folder);
   std::error_code ec;
   if (fs::equivalent(folder, output, ec)) {
     PrintError(options.output, "is the folder being read; its data files would be overwritten");

@@ -1,10 +1,16 @@
 // quor: the command-line front end of Quor Compressor.
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
+
 #include "cli/compress_command.h"
 #include "cli/index_commands.h"
+#include "engine/fault_injection.h"
 
 int main(int argc, char** argv) {
+  // The tests of what an interrupted run leaves behind make the file layer fail or the
+  // process die at a chosen moment.
+  if (const char* fault = std::getenv(quor::kFileFaultVariable)) quor::ArmFileFault(fault);
   CLI::App app{"quor: prepares map-data files for in-car navigation units"};
   app.set_version_flag("--version", "quor " QUOR_VERSION);
   app.require_subcommand(1);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/error.h"
+#include "engine/folder_lock.h"
 
 namespace quor::cli {
 
@@ -39,6 +40,15 @@ void PrintSummary(std::size_t files, std::uint64_t bytesIn, std::uint64_t bytesO
   std::printf("%zu file(s), %llu bytes in, %llu bytes out (%.1f%%), %.2f s, %.1f MB/s\n", files,
               static_cast<unsigned long long>(bytesIn), static_cast<unsigned long long>(bytesOut), ratio * 100.0,
               seconds, mbPerSecond);
+}
+
+void PrintFolderNotes(const std::filesystem::path& folder, const std::vector<std::string>& notes) {
+  for (const std::string& note : notes) PrintError(folder.string(), note);
+}
+
+void ReportRecovery(const std::filesystem::path& folder) {
+  const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
+  PrintFolderNotes(where, RecoverFolderIfIdle(where));
 }
 
 }  // namespace quor::cli

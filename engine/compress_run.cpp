@@ -125,21 +125,12 @@ CompressRun::CompressRun(RunPlan plan, const CompressSettings& settings, int wor
       entry->chunkCount = static_cast<std::int32_t>((entry->source.length + kChunkSize - 1) / kChunkSize);
       totalChunks_ += entry->chunkCount;
 
-      // The data file lies in the entry's folder, named after the source.
-      const fs::path entryFolder = (folder / fs::path(planned.entryName)).parent_path();
-      for (fs::path f = entryFolder; f != folder && !fs::exists(f); f = f.parent_path()) {
-        if (std::find(createdFolders_.begin(), createdFolders_.end(), f) == createdFolders_.end()) {
-          createdFolders_.push_back(f);
-        }
-      }
-      fs::create_directories(entryFolder, ec);
-      if (!fs::is_directory(entryFolder)) {
-        throw Error(ErrorKind::kOpenFailed, entryFolder.string(),
-                    "cannot make the folder of entry " + planned.entryName + ": " +
-                        (ec ? ec.message() : "a file is in the way"));
-      }
-      entry->dataPath = entryFolder / UpperCase(sourceName);
-      entry->writePath = TemporaryPath(entry->dataPath, lock_->token());
+      // The data file lies in the entry's folder, named after the source. Until the commit it
+      // lies in the output folder itself, under a name of the run: the entry folders are made
+      // by the commit, so that a run that ends any other way leaves no folder behind.
+      entry->dataPath = (folder / fs::path(planned.entryName)).parent_path() / UpperCase(sourceName);
+      entry->writePath = TemporaryPath(folder / entry->dataPath.filename(),
+                                       lock_->token() + "-" + std::to_string(entries_.size()));
       entries_.push_back(std::move(entry));
     }
   } catch (...) {
@@ -359,7 +350,7 @@ void CompressRun::Commit() {
     }
     JoinWorkers();
     std::vector<IndexEntryToWrite> indexEntries;
-    std::vector<fs::path> finalNames;
+    std::vector<FileMove> moves;
     for (const auto& entry : entries_) {
       const PlannedEntry& planned = *entry->planned;
       if (!planned.IsNewFile()) {
@@ -370,13 +361,12 @@ void CompressRun::Commit() {
         throw Error(ErrorKind::kOther, planned.entryName, "was not compressed; no index is written");
       }
       indexEntries.push_back({planned.entryName, entry->result.typeCode, entry->result.record});
-      finalNames.push_back(entry->dataPath.lexically_relative(plan_.outputFolder));
+      moves.push_back({entry->writePath.filename(), entry->dataPath.lexically_relative(plan_.outputFolder)});
     }
-    const fs::path indexPath = IndexPath();
-    const std::vector<std::uint8_t> index = BuildIndexFile(indexEntries);
-    WriteDurableFile(TemporaryPath(indexPath, lock_->token()), index);
-    finalNames.push_back(kIndexFileName);
-    CommitFolder(plan_.outputFolder, lock_->token(), finalNames);
+    const fs::path temporaryIndex = TemporaryPath(IndexPath(), lock_->token());
+    WriteDurableFile(temporaryIndex, BuildIndexFile(indexEntries));
+    moves.push_back({temporaryIndex.filename(), kIndexFileName});
+    CommitFolder(plan_.outputFolder, lock_->token(), moves);
   } catch (...) {
     Cancel();
     throw;

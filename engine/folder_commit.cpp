@@ -1,11 +1,13 @@
 // The commit of a run, and its recovery.
 #include "engine/folder_commit.h"
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <system_error>
 
 #include "engine/error.h"
+#include "engine/fault_injection.h"
 #include "engine/file_io.h"
 #include "engine/temporary_names.h"
 
@@ -20,14 +22,16 @@ constexpr const char* kJournalMagic = "quor commit journal 1";
 enum class JournalState { kCommit, kUndo };
 
 struct JournalMove {
-  fs::path finalName;  // relative to the folder
+  fs::path temporaryName;    // relative to the folder
+  fs::path finalName;        // relative to the folder
   bool replacesOld = false;  // a file stood at the final name and is set aside
 };
 
 struct Journal {
   std::string token;
   JournalState state = JournalState::kCommit;
-  std::vector<JournalMove> moves;  // the new 05.CMP last
+  std::vector<JournalMove> moves;     // the new 05.CMP last
+  std::vector<fs::path> newFolders;  // made by the commit, parents first; relative to the folder
 };
 
 bool Exists(const fs::path& path) {
@@ -36,13 +40,18 @@ bool Exists(const fs::path& path) {
 }
 
 // Names are written with their length in front, so that any byte may appear in them.
+std::string Name(const fs::path& path) {
+  const std::string name = path.generic_string();
+  return std::to_string(name.size()) + " " + name;
+}
+
 std::string SerializeJournal(const Journal& journal) {
   std::string text = std::string(kJournalMagic) + "\n";
   text += "token " + journal.token + "\n";
   text += journal.state == JournalState::kCommit ? "state commit\n" : "state undo\n";
+  for (const fs::path& f : journal.newFolders) text += "d " + Name(f) + "\n";
   for (const JournalMove& move : journal.moves) {
-    const std::string name = move.finalName.generic_string();
-    text += (move.replacesOld ? "+ " : "- ") + std::to_string(name.size()) + " " + name + "\n";
+    text += (move.replacesOld ? "+ " : "- ") + Name(move.temporaryName) + " " + Name(move.finalName) + "\n";
   }
   return text;
 }
@@ -62,15 +71,28 @@ Journal ParseJournal(const fs::path& path) {
   journal.token = line.substr(6);
   if (!std::getline(in, line) || (line != "state commit" && line != "state undo")) throw damaged();
   journal.state = line == "state commit" ? JournalState::kCommit : JournalState::kUndo;
+  const auto readName = [&] {
+    std::size_t length = 0;
+    if (!(in >> length) || in.get() != ' ' || length == 0 || length > text.size()) throw damaged();
+    std::string name(length, '\0');
+    if (!in.read(name.data(), static_cast<std::streamsize>(length))) throw damaged();
+    return fs::path(name);
+  };
   char flag = 0;
   while (in >> flag) {
-    std::size_t length = 0;
-    if ((flag != '+' && flag != '-') || !(in >> length) || in.get() != ' ' || length == 0 || length > text.size()) {
+    if (flag == 'd') {
+      journal.newFolders.push_back(readName());
+    } else if (flag == '+' || flag == '-') {
+      JournalMove move;
+      move.replacesOld = flag == '+';
+      move.temporaryName = readName();
+      if (in.get() != ' ') throw damaged();
+      move.finalName = readName();
+      journal.moves.push_back(std::move(move));
+    } else {
       throw damaged();
     }
-    std::string name(length, '\0');
-    if (!in.read(name.data(), static_cast<std::streamsize>(length)) || in.get() != '\n') throw damaged();
-    journal.moves.push_back({fs::path(name), flag == '+'});
+    if (in.get() != '\n') throw damaged();
   }
   if (journal.moves.empty() || journal.token.empty()) throw damaged();
   return journal;
@@ -92,8 +114,11 @@ std::set<fs::path> FoldersOf(const fs::path& folder, const Journal& journal) {
   return folders;
 }
 
+// Only the folders that are there: an undo may have removed the ones the commit made.
 void SyncFolders(const std::set<fs::path>& folders) {
-  for (const fs::path& f : folders) SyncFolder(f);
+  for (const fs::path& f : folders) {
+    if (Exists(f)) SyncFolder(f);
+  }
 }
 
 // Puts back what the moves of `journal` changed. Each step looks at what is on disk, so that
@@ -105,13 +130,14 @@ void Undo(const fs::path& folder, Journal journal) {
   }
   for (auto it = journal.moves.rbegin(); it != journal.moves.rend(); ++it) {
     const fs::path finalPath = folder / it->finalName;
-    const fs::path temporary = TemporaryPath(finalPath, journal.token);
+    const fs::path temporary = folder / it->temporaryName;
     const fs::path setAside = SetAsidePath(finalPath, journal.token);
     const bool newFileInPlace = !Exists(temporary) && (Exists(setAside) || !it->replacesOld);
     if (newFileInPlace) RemovePath(finalPath);
     if (Exists(setAside)) RenameFile(setAside, finalPath);
     RemovePath(temporary);
   }
+  for (auto it = journal.newFolders.rbegin(); it != journal.newFolders.rend(); ++it) RemovePath(folder / *it);
   SyncFolders(FoldersOf(folder, journal));
   RemovePath(folder / kJournalFileName);
   SyncFolder(folder);
@@ -120,9 +146,8 @@ void Undo(const fs::path& folder, Journal journal) {
 // The new 05.CMP is in place: only the set-aside files and the journal are left to remove.
 void Finish(const fs::path& folder, const Journal& journal) {
   for (const JournalMove& move : journal.moves) {
-    const fs::path finalPath = folder / move.finalName;
-    RemovePath(SetAsidePath(finalPath, journal.token));
-    RemovePath(TemporaryPath(finalPath, journal.token));
+    RemovePath(SetAsidePath(folder / move.finalName, journal.token));
+    RemovePath(folder / move.temporaryName);
   }
   RemovePath(folder / kJournalFileName);
   SyncFolder(folder);
@@ -131,11 +156,12 @@ void Finish(const fs::path& folder, const Journal& journal) {
 void MoveIntoPlace(const fs::path& folder, const Journal& journal, const JournalMove& move) {
   const fs::path finalPath = folder / move.finalName;
   if (move.replacesOld) RenameFile(finalPath, SetAsidePath(finalPath, journal.token));
-  RenameFile(TemporaryPath(finalPath, journal.token), finalPath);
+  RenameFile(folder / move.temporaryName, finalPath);
 }
 
 // A folder (or anything but a file) where a new file must go would be moved aside with
-// everything in it; refuse before anything moves.
+// everything in it, and a file where its folder must go stops the move; refuse before
+// anything moves.
 void CheckNothingInTheWay(const fs::path& folder, const Journal& journal) {
   for (const JournalMove& move : journal.moves) {
     const fs::path finalPath = folder / move.finalName;
@@ -145,20 +171,52 @@ void CheckNothingInTheWay(const fs::path& folder, const Journal& journal) {
       throw Error(ErrorKind::kWriteFailed, finalPath.string(),
                   "is in the way of a new file (it is not a regular file); move it and run again");
     }
+    for (fs::path f = move.finalName.parent_path(); !f.empty(); f = f.parent_path()) {
+      if (Exists(folder / f) && !fs::is_directory(folder / f, ec)) {
+        throw Error(ErrorKind::kWriteFailed, (folder / f).string(),
+                    "is in the way of the folder of " + move.finalName.generic_string() + "; move it and run again");
+      }
+    }
   }
+}
+
+// The entry folders that are missing, parents first.
+std::vector<fs::path> MissingFolders(const fs::path& folder, const std::vector<FileMove>& moves) {
+  std::vector<fs::path> missing;
+  for (const FileMove& move : moves) {
+    std::vector<fs::path> chain;
+    for (fs::path f = move.finalName.parent_path(); !f.empty() && !Exists(folder / f); f = f.parent_path()) {
+      chain.push_back(f);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      if (std::find(missing.begin(), missing.end(), *it) == missing.end()) missing.push_back(*it);
+    }
+  }
+  return missing;
+}
+
+void MakeFolder(const fs::path& path) {
+  CheckFileOperation(FileOperation::kWrite, path);
+  std::error_code ec;
+  fs::create_directory(path, ec);
+  if (ec) throw Error(ErrorKind::kWriteFailed, path.string(), "cannot make the folder: " + ec.message());
 }
 
 }  // namespace
 
-void CommitFolder(const fs::path& folder, const std::string& token, const std::vector<fs::path>& finalNames) {
+void CommitFolder(const fs::path& folder, const std::string& token, const std::vector<FileMove>& moves) {
   Journal journal;
   journal.token = token;
-  for (const fs::path& name : finalNames) journal.moves.push_back({name, Exists(folder / name)});
+  for (const FileMove& move : moves) {
+    journal.moves.push_back({move.temporaryName, move.finalName, Exists(folder / move.finalName)});
+  }
+  journal.newFolders = MissingFolders(folder, moves);
   CheckNothingInTheWay(folder, journal);
 
   SyncFileSystem(folder);
   try {
     WriteJournal(folder, journal);
+    for (const fs::path& f : journal.newFolders) MakeFolder(folder / f);
     for (std::size_t i = 0; i + 1 < journal.moves.size(); ++i) MoveIntoPlace(folder, journal, journal.moves[i]);
     SyncFolders(FoldersOf(folder, journal));
     MoveIntoPlace(folder, journal, journal.moves.back());
@@ -182,7 +240,7 @@ std::optional<std::string> RecoverInterruptedCommit(const fs::path& folder) {
   const fs::path journalPath = folder / kJournalFileName;
   if (!Exists(journalPath)) return std::nullopt;
   const Journal journal = ParseJournal(journalPath);
-  const fs::path newIndex = TemporaryPath(folder / journal.moves.back().finalName, journal.token);
+  const fs::path newIndex = folder / journal.moves.back().temporaryName;
   if (journal.state == JournalState::kCommit && !Exists(newIndex)) {
     Finish(folder, journal);
     return "finished a commit that was interrupted: the new " + journal.moves.back().finalName.string() +

@@ -135,4 +135,15 @@ FolderLock::~FolderLock() {
   fd_ = -1;
 }
 
+std::vector<std::string> RecoverFolderIfIdle(const fs::path& folder) {
+  std::error_code ec;
+  if (!fs::exists(folder / kLockFileName, ec) && !fs::exists(folder / kJournalFileName, ec)) return {};
+  try {
+    const std::unique_ptr<FolderLock> lock = FolderLock::TryAcquire(folder);
+    return lock ? lock->notes() : std::vector<std::string>{};
+  } catch (const Error& e) {
+    return {std::string("could not tidy up after an interrupted run: ") + e.what()};
+  }
+}
+
 }  // namespace quor

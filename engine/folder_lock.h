@@ -43,4 +43,11 @@ class FolderLock {
   std::vector<std::string> notes_;
 };
 
+// For the commands that only read a folder: when a process died in it while holding its lock,
+// takes the lock for a moment so that an interrupted commit is finished or undone and the
+// dead run's files are removed. Gives the notes of what was done. Does nothing to a folder
+// that shows no sign of a run, or while a live run holds it; a folder that cannot be written
+// (a disc, say) is left as it is.
+std::vector<std::string> RecoverFolderIfIdle(const std::filesystem::path& folder);
+
 }  // namespace quor

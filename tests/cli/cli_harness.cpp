@@ -1,12 +1,16 @@
 // Runs the real quor binary for the command-line tests.
 #include "tests/cli/cli_harness.h"
 
+#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 
 #include "engine/chunk_decoder.h"
+#include "engine/temporary_names.h"
 #include "index/index_file.h"
+
+extern char** environ;
 
 namespace quor::test {
 
@@ -22,8 +26,9 @@ std::string Quote(const std::string& arg) {
 
 }  // namespace
 
-CliResult CliTest::Quor(const std::vector<std::string>& args) {
-  std::string command = Quote(QUOR_BINARY);
+CliResult CliTest::Quor(const std::vector<std::string>& args, const std::string& environment) {
+  std::string command = environment.empty() ? std::string() : "env " + Quote(environment) + " ";
+  command += Quote(QUOR_BINARY);
   for (const auto& a : args) command += " " + Quote(a);
   const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
   command += " </dev/null >" + Quote(out.string()) + " 2>" + Quote(err.string());
@@ -54,5 +59,24 @@ std::vector<std::pair<std::string, Bytes>> CliTest::Decoded(const fs::path& fold
   return entries;
 }
 
+int SpawnQuor(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  std::string binary = QUOR_BINARY;
+  argv.push_back(binary.data());
+  std::vector<std::string> copies = args;
+  for (auto& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  EXPECT_EQ(posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+  return pid;
+}
+
+bool AnyTemporaryFile(const fs::path& folder) {
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().string().ends_with(kTemporarySuffix)) return true;
+  }
+  return false;
+}
 
 }  // namespace quor::test

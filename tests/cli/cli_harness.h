@@ -21,8 +21,9 @@ struct CliResult {
 
 class CliTest : public ::testing::Test {
  protected:
-  // Runs quor with `args` and waits for it.
-  CliResult Quor(const std::vector<std::string>& args);
+  // Runs quor with `args` and waits for it; `environment`, when given, is a NAME=VALUE
+  // assignment for that run.
+  CliResult Quor(const std::vector<std::string>& args, const std::string& environment = {});
 
   // Writes a source file under in/ and gives its path.
   std::string Source(const std::string& name, const Bytes& bytes);
@@ -34,5 +35,11 @@ class CliTest : public ::testing::Test {
   TempDir dir_;
 };
 
+
+// Starts quor with `args` without waiting for it; gives its process id.
+int SpawnQuor(const std::vector<std::string>& args);
+
+// Whether a file of a run's temporary names lies below `folder`.
+bool AnyTemporaryFile(const std::filesystem::path& folder);
 
 }  // namespace quor::test

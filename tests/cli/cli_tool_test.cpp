@@ -2,7 +2,6 @@
 // interrupted runs, damaged input, and the list rules at the command line.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -11,8 +10,6 @@
 #include "engine/byte_order.h"
 #include "index/index_file.h"
 #include "tests/cli/cli_harness.h"
-
-extern char** environ;
 
 namespace quor {
 namespace {
@@ -130,39 +127,18 @@ TEST_F(QuorTool, ExistingIndexIsReplacedOnlyWithForce) {
   ASSERT_EQ(Decoded(Out()).size(), 1u);
 }
 
-// Starts quor without waiting for it.
-pid_t Spawn(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  std::string binary = QUOR_BINARY;
-  argv.push_back(binary.data());
-  std::vector<std::string> copies = args;
-  for (auto& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  EXPECT_EQ(posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv.data(), environ), 0);
-  return pid;
-}
-
-bool AnyTemporaryFile(const fs::path& folder) {
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().string().ends_with(".quor-part")) return true;
-  }
-  return false;
-}
-
 TEST_F(QuorTool, InterruptedRunLeavesTheFolderExactlyAsItWas) {
   MakeOutput("2.0");
   const auto before = test::Snapshot(Out());
   const std::string big = Source("big.dat", test::RoadRecords(400 * 65536, 7));
   for (const int signal : {SIGINT, SIGTERM}) {
-    const pid_t pid = Spawn({"compress", "-t", "2.0", "-o", Out(), "--open", Path("out/05.CMP"), "-9", "-q",
+    const pid_t pid = test::SpawnQuor({"compress", "-t", "2.0", "-o", Out(), "--open", Path("out/05.CMP"), "-9", "-q",
                              Path("in/road.dat"), Source("sub/more.idx", test::IndexRecords(80000, 1)), big});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!AnyTemporaryFile(Out()) && std::chrono::steady_clock::now() < deadline) {
+    while (!test::AnyTemporaryFile(Out()) && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ASSERT_TRUE(AnyTemporaryFile(Out())) << "the run never started writing";
+    ASSERT_TRUE(test::AnyTemporaryFile(Out())) << "the run never started writing";
     kill(pid, signal);
     int status = 0;
     waitpid(pid, &status, 0);
