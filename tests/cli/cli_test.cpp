@@ -154,8 +154,9 @@ bool EndsWithStoredChunk(const Bytes& data, const Bytes& chunk) {
          std::equal(chunk.begin(), chunk.end(), data.end() - static_cast<std::ptrdiff_t>(chunk.size()));
 }
 
-// A chunk is stored unless its coding is shorter than the chunk. The last chunk of each source
-// is the case; the first compresses well, so that the file as a whole is not stored.
+// A chunk is stored unless its coding is shorter than the chunk, and under Type 1.0 a chunk of
+// 512 bytes or less is stored without coding. The last chunk of each source is the case; the
+// first compresses well, so that the file as a whole is not stored.
 TEST_F(QuorCli, ChunkIsStoredUnlessItsCodingIsShorter) {
   const Bytes memberAsLong =
       test::ChunkWithGzipMember(1, 4096, [](std::size_t n, std::size_t m) { return m == n; });
@@ -173,6 +174,8 @@ TEST_F(QuorCli, ChunkIsStoredUnlessItsCodingIsShorter) {
       {"gzip member one byte shorter", "2.x", memberShorter, false},
       {"byte-pair blocks as long as the chunk", "1.0", ChunkWithOnePairCode(7), true},
       {"byte-pair blocks one byte shorter", "1.0", ChunkWithOnePairCode(8), false},
+      {"512 bytes, too short to be given to the byte-pair encoder", "1.0", test::Text(512, 2), true},
+      {"513 bytes of text", "1.0", test::Text(513, 2), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.what) + ", type " + c.type);
