@@ -212,6 +212,18 @@ TEST_F(QuorCli, FailedJobStopsTheRunRemovesItsDataFilesAndWritesNoIndex) {
   EXPECT_FALSE(fs::exists(fs::path(Out()) / "A.DAT"));
 }
 
+TEST_F(QuorCli, FailedCommitLeavesTheFolderExactlyAsItWas) {
+  const std::string a = Source("a.dat", test::Text(70000, 1)), b = Source("b.dat", test::Text(70000, 2));
+  ASSERT_EQ(Quor({"compress", "--type", "2.0", "-o", Out(), "-q", b}).status, 0);
+  // A folder stands where the new A.DAT must be moved, so the run fails only once it commits.
+  test::WriteFile(fs::path(Out()) / "A.DAT" / "KEEP", {1});
+  const auto before = test::Snapshot(Out());
+  const test::CliResult r = Quor({"compress", "--type", "2.0", "-o", Out(), "-q", "-f", a, b});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("A.DAT"), std::string::npos) << r.err;
+  EXPECT_EQ(test::Snapshot(Out()), before) << "the old index, its data files and nothing of the run";
+}
+
 TEST_F(QuorCli, RefusedFilesAreReportedAndTheOthersCompressed) {
   const std::string good = Source("a.dat", test::Text(1000, 1));
   const test::CliResult r = Quor({"compress", "--type", "2.0", "-o", Out(), good, Source("Loading.kwi", test::Text(10, 1)), good});
