@@ -117,6 +117,10 @@ std::vector<DataKind> Kinds() {
       {"Exactly9999Bytes", RandomBytes(9999, 19, 5), true},
       {"Exactly19998Bytes", RandomBytes(19998, 20, 5), true},
       {"ChunkOf513Bytes", Text(513, 21), true},
+      // The value 253 in a block that gets every other code from 255 down to 127: the run of
+      // pair entries from code 128 reaches 253 with 125 entries and still takes it in, the
+      // last place where a run may.
+      {"PairRunTakesInALiteralAtItsLimit", Join({RandomBytes(9998, 7, 8), {253}}), false},
   };
 }
 

@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <memory>
+
+#include "engine/byte_pair_encoder.h"
+#include "engine/cmp_format.h"
 #include "tests/cli/cli_harness.h"
 #include "index/index_file.h"
 #include "tests/support/format_oracle.h"
@@ -118,6 +123,74 @@ TEST_F(QuorCli, Type1RoundTripsWithItsSettings) {
   EXPECT_EQ(listing.entries[1].typeCode, 1);
 }
 
+// Bytes in which no adjacent pair occurs twice: a b a b' ... for every a of one set of values
+// and b of another.
+Bytes NoRepeatedPair() {
+  Bytes out;
+  for (std::uint8_t a = 0; a < 20; ++a) {
+    for (std::uint8_t b = 20; b < 50; ++b) out.insert(out.end(), {a, b});
+  }
+  return out;
+}
+
+// A chunk whose only repeated pair, (100, 101), occurs `times` times, each time followed by a
+// byte of its own, so that it is the block's one pair code. A block without pair codes is 6
+// bytes longer than its data; the code costs one byte of pair table and saves one byte per
+// occurrence, so 7 occurrences give blocks exactly as long as the chunk.
+Bytes ChunkWithOnePairCode(int times) {
+  Bytes chunk = NoRepeatedPair();
+  for (int i = 0; i < times; ++i) chunk.insert(chunk.end(), {100, 101, static_cast<std::uint8_t>(60 + i)});
+  const auto encoder = std::make_unique<BytePairEncoder>();
+  Bytes coded;
+  EXPECT_EQ(encoder->EncodeChunkPairs(chunk, coded, 3, 168), static_cast<std::int32_t>(chunk.size()) + 7 - times)
+      << "the chunk no longer has the blocks it was made for";
+  return chunk;
+}
+
+// A stored last chunk is its bytes unchanged from a sector boundary to the end of the data
+// file; a coded one ends in zero fill on a sector boundary.
+bool EndsWithStoredChunk(const Bytes& data, const Bytes& chunk) {
+  return data.size() >= chunk.size() && (data.size() - chunk.size()) % kSectorSize == 0 &&
+         std::equal(chunk.begin(), chunk.end(), data.end() - static_cast<std::ptrdiff_t>(chunk.size()));
+}
+
+// A chunk is stored unless its coding is shorter than the chunk, and under Type 1.0 a chunk of
+// 512 bytes or less is stored without coding. The last chunk of each source is the case; the
+// first compresses well, so that the file as a whole is not stored.
+TEST_F(QuorCli, ChunkIsStoredUnlessItsCodingIsShorter) {
+  const Bytes memberAsLong =
+      test::ChunkWithGzipMember(1, 4096, [](std::size_t n, std::size_t m) { return m == n; });
+  const Bytes memberShorter =
+      test::ChunkWithGzipMember(1, 4096, [](std::size_t n, std::size_t m) { return m + 1 == n; });
+  const struct {
+    const char* what;
+    const char* type;
+    Bytes lastChunk;
+    bool stored;
+  } cases[] = {
+      {"gzip member as long as the chunk", "2.0", memberAsLong, true},
+      {"gzip member as long as the chunk", "2.x", memberAsLong, true},
+      {"gzip member one byte shorter", "2.0", memberShorter, false},
+      {"gzip member one byte shorter", "2.x", memberShorter, false},
+      {"byte-pair blocks as long as the chunk", "1.0", ChunkWithOnePairCode(7), true},
+      {"byte-pair blocks one byte shorter", "1.0", ChunkWithOnePairCode(8), false},
+      {"512 bytes, too short to be given to the byte-pair encoder", "1.0", test::Text(512, 2), true},
+      {"513 bytes of text", "1.0", test::Text(513, 2), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + ", type " + c.type);
+    fs::remove_all(Out());
+    Bytes source = test::Text(65536, 1);
+    source.insert(source.end(), c.lastChunk.begin(), c.lastChunk.end());
+    ASSERT_EQ(Quor({"compress", "-t", c.type, "-o", Out(), "-q", Source("edge.dat", source)}).status, 0);
+    IndexReader reader(fs::path(Out()) / "05.CMP");
+    const DirectoryListing listing = reader.ReadIndexDirectory();
+    ASSERT_EQ(listing.entries.size(), 1u);
+    EXPECT_NE(listing.entries[0].typeCode, 0) << "stored as a whole file";
+    EXPECT_EQ(EndsWithStoredChunk(test::ReadFile(fs::path(Out()) / "EDGE.DAT"), c.lastChunk), c.stored);
+  }
+}
+
 TEST_F(QuorCli, MissingSourceIsReportedByNameAndTheOthersCompressed) {
   const std::string good = Source("a.dat", test::Text(1000, 1));
   const std::string missing = (dir_ / "in" / "missing.dat").string();
@@ -137,6 +210,18 @@ TEST_F(QuorCli, FailedJobStopsTheRunRemovesItsDataFilesAndWritesNoIndex) {
   EXPECT_NE(r.err.find("as it was"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(fs::path(Out()) / "05.CMP"));
   EXPECT_FALSE(fs::exists(fs::path(Out()) / "A.DAT"));
+}
+
+TEST_F(QuorCli, FailedCommitLeavesTheFolderExactlyAsItWas) {
+  const std::string a = Source("a.dat", test::Text(70000, 1)), b = Source("b.dat", test::Text(70000, 2));
+  ASSERT_EQ(Quor({"compress", "--type", "2.0", "-o", Out(), "-q", b}).status, 0);
+  // A folder stands where the new A.DAT must be moved, so the run fails only once it commits.
+  test::WriteFile(fs::path(Out()) / "A.DAT" / "KEEP", {1});
+  const auto before = test::Snapshot(Out());
+  const test::CliResult r = Quor({"compress", "--type", "2.0", "-o", Out(), "-q", "-f", a, b});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("A.DAT"), std::string::npos) << r.err;
+  EXPECT_EQ(test::Snapshot(Out()), before) << "the old index, its data files and nothing of the run";
 }
 
 TEST_F(QuorCli, RefusedFilesAreReportedAndTheOthersCompressed) {

@@ -224,9 +224,20 @@ TEST_F(QuorTool, VerifyNamesTheEntryAndOffsetOfDamagedDataFiles) {
     EXPECT_NE(r.err.find("offset"), std::string::npos) << d.what << ": " << r.err;
   }
   test::WriteFile(Path("out/ROAD.DAT"), original);
-  const test::CliResult wrongSource = Quor({"verify", Out(), "-s", Source("road.dat", test::RoadRecords(200000, 2))});
-  EXPECT_EQ(wrongSource.status, 1);
-  EXPECT_NE(wrongSource.err.find("differs from"), std::string::npos) << wrongSource.err;
+  // A source that cannot be compared is a problem as much as one that differs.
+  const struct {
+    std::string source;
+    const char* message;
+  } badSources[] = {
+      {Source("road.dat", test::RoadRecords(200000, 2)), "differs from"},
+      {Source("other.dat", test::Text(1000, 1)), "matches no entry"},
+      {Path("in/missing.dat"), "no such file or folder"},
+  };
+  for (const auto& b : badSources) {
+    const test::CliResult r = Quor({"verify", Out(), "-s", b.source});
+    EXPECT_EQ(r.status, 1) << b.source;
+    EXPECT_NE(r.err.find(b.message), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(QuorTool, EntryNamesThatLeadOutsideAreNeitherReadNorWritten) {

@@ -46,6 +46,9 @@ TEST(ListOrder, TopLevelEntriesFirstThenLocaleOrder) {
   EXPECT_EQ(Sorted({"b", "B", "a", "A"}), (std::vector<std::string>{"a", "A", "b", "B"}));
   // A shorter name that the longer one begins with comes first.
   EXPECT_EQ(Sorted({"ROAD2.DAT", "ROAD.DAT"}), (std::vector<std::string>{"ROAD.DAT", "ROAD2.DAT"}));
+  // Apostrophes and hyphens are passed over: O'NEIL sorts as ONEIL, CO-OP as COOP.
+  EXPECT_EQ(Sorted({"O'NEIL.DAT", "ONE.DAT", "CO-OP.DAT", "COA.DAT"}),
+            (std::vector<std::string>{"COA.DAT", "CO-OP.DAT", "ONE.DAT", "O'NEIL.DAT"}));
 }
 
 TEST(ListOrder, OnlyTheEntryNameDecidesTheFolderGroup) {

@@ -1,9 +1,12 @@
 // A plain rendering of the Type 2 layout for comparison.
 #include "tests/support/format_oracle.h"
 
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <stdexcept>
+
+#include "tests/support/test_support.h"
 
 namespace quor::test {
 
@@ -30,6 +33,7 @@ std::vector<std::uint8_t> GzipMember(const std::uint8_t* data, std::size_t n, in
   body.resize(s.total_out);
   deflateEnd(&s);
   std::vector<std::uint8_t> member = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 0};
+  member.reserve(member.size() + body.size() + 8);  // body and trailer, in one allocation
   member.insert(member.end(), body.begin(), body.end());
   PutLE32(member, static_cast<std::uint32_t>(crc32(0, data, static_cast<uInt>(n))));
   PutLE32(member, static_cast<std::uint32_t>(n));
@@ -37,6 +41,20 @@ std::vector<std::uint8_t> GzipMember(const std::uint8_t* data, std::size_t n, in
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> ChunkWithGzipMember(std::size_t from, std::size_t to,
+                                              const std::function<bool(std::size_t n, std::size_t m)>& wanted) {
+  constexpr std::uint32_t kStreams = 16;
+  for (std::uint32_t seed = 1; seed <= kStreams; ++seed) {
+    const Bytes stream = RandomBytes(to, seed, 200);
+    for (std::size_t n = from; n < to; ++n) {
+      const std::size_t m = GzipMember(stream.data(), n, Z_DEFAULT_COMPRESSION, Z_DEFAULT_STRATEGY).size();
+      if (wanted(n, m)) return Bytes(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+  }
+  ADD_FAILURE() << "no chunk of " << from << " to " << to - 1 << " bytes has the wanted gzip member";
+  return {};
+}
 
 OracleOutput OracleType2(const std::vector<std::uint8_t>& source, std::uint16_t typeCode, int level, int strategy) {
   const bool prefixed = typeCode != 2;
