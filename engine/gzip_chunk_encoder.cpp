@@ -24,14 +24,15 @@ std::int32_t CompressChunkGzip(std::span<const std::uint8_t> chunk, std::vector<
   const std::size_t framing = kGzipHeaderSize + kGzipTrailerSize;
   const auto stored = static_cast<std::int32_t>(chunk.size());
   // A member that is not shorter than the chunk is of no use: give deflate only the room of
-  // one that is, so that incompressible data stop early.
+  // one that is, so that incompressible data stop early. One byte more than that, because
+  // zlib reports a stream that fills its output exactly as unfinished.
   if (chunk.size() <= framing + 1) return stored;
   const std::size_t room = chunk.size() - framing - 1;
-  out.resize(kGzipHeaderSize + room + kGzipTrailerSize + kSectorSize);
+  out.resize(kGzipHeaderSize + room + 1 + kGzipTrailerSize + kSectorSize);
 
   std::copy(std::begin(kMemberHeader), std::end(kMemberHeader), out.begin());
-  const std::size_t deflated = backend.Compress(chunk, std::span(out).subspan(kGzipHeaderSize, room));
-  if (deflated == 0) return stored;
+  const std::size_t deflated = backend.Compress(chunk, std::span(out).subspan(kGzipHeaderSize, room + 1));
+  if (deflated == 0 || deflated > room) return stored;
 
   std::uint8_t* trailer = out.data() + kGzipHeaderSize + deflated;
   StoreLE32(trailer, static_cast<std::uint32_t>(crc32_z(crc32(0L, Z_NULL, 0), chunk.data(), chunk.size())));
