@@ -229,10 +229,20 @@ int RunCompress(const CompressOptions& options) {
     return 1;
   }
 
+  const std::vector<EntryResult> results = run->Results();
+  std::size_t storedWhole = 0;
+  for (const EntryResult& entry : results) {
+    if (!entry.storedForAStoredChunk) continue;
+    ++storedWhole;
+    std::fprintf(stderr,
+                 "quor: warning: %s: a stored chunk of it would read back as a compressed one; the file is stored "
+                 "whole\n",
+                 entry.sourcePath.string().c_str());
+  }
   if (!options.quiet) {
     std::size_t files = 0;
     std::uint64_t bytesIn = 0, bytesOut = 0;
-    for (const EntryResult& entry : run->Results()) {
+    for (const EntryResult& entry : results) {
       if (entry.sourcePath.empty()) continue;
       ++files;
       bytesIn += entry.sourceLength;
@@ -240,6 +250,7 @@ int RunCompress(const CompressOptions& options) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
     PrintSummary(files, bytesIn, bytesOut, seconds);
+    if (storedWhole > 0) std::printf("%zu file(s) stored whole for a stored chunk that would read back wrong\n", storedWhole);
   }
   return allTaken ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include "engine/byte_pair_decoder.h"
 #include "engine/cmp_format.h"
 #include "engine/error.h"
+#include "engine/type2x_chunk.h"
 #include "engine/file_io.h"
 
 namespace quor {
@@ -136,8 +137,7 @@ class DataFileWalk {
       std::uint8_t head[kType2XPrefixSize + 3];
       data_.ReadAt(position_, head);
       coded = LoadBE16(head);
-      compressed = coded < length && head[2] == 0x1F && head[3] == 0x8B && head[4] == 8 &&
-                   RoundUpToSector(coded + kType2XPrefixSize) == span;
+      compressed = LooksLikeCompressedType2XChunk(head, length, span);
     }
     if (compressed) {
       const auto footprint = Read(static_cast<std::size_t>(span));

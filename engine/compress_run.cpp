@@ -427,6 +427,7 @@ std::vector<EntryResult> CompressRun::Results() const {
     r.sourceLength = entry->source.length;
     r.dataLength = entry->result.length;
     r.chunkCount = entry->chunkCount;
+    r.storedForAStoredChunk = entry->result.storedForAStoredChunk;
     results.push_back(std::move(r));
   }
   return results;

@@ -74,6 +74,8 @@ struct EntryResult {
   std::uint64_t sourceLength = 0;
   std::uint64_t dataLength = 0;
   std::int32_t chunkCount = 0;
+  // Stored whole because a stored chunk would read back as a compressed one (Type 2.X).
+  bool storedForAStoredChunk = false;
 };
 
 class CompressRun {

@@ -6,6 +6,7 @@
 #include "engine/byte_order.h"
 #include "engine/cmp_format.h"
 #include "engine/file_header.h"
+#include "engine/type2x_chunk.h"
 
 namespace quor {
 
@@ -20,6 +21,9 @@ DataFileWriter::DataFileWriter(const std::filesystem::path& writePath, std::uint
 void DataFileWriter::Append(std::span<const std::uint8_t> chunk, const EncodedChunk& encoded) {
   startSectors_.push_back(static_cast<std::uint32_t>(data_.size() / kSectorSize));
   if (static_cast<std::size_t>(encoded.codedLength) >= chunk.size()) {
+    if (IsType2X(typeCode_) && LooksLikeCompressedType2XChunk(chunk, chunk.size(), chunk.size())) {
+      ambiguousStoredChunk_ = true;
+    }
     data_.Write(chunk);
     lengths_.push_back(0);
     return;
@@ -35,7 +39,8 @@ void DataFileWriter::Append(std::span<const std::uint8_t> chunk, const EncodedCh
 
 FinishedDataFile DataFileWriter::Finish(InputFile& source, bool storeWhole, const std::atomic<bool>& stop) {
   FinishedDataFile finished;
-  if (!storeWhole && data_.size() < sourceLength_) {
+  finished.storedForAStoredChunk = ambiguousStoredChunk_ && !storeWhole && data_.size() < sourceLength_;
+  if (!storeWhole && !ambiguousStoredChunk_ && data_.size() < sourceLength_) {
     if (UsesLayoutA(typeCode_)) {
       AppendLayoutATables(record_, startSectors_, lengths_);
     } else {

@@ -4,7 +4,9 @@
 // length is written unchanged (length value 0); otherwise its coded bytes and fill are written,
 // behind a big-endian u16 L for Type 2.X. After the last chunk the start sectors and lengths
 // become the tables of the record (layout A or B). A data file that is not smaller than its
-// source is replaced by a plain copy with type code 0 and no record.
+// source is replaced by a plain copy with type code 0 and no record; so is a Type 2.X file with
+// a stored chunk that a reader would take for a compressed one (a source that holds a Type 2.X
+// data file, say), since layout B cannot mark it as stored.
 #pragma once
 
 #include <atomic>
@@ -24,6 +26,8 @@ struct FinishedDataFile {
   std::uint16_t typeCode = 0;       // 0 when the file was stored whole
   std::vector<std::uint8_t> record;  // the header record; empty when stored whole
   std::uint64_t length = 0;         // the data file's length
+  // Stored whole because one of its stored Type 2.X chunks would read back as a compressed one.
+  bool storedForAStoredChunk = false;
 };
 
 // One writer per entry; one thread at a time uses it (the run hands the writing on in order).
@@ -48,6 +52,7 @@ class DataFileWriter {
   std::vector<std::uint8_t> record_;
   std::vector<std::uint32_t> startSectors_;
   std::vector<std::uint16_t> lengths_;
+  bool ambiguousStoredChunk_ = false;
 };
 
 }  // namespace quor

@@ -8,6 +8,9 @@
 #include <thread>
 
 #include "engine/byte_order.h"
+#include "engine/cmp_format.h"
+#include "engine/deflate_backend.h"
+#include "engine/gzip_chunk_encoder.h"
 #include "index/index_file.h"
 #include "tests/cli/cli_harness.h"
 
@@ -253,6 +256,48 @@ TEST_F(QuorTool, EntryNamesThatLeadOutsideAreNeitherReadNorWritten) {
   EXPECT_NE(extract.err.find("leads outside"), std::string::npos) << extract.err;
   EXPECT_FALSE(fs::exists(Path("x/evil.dat")));
   EXPECT_EQ(Quor({"verify", Path("crafted")}).status, 1);
+}
+
+// Layout B cannot mark a chunk as stored: a source chunk that is itself a compressed Type 2.X
+// chunk (a data file compressed again) would read back as the bytes it encodes. Such a file is
+// stored whole instead, and says so.
+// A real compressed Type 2.X chunk with almost no zero fill, as its data file holds it: random
+// bytes and a few zeros, so that compressing it again does not make it shorter.
+Bytes CompressedType2XChunkFillingItsSectors() {
+  const auto zlib = MakeDeflateBackend({});
+  for (std::size_t zeros = 0; zeros < 400; ++zeros) {
+    Bytes chunk = test::RandomBytes(kChunkSize - zeros, 5);
+    chunk.resize(kChunkSize, 0);
+    Bytes member;
+    const std::int32_t length = CompressChunkGzip(chunk, member, kType2X, *zlib);
+    if (length < 65510 || length >= 65534) continue;
+    Bytes footprint(kType2XPrefixSize);
+    StoreBE16(footprint.data(), static_cast<std::uint16_t>(length));
+    footprint.insert(footprint.end(), member.begin(), member.end());
+    EXPECT_EQ(footprint.size(), kChunkSize);
+    return footprint;
+  }
+  ADD_FAILURE() << "no chunk found";
+  return {};
+}
+
+TEST_F(QuorTool, StoredChunkThatWouldReadBackAsCompressedStoresTheFileWhole) {
+  Bytes source = CompressedType2XChunkFillingItsSectors();
+  const Bytes text = test::Text(200000, 6);
+  source.insert(source.end(), text.begin(), text.end());
+
+  const test::CliResult r = Quor({"compress", "-t", "2.x", "-o", Out(), Source("again.dat", source)});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("again.dat: a stored chunk of it would read back as a compressed one; the file is stored whole"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.out.find("1 file(s) stored whole"), std::string::npos) << r.out;
+  const auto entries = Decoded(Out());
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].second, source);
+  EXPECT_EQ(Quor({"verify", Out()}).status, 0);
+  EXPECT_EQ(Quor({"extract", Out(), "-o", Path("back")}).status, 0);
+  EXPECT_EQ(test::ReadFile(Path("back/AGAIN.DAT")), source);
 }
 
 }  // namespace
