@@ -95,7 +95,10 @@ TEST_F(FolderCommitTest, EveryFailingFileOperationLeavesTheOldOrTheNewFolder) {
       EXPECT_EQ(test::Snapshot(Out()), after_) << operation << ":" << n << " was not cleaned up";
       RestoreBefore();
     }
-    if (std::string(operation) != "remove") EXPECT_GT(failedCommits, 0) << operation;
+    // A failing removal only ever comes after the commit has stood.
+    if (std::string(operation) != "remove") {
+      EXPECT_GT(failedCommits, 0) << operation;
+    }
     RestoreBefore();
   }
 }

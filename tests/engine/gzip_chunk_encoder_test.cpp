@@ -52,7 +52,9 @@ Bytes Encode(const Bytes& chunk, const GzipSettings& settings, std::uint16_t typ
   Bytes out;
   const std::int32_t length = CompressChunkGzip(chunk, out, typeCode, *backend);
   if (memberLength) *memberLength = length;
-  if (static_cast<std::size_t>(length) < chunk.size()) EXPECT_GE(out.size(), static_cast<std::size_t>(length));
+  if (static_cast<std::size_t>(length) < chunk.size()) {
+    EXPECT_GE(out.size(), static_cast<std::size_t>(length));
+  }
   return out;
 }
 
