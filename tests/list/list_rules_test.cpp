@@ -6,6 +6,7 @@
 #include "list/dropped_items.h"
 #include "list/entry_name.h"
 #include "list/folder_prefix.h"
+#include "list/index_type.h"
 #include "tests/support/test_support.h"
 #include "list/file_list.h"
 #include "list/list_order.h"
@@ -165,6 +166,30 @@ TEST(FolderPrefix, TheFaultNamesItsKindAndWhatIsAtFault) {
     ASSERT_TRUE(fault) << c.prefix;
     EXPECT_EQ(fault->kind, c.kind) << c.prefix;
     EXPECT_EQ(fault->detail, c.detail) << c.prefix;
+  }
+}
+
+TEST(IndexType, FollowsTheCompressedEntriesAndTurnsMixedForTwoTypes) {
+  struct Case {
+    std::vector<std::uint16_t> codes;
+    std::int32_t type;
+  } cases[] = {
+      {{}, 0},
+      {{0, 0}, 0},                         // stored entries only
+      {{1, 0, 1}, 1},
+      {{0, 2}, 2},
+      {{0x0202, 0x0302}, 0x0102},          // the BMP and IDX codes are Type 2.X
+      {{0x0302, 0x0102, 0x0202}, 0x0102},
+      {{1, 2}, kMixedIndexType},
+      {{1, 2, 1}, kMixedIndexType},        // mixed stays mixed
+      {{2, 0x0102}, kMixedIndexType},
+      {{7, 0x0402, 0xFFFF}, 0},            // codes outside the five are not counted
+      {{2, 7}, 2},
+  };
+  for (const Case& c : cases) {
+    std::int32_t type = 0;
+    for (const std::uint16_t code : c.codes) type = TrackIndexType(type, code);
+    EXPECT_EQ(type, c.type) << ::testing::PrintToString(c.codes);
   }
 }
 
