@@ -39,7 +39,8 @@ void FileList::AddCarriedOver(std::string_view entryName, std::uint64_t director
   ListEntry entry;
   entry.entryName = std::string(entryName);
   entry.directoryPosition = directoryPosition;
-  entry.text = entry.entryName;
+  // Shown, and so sorted, as text: a name stored in a code page reads as the letters it holds.
+  entry.text = EntryNameForDisplay(entry.entryName);
   ForgetDeletionsClashingWith(entry);
   entries_.push_back(std::move(entry));
 }

@@ -16,7 +16,7 @@ struct ListEntry {
   std::string entryName;
   std::string sourcePath;                          // a new file; empty for a carried-over entry
   std::optional<std::uint64_t> directoryPosition;  // a carried-over entry of the opened index
-  std::string text;                                // what the list shows, and what it sorts by
+  std::string text;                                // what the list shows (UTF-8), and what it sorts by
 
   bool IsNewFile() const { return !directoryPosition.has_value(); }
 };
