@@ -360,6 +360,11 @@ void TForm1::SetLanguage(qint32 language) {
   UndoAction->setText(t.UndoAction);
   FileMenuItem->setTitle(t.FileMenuItem);
   EditMenuItem->setTitle(t.EditMenuItem);
+  // A menu is named for screen readers by its window title; the context menu holds the Edit
+  // menu's commands.
+  FileMenuItem->setWindowTitle(t.FileMenuItem);
+  EditMenuItem->setWindowTitle(t.EditMenuItem);
+  PopupMenu1->setWindowTitle(t.EditMenuItem);
   SettingsMenuItem->setText(t.SettingsMenuItem);
   AboutMenuItem->setText(t.AboutMenuItem);
   CreateNewMenuItem->setText(t.CreateNewMenuItem);
@@ -381,7 +386,7 @@ void TForm1::SetLanguage(qint32 language) {
   AboutPanel->PictureImage->setAccessibleName(t.AboutPictureName);
   TreeView1->setAccessibleName(t.FileListName);
   ProgressBar1->setAccessibleName(t.ProgressBarName);
-  StatusBar1->setAccessibleName(t.FileCountName);
+  StatusBar1->setAccessibleDescription(t.FileCountName);
 
   const std::size_t column = language == 0 ? 0 : 1;
   SettingsPanel->move(kSettingsLeft[column], 0);

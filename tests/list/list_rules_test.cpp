@@ -71,6 +71,10 @@ TEST(FileList, RefusesForbiddenNamesAndTheSamePathTwiceAndReplacesSameEntries) {
 
   list.AddCarriedOver("MAP.DAT", 40);
   EXPECT_FALSE(list.entries()[1].IsNewFile());
+  // A name stored in the Cyrillic code page keeps its bytes and shows (and sorts) as text.
+  list.AddCarriedOver("\xca\xc0\xd0\xd2\xc0.DAT", 60);
+  EXPECT_EQ(list.entries()[2].entryName, "\xca\xc0\xd0\xd2\xc0.DAT");
+  EXPECT_EQ(list.entries()[2].text, "\xd0\x9a\xd0\x90\xd0\xa0\xd0\xa2\xd0\x90.DAT");
   EXPECT_EQ(list.AddFile("/n/map.dat"), AddOutcome::kReplaced);
   EXPECT_TRUE(list.entries()[1].IsNewFile()) << "a carried-over entry becomes a new file";
 }
