@@ -30,6 +30,7 @@
 #include "ui/pictures.h"
 #include "ui/settings_panel.h"
 #include "ui/stored_settings.h"
+#include "ui/toolkit_language.h"
 
 namespace quor {
 namespace {
@@ -345,6 +346,7 @@ void TForm1::ExitMenuItemClick() { close(); }
 void TForm1::SetLanguage(qint32 language) {
   FLanguage = language;
   FTexts = TLanguageTexts::For(language);
+  SetToolkitLanguage(language);
   const TLanguageTexts& t = FTexts;
 
   AddFilesBtn->setText(t.AddFilesBtn);

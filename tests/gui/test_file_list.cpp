@@ -2,6 +2,7 @@
 // replacement and order, the count panel and hint, deleting and undoing, and the list status.
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -218,15 +219,17 @@ class TestFileList : public QObject {
     QTest::addColumn<qint32>("language");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("cancel");  // the toolkit's own button follows the language too
     QTest::newRow("English") << 0 << QStringLiteral("Input Folder Name")
-                             << QStringLiteral("Example: COVERAGE  or COVERAGE/LEXUS");
+                             << QStringLiteral("Example: COVERAGE  or COVERAGE/LEXUS") << QStringLiteral("Cancel");
     QTest::newRow("Russian") << 1 << QStringLiteral("Введите название папки")
-                             << QStringLiteral("Пример: COVERAGE  или COVERAGE/LEXUS");
+                             << QStringLiteral("Пример: COVERAGE  или COVERAGE/LEXUS") << QStringLiteral("Отмена");
   }
   void theFolderPromptSpeaksTheLanguageAndOffersTheLastPrefix() {
     QFETCH(qint32, language);
     QFETCH(QString, caption);
     QFETCH(QString, prompt);
+    QFETCH(QString, cancel);
     Form().SetLanguage(language);
     const QString file = MakeFile(QStringLiteral("Road.idx"));
     FDialogs->Then(Inspect(
@@ -235,6 +238,7 @@ class TestFileList : public QObject {
           QCOMPARE(box.windowTitle(), caption);
           QCOMPARE(box.labelText(), prompt);
           QCOMPARE(box.textValue(), QString());
+          QCOMPARE(box.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text(), cancel);
         },
         TypeText(QStringLiteral("coverage\\lexus"))));
     FDialogs->Then(ChooseFiles({file}));
