@@ -305,11 +305,14 @@ void TForm1::CreateFileDialogs() {
 
 void TForm1::ConnectListCommands() {
   connect(AddFilesBtn, &QPushButton::clicked, this, &TForm1::AddFilesBtnClick);
-  connect(AddFilesItem, &QAction::triggered, this, &TForm1::AddFilesBtnClick);
-  connect(AddFilesinFolderItem, &QAction::triggered, this, &TForm1::AddFilesinFolderItemClick);
   connect(OutFolderBtn, &QPushButton::clicked, this, &TForm1::OutFolderBtnClick);
   connect(CreateNewMenuItem, &QAction::triggered, this, &TForm1::CreateNewMenuItemClick);
-  connect(OpenCmpMenuItem, &QAction::triggered, this, &TForm1::OpenCmpMenuItemClick);
+  // Menu items that open a modal dialog run their command once the trigger has been answered:
+  // a screen reader or UI automation tool that presses the item waits for that answer, and
+  // would otherwise wait until the dialog is closed.
+  connect(AddFilesItem, &QAction::triggered, this, &TForm1::AddFilesBtnClick, Qt::QueuedConnection);
+  connect(AddFilesinFolderItem, &QAction::triggered, this, &TForm1::AddFilesinFolderItemClick, Qt::QueuedConnection);
+  connect(OpenCmpMenuItem, &QAction::triggered, this, &TForm1::OpenCmpMenuItemClick, Qt::QueuedConnection);
   connect(DeleteFileAction, &QAction::triggered, this, &TForm1::DeleteFileActionExecute);
   connect(UndoAction, &QAction::triggered, this, &TForm1::UndoActionExecute);
   connect(EditMenuItem, &QMenu::aboutToShow, this, &TForm1::DeleteFileActionUpdate);

@@ -123,6 +123,7 @@ class TestFileList : public QObject {
     const QString b = MakeFile(QStringLiteral("b.dat"));
     FDialogs->Then(ChooseFiles({b}));
     Form().AddFilesItem->trigger();
+    QCoreApplication::processEvents();  // the menu command runs once the trigger is answered
     QCOMPARE(Form().RootNode()->childCount(), 2);
   }
 
@@ -243,6 +244,7 @@ class TestFileList : public QObject {
         TypeText(QStringLiteral("coverage\\lexus"))));
     FDialogs->Then(ChooseFiles({file}));
     Form().AddFilesinFolderItem->trigger();
+    QCoreApplication::processEvents();  // the menu command runs once the trigger is answered
     QCOMPARE(NodeTexts(), QStringList{QStringLiteral("COVERAGE/LEXUS/ROAD.IDX") + kSeparator + file});
 
     // The next prompt offers the prefix as it was taken; cancelling it adds nothing.

@@ -1,6 +1,7 @@
 // Tests of Create New, Open 05.CMP and the output folder: the carried-over nodes, the root, the
 // caption, the index type, damaged files, and the folder browser with the remembered folder.
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -71,6 +72,7 @@ class TestOpenedIndex : public QObject {
   void Open(const QString& path) {
     FDialogs->Then(ChooseFiles({path}));
     Form().OpenCmpMenuItem->trigger();
+    QCoreApplication::processEvents();  // the menu command runs once the trigger is answered
     QVERIFY(FDialogs->AllAnswered());
   }
 
@@ -112,6 +114,7 @@ class TestOpenedIndex : public QObject {
         },
         ChooseFiles({index})));
     Form().OpenCmpMenuItem->trigger();
+    QCoreApplication::processEvents();  // the menu command runs once the trigger is answered
     QVERIFY(FDialogs->AllAnswered());
     QVERIFY(!Form().StartPanel->isVisible());
     QCOMPARE(NodeTexts(), QStringList{QStringLiteral("A.DAT")});
