@@ -207,7 +207,9 @@ class TForm1 : public QMainWindow {
   void ConnectListCommands();
   void CentreStartPanel();
 
-  // The list's side of the window (main_form_list.cpp).
+  // The list's side of the window (main_form_list.cpp). After every change of the list: sort
+  // it, show it, refresh START, "Open 05.CMP", the status and the edit commands. The node of
+  // `selectEntry`, or else the node selected before, is selected again when it is still there.
   void FinishListChange(const std::string& selectEntry = {});
   void ShowList(const std::string& selectEntry);
   void DescribeNodes();
@@ -239,8 +241,6 @@ class TForm1 : public QMainWindow {
   qint32 FLanguage = 0;
   QString FFolderPrefix;
   bool FUseFolderPrefix = false;
-  QString FListHintText;
-  bool FHintDisplay = false;
 };
 
 }  // namespace quor
