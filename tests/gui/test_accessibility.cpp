@@ -195,7 +195,7 @@ class TestAccessibility : public QObject {
       shown.show();
       Accessible(dialog.Type20Btn)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
       // A pressed button clicks a moment later, as if held down briefly.
-      QTest::qWaitFor([&] { return !shown.isVisible(); });
+      if (!QTest::qWaitFor([&] { return !shown.isVisible(); })) return int(QDialog::Rejected);
       return shown.result();
     });
     form.SetDialogRunner(&dialogs);
