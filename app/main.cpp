@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/command_line.h"
 #include "app/main_form.h"
 #include "app/screenshot_session.h"
 #include "ui/application_title.h"
@@ -14,8 +15,9 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: quor-compressor [--screenshot-dir DIR]\n"
-    "  Opens the Quor Compressor window.\n"
+    "Usage: quor-compressor [--screenshot-dir DIR] [--] [FILE_OR_FOLDER...]\n"
+    "  Opens the Quor Compressor window. Files and folders given are added to the list as if\n"
+    "  dropped on the window: a folder adds the files lying directly in it.\n"
     "  --screenshot-dir DIR  save pictures of the window in both languages into DIR and quit\n";
 
 QtMessageHandler gQtHandler = nullptr;
@@ -46,19 +48,12 @@ bool DisplayExpected() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QString screenshotDir;
-  for (int i = 1; i < argc; ++i) {
+  // Help needs no display, so it is answered before Qt starts; the other arguments are read
+  // once Qt has taken its own (such as -platform).
+  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kUsage, stdout);
       return 0;
-    }
-    if (std::strcmp(argv[i], "--screenshot-dir") == 0) {
-      if (i + 1 >= argc) {
-        std::fputs("quor-compressor: --screenshot-dir needs a folder\n", stderr);
-        std::fputs(kUsage, stderr);
-        return 2;
-      }
-      screenshotDir = QString::fromLocal8Bit(argv[++i]);
     }
   }
 
@@ -75,9 +70,17 @@ int main(int argc, char* argv[]) {
   QApplication::setOrganizationName(QStringLiteral("Velmaroot"));
   QApplication::setApplicationName(quor::ApplicationTitle());
 
-  if (!screenshotDir.isEmpty()) return quor::TScreenshotSession(screenshotDir).Run();
+  const quor::TCommandLine commandLine = quor::ParseCommandLine(QApplication::arguments().mid(1));
+  if (!commandLine.error.isEmpty()) {
+    std::fprintf(stderr, "quor-compressor: %s\n", qPrintable(commandLine.error));
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (!commandLine.screenshotDir.isEmpty()) return quor::TScreenshotSession(commandLine.screenshotDir).Run();
 
   quor::TForm1 form;
   form.show();
+  // "Open with" and scripts hand over files as the shell's drop does.
+  if (!commandLine.items.isEmpty()) form.AddDroppedItems(commandLine.items);
   return QApplication::exec();
 }

@@ -4,19 +4,24 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "index/index_file.h"
 #include "ui/about_panel.h"
 #include "ui/application_title.h"
 #include "ui/define_type_form.h"
@@ -25,6 +30,7 @@
 #include "ui/pictures.h"
 #include "ui/settings_panel.h"
 #include "ui/stored_settings.h"
+#include "ui/toolkit_language.h"
 
 namespace quor {
 namespace {
@@ -39,9 +45,6 @@ constexpr int kButtonHeight = 25;
 // Where the overlays stand in each language: the Russian captions are wider.
 constexpr int kSettingsLeft[2] = {65, 95};
 constexpr int kAboutLeft[2] = {233, 281};
-
-// The root of an opened index reads this in both languages; the switch leaves it alone.
-const QString kOpenedIndexRoot = QStringLiteral("05.CMP");
 
 QFont TahomaFont(int pixelSize) {
   QFont font;
@@ -88,6 +91,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), FDialogRunner(&PlainDialo
   CreateWorkArea();
   CreateBottomBars();
   CreateMenus();
+  CreateFileDialogs();
+  ConnectListCommands();
   column->addWidget(WorkArea, 1);
   column->addWidget(Panel1);
   column->addWidget(Panel3);
@@ -175,6 +180,7 @@ void TForm1::CreateWorkArea() {
   ReadyPanel->move(centre - QPoint(ReadyPanel->width() / 2, ReadyPanel->height() / 2));
   FilesAddedPanel->move(centre - QPoint(FilesAddedPanel->width() / 2, FilesAddedPanel->height() / 2));
   WorkArea->installEventFilter(this);
+  TreeView1->installEventFilter(this);
   TreeView1->viewport()->installEventFilter(this);
   StringGrid1->viewport()->installEventFilter(this);
 }
@@ -249,6 +255,7 @@ void TForm1::CreateMenus() {
   DeleteFileAction->setEnabled(false);
   UndoAction = MakeAction(this, QStringLiteral("UndoAction"));
   UndoAction->setEnabled(false);
+  UndoAction->setShortcut(QKeySequence::Undo);
   EditMenuItem = menus->addMenu(QString());
   EditMenuItem->setObjectName(QStringLiteral("EditMenuItem"));
   EditMenuItem->addAction(DeleteFileAction);
@@ -283,6 +290,37 @@ void TForm1::CreateMenus() {
   connect(SettingsPanel->OkPanelBtn, &TPanelButton::clicked, this, &TForm1::HideSettingsPanelOnClick);
 }
 
+void TForm1::CreateFileDialogs() {
+  OpenDialog1 = new QFileDialog(this);
+  OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+  OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
+  OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+
+  OpenCmpDlg = new QFileDialog(this);
+  OpenCmpDlg->setObjectName(QStringLiteral("OpenCmpDlg"));
+  OpenCmpDlg->setFileMode(QFileDialog::ExistingFile);
+  OpenCmpDlg->setAcceptMode(QFileDialog::AcceptOpen);
+  OpenCmpDlg->setNameFilter(QStringLiteral("CMP files (*.CMP)"));
+}
+
+void TForm1::ConnectListCommands() {
+  connect(AddFilesBtn, &QPushButton::clicked, this, &TForm1::AddFilesBtnClick);
+  connect(OutFolderBtn, &QPushButton::clicked, this, &TForm1::OutFolderBtnClick);
+  connect(CreateNewMenuItem, &QAction::triggered, this, &TForm1::CreateNewMenuItemClick);
+  // Menu items that open a modal dialog run their command once the trigger has been answered:
+  // a screen reader or UI automation tool that presses the item waits for that answer, and
+  // would otherwise wait until the dialog is closed.
+  connect(AddFilesItem, &QAction::triggered, this, &TForm1::AddFilesBtnClick, Qt::QueuedConnection);
+  connect(AddFilesinFolderItem, &QAction::triggered, this, &TForm1::AddFilesinFolderItemClick, Qt::QueuedConnection);
+  connect(OpenCmpMenuItem, &QAction::triggered, this, &TForm1::OpenCmpMenuItemClick, Qt::QueuedConnection);
+  connect(DeleteFileAction, &QAction::triggered, this, &TForm1::DeleteFileActionExecute);
+  connect(UndoAction, &QAction::triggered, this, &TForm1::UndoActionExecute);
+  connect(EditMenuItem, &QMenu::aboutToShow, this, &TForm1::DeleteFileActionUpdate);
+  connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::PopupMenu1Popup);
+  connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, &TForm1::DeleteFileActionUpdate);
+  connect(&Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+}
+
 void TForm1::FormCreate() {
   setAcceptDrops(true);
   setWindowTitle(ApplicationTitle());
@@ -297,6 +335,7 @@ void TForm1::FormCloseQuery() {
   // every job, waits for it and deletes what the run wrote), then drops are withdrawn, then an
   // opened 05.CMP is closed, and the language is stored last.
   setAcceptDrops(false);
+  FOpenedIndex.reset();
   TStoredSettings::SetLanguage(FLanguage);
 }
 
@@ -310,6 +349,7 @@ void TForm1::ExitMenuItemClick() { close(); }
 void TForm1::SetLanguage(qint32 language) {
   FLanguage = language;
   FTexts = TLanguageTexts::For(language);
+  SetToolkitLanguage(language);
   const TLanguageTexts& t = FTexts;
 
   AddFilesBtn->setText(t.AddFilesBtn);
@@ -325,6 +365,11 @@ void TForm1::SetLanguage(qint32 language) {
   UndoAction->setText(t.UndoAction);
   FileMenuItem->setTitle(t.FileMenuItem);
   EditMenuItem->setTitle(t.EditMenuItem);
+  // A menu is named for screen readers by its window title; the context menu holds the Edit
+  // menu's commands.
+  FileMenuItem->setWindowTitle(t.FileMenuItem);
+  EditMenuItem->setWindowTitle(t.EditMenuItem);
+  PopupMenu1->setWindowTitle(t.EditMenuItem);
   SettingsMenuItem->setText(t.SettingsMenuItem);
   AboutMenuItem->setText(t.AboutMenuItem);
   CreateNewMenuItem->setText(t.CreateNewMenuItem);
@@ -336,8 +381,17 @@ void TForm1::SetLanguage(qint32 language) {
   SettingsPanel->ThreadsLabel->setText(t.ThreadsLabel);
   SettingsPanel->DefaultPanelBtn->setText(t.DefaultPanelBtn);
 
-  QTreeWidgetItem* root = RootNode();
-  if (root->text(0) != kOpenedIndexRoot) root->setText(0, t.FTextNewIndex);
+  if (RootNode()->text(0) == kOpenedIndexRoot) {
+    ShowRootAsOpenedIndex();
+  } else {
+    ShowRootAsNewIndex();
+  }
+  DescribeNodes();
+  StartPanel->setAccessibleName(t.StartPanelName);
+  AboutPanel->PictureImage->setAccessibleName(t.AboutPictureName);
+  TreeView1->setAccessibleName(t.FileListName);
+  ProgressBar1->setAccessibleName(t.ProgressBarName);
+  StatusBar1->setAccessibleDescription(t.FileCountName);
 
   const std::size_t column = language == 0 ? 0 : 1;
   SettingsPanel->move(kSettingsLeft[column], 0);
@@ -392,6 +446,22 @@ void TForm1::CentreStartPanel() {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == WorkArea && event->type() == QEvent::Resize) {
     CentreStartPanel();
+  } else if (watched == TreeView1 && event->type() == QEvent::KeyPress &&
+             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    // The Delete key, with any modifiers, deletes the selected node.
+    DeleteFileActionExecute();
+    return true;
+  } else if (watched == TreeView1->viewport() && event->type() == QEvent::ToolTip) {
+    // The list's hint stands for the whole list, wherever the pointer rests on it.
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), TreeView1->toolTip(), TreeView1);
+    return true;
+  } else if (watched == TreeView1->viewport() && event->type() == QEvent::MouseButtonPress &&
+             (static_cast<QMouseEvent*>(event)->buttons() & Qt::RightButton)) {
+    // The context menu acts on the node under the pointer, so that node becomes the selected one.
+    if (QTreeWidgetItem* node = TreeView1->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+      TreeView1->setCurrentItem(node);
+    }
+    HideSettingsPanelOnClick();
   } else if (event->type() == QEvent::MouseButtonPress &&
              (watched == TreeView1->viewport() || watched == StringGrid1->viewport() || watched == Panel1)) {
     HideSettingsPanelOnClick();

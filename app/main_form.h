@@ -3,15 +3,20 @@
 
 #include <QIcon>
 #include <QMainWindow>
+#include <QStringList>
 #include <QTimer>
 #include <QtGlobal>
 
 #include <array>
+#include <memory>
 #include <optional>
+#include <string>
 
+#include "list/file_list.h"
 #include "ui/language_texts.h"
 
 class QAction;
+class QFileDialog;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -23,18 +28,26 @@ class QTreeWidgetItem;
 
 namespace quor {
 
+class IndexReader;
 class TAboutPanel;
 class TDefineTypeForm;
 class TDialogRunner;
 class TSettingsPanel;
+
+// The root's text for an opened index in both languages, the default name in "Open 05.CMP".
+inline const QString kOpenedIndexRoot = QStringLiteral("05.CMP");
 
 // The program's one main window. Its creation runs FormCreate (drops accepted, caption, stored
 // UI language) and then creates the compression type dialog, hidden. Every request to close it
 // runs FormCloseQuery, which never refuses. Main thread only.
 //
 // The controls are public, as the window's design publishes them: the list, the run and the
-// tests reach them by their design names. The file list's commands, the output folder choice,
-// the run and the opened index are connected to them by the code that implements them.
+// tests reach them by their design names.
+//
+// The class is implemented in four files: main_form.cpp (the frame, the overlays, the language
+// switch and closing), main_form_list.cpp (the file list: adding, dropping, deleting, undoing
+// and the list's panel, hint and status), main_form_index.cpp (Create New and Open 05.CMP) and
+// main_form_output_folder.cpp (the output folder choice).
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -65,6 +78,47 @@ class TForm1 : public QMainWindow {
   // The list's root node: the index being built.
   QTreeWidgetItem* RootNode() const;
 
+  // The entries of the next run, in list order; the children of the root show them in the
+  // same order.
+  const FileList& List() const { return FFileList; }
+
+  // Adds one file or replaces the entry of its name, by the list's rules; a refusal is shown
+  // only when `report` is set (the file is the only one the user's action offered). True when
+  // an entry was added or replaced. The caller sorts and refreshes the list afterwards.
+  bool AddFileToList(const QString& path, bool report);
+  // Files and folders given in one go, as a drop from the shell or the program's command line
+  // brings them: a folder gives the files lying directly in it. Does nothing while the list is
+  // disabled.
+  void AddDroppedItems(const QStringList& items);
+
+  // The count panel over the list: n >= 0 files added or replaced by one action, or |n| nodes
+  // deleted. Also counts the added files and shows the counts in the list's hint.
+  void ShowListCount(int n);
+  // A refusal in the same panel, with a beep; the list's hint is switched off.
+  void ShowListMessage(const QString& text);
+  // START is enabled exactly when a new file is listed, "Open 05.CMP" exactly when START is
+  // not, and the status bar panel shows the number of entries.
+  void UpdateListStatus();
+  // The list's tooltip: the files added and deleted since the list was last emptied, or
+  // nothing while the hint display is off.
+  QString ListHint() const;
+
+  // Opens `path` as the index to extend, as "Open 05.CMP" does once its dialog is answered.
+  // A file that cannot be opened or is damaged is reported in a message box; the list is then
+  // empty and the window back at a new index.
+  void OpenIndexFile(const QString& path);
+  // The index kept open since "Open 05.CMP", for START to copy the carried-over entries from;
+  // nullptr when none is open.
+  IndexReader* OpenedIndex() const { return FOpenedIndex.get(); }
+
+  // Runs the folder browser, preselecting the remembered folder; true when a folder was
+  // chosen, which is then the output folder, remembered and shown in the status line.
+  bool ChooseOutputFolder();
+  // Takes `path` as the output folder, as a confirmed browser does.
+  void SetOutputFolder(const QString& path);
+  // Empty until a folder has been chosen since the program started.
+  const QString& OutputFolder() const { return FOutputFolder; }
+
   // Handlers of the window's events, named after their controls.
   void FormCreate();
   void FormCloseQuery();
@@ -73,6 +127,16 @@ class TForm1 : public QMainWindow {
   void AboutMenuItemClick();
   void LanguageMenuItemClick(QAction* item);
   void HideSettingsPanelOnClick();
+  void AddFilesBtnClick();
+  void AddFilesinFolderItemClick();
+  void OutFolderBtnClick();
+  void CreateNewMenuItemClick();
+  void OpenCmpMenuItemClick();
+  void Timer2Timer();
+  void DeleteFileActionUpdate();
+  void DeleteFileActionExecute();
+  void UndoActionExecute();
+  void PopupMenu1Popup();
 
   // Work area.
   QWidget* WorkArea;
@@ -118,24 +182,64 @@ class TForm1 : public QMainWindow {
   // The list's pictures, by the indices of pictures::ListPicture.
   std::array<QIcon, 4> ImageList1;
 
+  // The file dialog of "Add File(s)" (several files at once) and the one of "Open 05.CMP";
+  // each keeps the folder it was last left in.
+  QFileDialog* OpenDialog1;
+  QFileDialog* OpenCmpDlg;
+
   TDefineTypeForm* DefineTypeForm = nullptr;
+
+ signals:
+  // The window has sounded the system's message beep (a refusal, a count of 0, a deletion).
+  void beeped();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void CreateWorkArea();
   void CreateBottomBars();
   void CreateMenus();
+  void CreateFileDialogs();
+  void ConnectListCommands();
   void CentreStartPanel();
+
+  // The list's side of the window (main_form_list.cpp). After every change of the list: sort
+  // it, show it, refresh START, "Open 05.CMP", the status and the edit commands. The node of
+  // `selectEntry`, or else the node selected before, is selected again when it is still there.
+  void FinishListChange(const std::string& selectEntry = {});
+  void ShowList(const std::string& selectEntry);
+  void DescribeNodes();
+  QTreeWidgetItem* SelectedNode() const;
+  bool DeleteAvailable() const;
+  bool UndoAvailable() const;
+  void RefreshEditCommands();
+  void CentreFilesAddedPanel();
+  void SetHintDisplay(bool on);
+  void ResetListCounters();
+  void MessageBeep();
+  void ShowMessageBox(const QString& title, const QString& text);
+  std::optional<QString> AskFolderPrefix();
+
+  // The root node's text, picture and accessible description for a new or an opened index.
+  void ShowRootAsNewIndex();
+  void ShowRootAsOpenedIndex();
 
   TDialogRunner* FDialogRunner;
 
+  FileList FFileList;
+  std::unique_ptr<IndexReader> FOpenedIndex;
+  QString FOutputFolder;
   TLanguageTexts FTexts;
   quint16 FRunType = 1;
   qint32 FIndexType = 0;
+  qint32 FFilesAdded = 0;
+  qint32 FFilesDeleted = 0;
   qint32 FLanguage = 0;
+  QString FFolderPrefix;
   bool FUseFolderPrefix = false;
 };
 

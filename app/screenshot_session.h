@@ -8,8 +8,10 @@ class QPixmap;
 namespace quor {
 
 // Shows the main window, the settings panel (at its defaults and changed), the About panel, the
-// File menu and the compression type dialog in English and in Russian, and saves each as a PNG
-// into a folder. Nothing is stored: the per-user settings are pointed at a temporary folder.
+// File menu, the compression type dialog, the list of an opened index extended by new files with
+// the count panel and the output folder, and the folder prompt with a refusal, in English and in
+// Russian, and saves each as a PNG into a folder. Nothing is stored: the per-user settings are
+// pointed at a temporary folder, and the sample files lie in another.
 class TScreenshotSession {
  public:
   explicit TScreenshotSession(QString folder);

@@ -4,9 +4,6 @@
 
 namespace quor {
 
-namespace {
-
-// Decodes one UTF-8 sequence at `s[i]`; gives its length, or 0 when it is not valid.
 std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   std::size_t len;
@@ -51,6 +48,8 @@ void EncodeUtf8(char32_t cp, std::string& out) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
+
+namespace {
 
 // Upper case of the letters that the Western and Cyrillic ANSI code pages hold, fixed here
 // rather than taken from the C library's locale so that the same file gives the same entry

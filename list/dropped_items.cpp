@@ -34,6 +34,7 @@ DroppedFiles ExpandDroppedItems(const std::vector<std::string>& items) {
       dropped.skipped.push_back(item);
     }
   }
+  dropped.directCount = dropped.files.size();
   dropped.files.insert(dropped.files.end(), fromFolders.begin(), fromFolders.end());
   return dropped;
 }

@@ -12,6 +12,8 @@ struct DroppedFiles {
   // folder by folder. Among equal entry names the later one replaces the earlier, so a file
   // from a folder wins over one named directly.
   std::vector<std::string> files;
+  // How many of `files`, from the first, were named directly.
+  std::size_t directCount = 0;
   // Items that are neither an existing file nor an existing folder.
   std::vector<std::string> skipped;
 };

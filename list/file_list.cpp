@@ -26,6 +26,7 @@ AddOutcome FileList::AddFile(std::string_view path, std::string_view folderPrefi
   entry.text = NewFileNodeText(entry.entryName, path);
   const auto same = std::find_if(entries_.begin(), entries_.end(),
                                  [&](const ListEntry& e) { return e.entryName == entry.entryName; });
+  ForgetDeletionsClashingWith(entry);
   if (same != entries_.end()) {
     *same = std::move(entry);
     return AddOutcome::kReplaced;
@@ -38,13 +39,38 @@ void FileList::AddCarriedOver(std::string_view entryName, std::uint64_t director
   ListEntry entry;
   entry.entryName = std::string(entryName);
   entry.directoryPosition = directoryPosition;
-  entry.text = entry.entryName;
+  // Shown, and so sorted, as text: a name stored in a code page reads as the letters it holds.
+  entry.text = EntryNameForDisplay(entry.entryName);
+  ForgetDeletionsClashingWith(entry);
   entries_.push_back(std::move(entry));
 }
 
 void FileList::Sort() {
   std::stable_sort(entries_.begin(), entries_.end(),
                    [](const ListEntry& a, const ListEntry& b) { return CompareNodeTexts(a.text, b.text) < 0; });
+}
+
+void FileList::Delete(std::size_t index) {
+  deleted_.push_back(std::move(entries_.at(index)));
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+std::optional<std::size_t> FileList::Undo() {
+  if (deleted_.empty()) return std::nullopt;
+  entries_.push_back(std::move(deleted_.back()));
+  deleted_.pop_back();
+  return entries_.size() - 1;
+}
+
+void FileList::Clear() {
+  entries_.clear();
+  deleted_.clear();
+}
+
+void FileList::ForgetDeletionsClashingWith(const ListEntry& added) {
+  std::erase_if(deleted_, [&](const ListEntry& d) {
+    return d.entryName == added.entryName || (added.IsNewFile() && d.IsNewFile() && d.sourcePath == added.sourcePath);
+  });
 }
 
 bool FileList::HasNewFile() const {

@@ -16,7 +16,7 @@ struct ListEntry {
   std::string entryName;
   std::string sourcePath;                          // a new file; empty for a carried-over entry
   std::optional<std::uint64_t> directoryPosition;  // a carried-over entry of the opened index
-  std::string text;                                // what the list shows, and what it sorts by
+  std::string text;                                // what the list shows (UTF-8), and what it sorts by
 
   bool IsNewFile() const { return !directoryPosition.has_value(); }
 };
@@ -38,11 +38,26 @@ class FileList {
   // Sorts the list in the order the entries will have in 05.CMP.
   void Sort();
 
+  // Removes the entry at `index`; Undo can bring it back.
+  void Delete(std::size_t index);
+  // Puts the entry deleted last back at the end of the list (sort afterwards) and gives its
+  // index; nullopt when there is nothing to undo. Entries come back most recent first.
+  std::optional<std::size_t> Undo();
+  bool CanUndo() const { return !deleted_.empty(); }
+
+  // Empties the list and forgets its deletions.
+  void Clear();
+
   const std::vector<ListEntry>& entries() const { return entries_; }
   bool HasNewFile() const;
 
  private:
+  // Deletions that an added file has made void: an entry of the same name, or a new file with
+  // the same source, would otherwise stand in the list twice once it came back.
+  void ForgetDeletionsClashingWith(const ListEntry& added);
+
   std::vector<ListEntry> entries_;
+  std::vector<ListEntry> deleted_;  // oldest first
 };
 
 }  // namespace quor

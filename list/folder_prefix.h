@@ -11,11 +11,32 @@ namespace quor {
 // of other scripts included, stay as typed) and every "\" turned into "/".
 std::string NormalizeFolderPrefix(std::string_view typed);
 
-// Why a normalized prefix cannot be used, or nullopt when it can (an empty prefix means none).
-// A prefix must stay inside the output folder and be made of names a folder can have: no
-// absolute path, no "." or ".." part, no empty part (leading, trailing or doubled "/"), no
-// "|" (it ends the entry name in the list's text), no characters such as < > : " ? * or
-// control characters, and no part ending in a blank or a dot.
+// What makes a prefix unusable. A prefix must stay inside the output folder and be made of
+// names a folder can have.
+enum class PrefixFault {
+  kAbsolute,             // begins with "/"
+  kControlCharacter,     // a byte below 0x20
+  kForbiddenCharacter,   // < > : " | ? *  ("|" also ends the entry name in the list's text)
+  kEmptyFolderName,      // a leading, trailing or doubled "/"
+  kLeavesOutputFolder,   // a "." or ".." folder name
+  kEndsInBlankOrDot,     // a folder name ending in a blank or a dot
+};
+
+struct FolderPrefixFault {
+  PrefixFault kind;
+  // The forbidden character, or the folder name at fault (".", "..", or the one ending in a
+  // blank or a dot); empty for the other kinds.
+  std::string detail;
+};
+
+// The first fault of a normalized prefix, or nullopt when it can be used (an empty prefix
+// means none and is always usable).
+std::optional<FolderPrefixFault> FindFolderPrefixFault(std::string_view prefix);
+
+// The fault in English words, to follow the prefix: "is an absolute path; ...".
+std::string DescribeFolderPrefixFault(const FolderPrefixFault& fault);
+
+// Why a normalized prefix cannot be used, in English words, or nullopt when it can.
 std::optional<std::string> FolderPrefixProblem(std::string_view prefix);
 
 }  // namespace quor

@@ -2,6 +2,7 @@
 #include "ui/language_texts.h"
 
 #include <array>
+#include <span>
 
 namespace quor {
 namespace {
@@ -21,8 +22,8 @@ QString Spaced(qsizetype before, const QString& text, qsizetype after) {
 using namespace Qt::StringLiterals;
 using T = TLanguageTexts;
 
-const std::array<TextRow, 37>& Rows() {
-  static const std::array<TextRow, 37> rows{{
+std::span<const TextRow> Rows() {
+  static const auto rows = std::to_array<TextRow>({
       // Texts the other parts of the window compose their messages from.
       {&T::FTextTimeLeft, u"Average Time Left: "_s, u"Примерное время до завершения: "_s},
       {&T::FTextElapsed, u"Elapsed Time: "_s, u"Затраченное время: "_s},
@@ -65,7 +66,37 @@ const std::array<TextRow, 37>& Rows() {
       {&T::ThresholdLabel, u"Threshold (Type 1)"_s, u"Порог (Тип 1)"_s},
       {&T::ThreadsLabel, u"Number of Threads"_s, u"Количество потоков"_s},
       {&T::DefaultPanelBtn, u"Default"_s, u"По умолчанию"_s},
-  }};
+
+      // The prompt of "Add File(s) in Folder" (two blanks before "or").
+      {&T::FolderPromptCaption, u"Input Folder Name"_s, u"Введите название папки"_s},
+      {&T::FolderPromptText, u"Example: COVERAGE  or COVERAGE/LEXUS"_s, u"Пример: COVERAGE  или COVERAGE/LEXUS"_s},
+
+      // A folder prefix that cannot be used.
+      {&T::FolderRefused, u"The folder \"%1\" %2."_s, u"Папка \"%1\" %2."_s},
+      {&T::PrefixAbsolute, u"is an absolute path; the folder must lie inside the output folder"_s,
+       u"задана абсолютным путём; папка должна лежать внутри выходной папки"_s},
+      {&T::PrefixControlCharacter, u"holds a control character, which a folder name cannot hold"_s,
+       u"содержит управляющий символ, недопустимый в имени папки"_s},
+      {&T::PrefixForbiddenCharacter, u"holds \"%1\", which a folder name cannot hold"_s,
+       u"содержит символ \"%1\", недопустимый в имени папки"_s},
+      {&T::PrefixEmptyFolderName, u"has an empty folder name (a leading, trailing or doubled \"/\")"_s,
+       u"содержит пустое имя папки (\"/\" в начале, в конце или два подряд)"_s},
+      {&T::PrefixLeavesOutputFolder, u"has the folder name \"%1\", which leaves the output folder"_s,
+       u"содержит имя папки \"%1\", которое выводит за пределы выходной папки"_s},
+      {&T::PrefixEndsInBlankOrDot, u"has a folder name that ends in a blank or a dot"_s,
+       u"содержит имя папки, оканчивающееся пробелом или точкой"_s},
+
+      // Accessible names and the meaning of the list's pictures.
+      {&T::StartPanelName, u"Quor Compressor start picture"_s, u"Заставка Quor Compressor"_s},
+      {&T::AboutPictureName, u"Quor Compressor picture"_s, u"Рисунок Quor Compressor"_s},
+      {&T::FileListName, u"File list"_s, u"Список файлов"_s},
+      {&T::ProgressBarName, u"Progress"_s, u"Ход выполнения"_s},
+      {&T::FileCountName, u"Number of files"_s, u"Количество файлов"_s},
+      {&T::NewIndexNode, u"New index"_s, u"Новый индекс"_s},
+      {&T::OpenedIndexNode, u"Opened index"_s, u"Открытый индекс"_s},
+      {&T::NewFileNode, u"New file, compressed by the next run"_s, u"Новый файл, будет сжат при следующем запуске"_s},
+      {&T::CarriedOverNode, u"Entry carried over from the opened 05.CMP"_s, u"Запись, перенесённая из открытого 05.CMP"_s},
+  });
   return rows;
 }
 

@@ -7,8 +7,9 @@
 namespace quor {
 
 // One language's column of the window's text tables. The first fourteen are the texts that the
-// list, the folder choice and the run compose their messages from; the rest are the captions
-// that the language switch puts on the window's controls, each named after its control.
+// list, the folder choice and the run compose their messages from; then come the captions
+// that the language switch puts on the window's controls, each named after its control; last
+// the texts of the folder prompt, of a refused folder prefix and of the accessible names.
 struct TLanguageTexts {
   QString FTextTimeLeft;
   QString FTextElapsed;
@@ -48,6 +49,32 @@ struct TLanguageTexts {
   QString ThresholdLabel;
   QString ThreadsLabel;
   QString DefaultPanelBtn;
+
+  // The prompt of "Add File(s) in Folder".
+  QString FolderPromptCaption;
+  QString FolderPromptText;
+
+  // A refused folder prefix: FolderRefused with the prefix (%1) and one of the reasons (%2),
+  // two of which name the character or folder name at fault (%1 of their own).
+  QString FolderRefused;
+  QString PrefixAbsolute;
+  QString PrefixControlCharacter;
+  QString PrefixForbiddenCharacter;
+  QString PrefixEmptyFolderName;
+  QString PrefixLeavesOutputFolder;
+  QString PrefixEndsInBlankOrDot;
+
+  // What screen readers and UI automation call the controls that show no caption of their own,
+  // and what they say a list node's picture means.
+  QString StartPanelName;
+  QString AboutPictureName;
+  QString FileListName;
+  QString ProgressBarName;
+  QString FileCountName;
+  QString NewIndexNode;
+  QString OpenedIndexNode;
+  QString NewFileNode;
+  QString CarriedOverNode;
 
   // The English column for 0, the Russian one for every other value. The result lives as long
   // as the program.

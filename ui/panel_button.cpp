@@ -1,11 +1,48 @@
 // Mouse handling of the panel button.
 #include "ui/panel_button.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 
 namespace quor {
+namespace {
+
+// A panel button looks like a label to the toolkit; screen readers and UI automation must see
+// a button they can press.
+class TPanelButtonAccessible : public QAccessibleWidget {
+ public:
+  explicit TPanelButtonAccessible(TPanelButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return Button()->text();
+    return QAccessibleWidget::text(t);
+  }
+  QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
+  void doAction(const QString& action) override {
+    if (action == pressAction()) {
+      emit Button()->clicked();
+    } else {
+      QAccessibleWidget::doAction(action);
+    }
+  }
+
+ private:
+  TPanelButton* Button() const { return static_cast<TPanelButton*>(widget()); }
+};
+
+QAccessibleInterface* PanelButtonAccessibleFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String(TPanelButton::staticMetaObject.className())) {
+    return new TPanelButtonAccessible(static_cast<TPanelButton*>(object));
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 TPanelButton::TPanelButton(QWidget* parent) : QLabel(parent) {
+  static const bool accessibleAsButton = (QAccessible::installFactory(PanelButtonAccessibleFactory), true);
+  Q_UNUSED(accessibleAsButton);
   setAlignment(Qt::AlignCenter);
   setAutoFillBackground(true);
   setCursor(Qt::PointingHandCursor);

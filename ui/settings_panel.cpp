@@ -46,6 +46,8 @@ Group MakeGroup(QWidget* parent, int top, const QString& name, int minimum, int 
   group.bar->setTickInterval(tickInterval);
   group.bar->setPageStep(tickInterval);
   group.bar->setValue(position);
+  // The caption names the bar for screen readers and UI automation.
+  group.caption->setBuddy(group.bar);
   return group;
 }
 

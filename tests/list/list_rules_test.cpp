@@ -6,6 +6,7 @@
 #include "list/dropped_items.h"
 #include "list/entry_name.h"
 #include "list/folder_prefix.h"
+#include "list/index_type.h"
 #include "tests/support/test_support.h"
 #include "list/file_list.h"
 #include "list/list_order.h"
@@ -73,8 +74,67 @@ TEST(FileList, RefusesForbiddenNamesAndTheSamePathTwiceAndReplacesSameEntries) {
 
   list.AddCarriedOver("MAP.DAT", 40);
   EXPECT_FALSE(list.entries()[1].IsNewFile());
+  // A name stored in the Cyrillic code page keeps its bytes and shows (and sorts) as text.
+  list.AddCarriedOver("\xca\xc0\xd0\xd2\xc0.DAT", 60);
+  EXPECT_EQ(list.entries()[2].entryName, "\xca\xc0\xd0\xd2\xc0.DAT");
+  EXPECT_EQ(list.entries()[2].text, "\xd0\x9a\xd0\x90\xd0\xa0\xd0\xa2\xd0\x90.DAT");
   EXPECT_EQ(list.AddFile("/n/map.dat"), AddOutcome::kReplaced);
   EXPECT_TRUE(list.entries()[1].IsNewFile()) << "a carried-over entry becomes a new file";
+}
+
+TEST(FileList, UndoBringsBackDeletionsMostRecentFirstUntilTheListIsEmptied) {
+  FileList list;
+  list.AddCarriedOver("OLD.DAT", 4);
+  list.AddFile("/a/one.dat");
+  list.AddFile("/a/two.dat");
+  EXPECT_FALSE(list.CanUndo());
+  list.Delete(0);  // OLD.DAT
+  list.Delete(1);  // TWO.DAT
+  ASSERT_EQ(list.entries().size(), 1u);
+  ASSERT_EQ(list.Undo(), 1u);
+  EXPECT_EQ(list.entries()[1].entryName, "TWO.DAT");
+  EXPECT_EQ(list.entries()[1].sourcePath, "/a/two.dat");
+  ASSERT_EQ(list.Undo(), 2u);
+  EXPECT_EQ(list.entries()[2].entryName, "OLD.DAT");
+  EXPECT_EQ(list.entries()[2].directoryPosition, 4u) << "a carried-over entry comes back as one";
+  EXPECT_FALSE(list.Undo());
+
+  list.Delete(0);
+  list.Clear();
+  EXPECT_FALSE(list.CanUndo()) << "emptying the list forgets its deletions";
+  EXPECT_TRUE(list.entries().empty());
+}
+
+TEST(FileList, AnAddedFileVoidsTheDeletionsItWouldClashWith) {
+  FileList list;
+  list.AddFile("/a/road.idx");             // IDX/ROAD.IDX
+  list.AddFile("/a/map.dat");              // MAP.DAT
+  list.AddFile("/a/keep.dat");             // KEEP.DAT
+  list.Delete(0);
+  list.Delete(0);
+  list.Delete(0);
+  ASSERT_EQ(list.AddFile("/b/ROAD.IDX"), AddOutcome::kAdded);      // the same entry name
+  ASSERT_EQ(list.AddFile("/a/map.dat", "MAPS"), AddOutcome::kAdded);  // the same source, another name
+  ASSERT_EQ(list.Undo(), 2u);
+  EXPECT_EQ(list.entries()[2].entryName, "KEEP.DAT");
+  EXPECT_FALSE(list.Undo()) << "the two clashing deletions are gone";
+  EXPECT_EQ(list.entries()[0].sourcePath, "/b/ROAD.IDX");
+  EXPECT_EQ(list.entries()[1].entryName, "MAPS/MAP.DAT");
+}
+
+TEST(EntryName, StoredNamesShowAsUtf8OrElseInTheCyrillicAnsiCodePage) {
+  struct Case {
+    const char* stored;
+    const char* shown;
+  } cases[] = {
+      {"IDX/ROAD.IDX", "IDX/ROAD.IDX"},
+      {"\xd0\x9a\xd0\x90\xd0\xa0\xd0\xa2\xd0\x90.DAT", "\xd0\x9a\xd0\x90\xd0\xa0\xd0\xa2\xd0\x90.DAT"},  // UTF-8 КАРТА
+      {"\xca\xc0\xd0\xd2\xc0.DAT", "\xd0\x9a\xd0\x90\xd0\xa0\xd0\xa2\xd0\x90.DAT"},                    // 1251 КАРТА
+      {"\xa8\xb8\xb9", "\xd0\x81\xd1\x91\xe2\x84\x96"},                                                 // Ё ё №
+      {"\xc0\xff", "\xd0\x90\xd1\x8f"},                                                                // А я: both ends
+      {"A\x98", "A\xef\xbf\xbd"},                                                                        // unassigned
+  };
+  for (const Case& c : cases) EXPECT_EQ(EntryNameForDisplay(c.stored), c.shown) << c.stored;
 }
 
 TEST(FolderPrefix, TypedTextIsUpperCasedInAsciiOnlyAndBackslashesBecomeSlashes) {
@@ -93,6 +153,53 @@ TEST(FolderPrefix, PrefixesThatLeaveTheOutputFolderOrCannotBeFolderNamesAreRefus
   }
 }
 
+TEST(FolderPrefix, TheFaultNamesItsKindAndWhatIsAtFault) {
+  struct Case {
+    const char* prefix;
+    PrefixFault kind;
+    const char* detail;
+  } cases[] = {
+      {"/ABS", PrefixFault::kAbsolute, ""},
+      {"A\tB", PrefixFault::kControlCharacter, ""},
+      {"A|B", PrefixFault::kForbiddenCharacter, "|"},
+      {"C:/X", PrefixFault::kForbiddenCharacter, ":"},
+      {"A//B", PrefixFault::kEmptyFolderName, ""},
+      {"A/../B", PrefixFault::kLeavesOutputFolder, ".."},
+      {"./A", PrefixFault::kLeavesOutputFolder, "."},
+      {"OK/NAME. /B", PrefixFault::kEndsInBlankOrDot, "NAME. "},
+  };
+  for (const Case& c : cases) {
+    const std::optional<FolderPrefixFault> fault = FindFolderPrefixFault(c.prefix);
+    ASSERT_TRUE(fault) << c.prefix;
+    EXPECT_EQ(fault->kind, c.kind) << c.prefix;
+    EXPECT_EQ(fault->detail, c.detail) << c.prefix;
+  }
+}
+
+TEST(IndexType, FollowsTheCompressedEntriesAndTurnsMixedForTwoTypes) {
+  struct Case {
+    std::vector<std::uint16_t> codes;
+    std::int32_t type;
+  } cases[] = {
+      {{}, 0},
+      {{0, 0}, 0},                         // stored entries only
+      {{1, 0, 1}, 1},
+      {{0, 2}, 2},
+      {{0x0202, 0x0302}, 0x0102},          // the BMP and IDX codes are Type 2.X
+      {{0x0302, 0x0102, 0x0202}, 0x0102},
+      {{1, 2}, kMixedIndexType},
+      {{1, 2, 1}, kMixedIndexType},        // mixed stays mixed
+      {{2, 0x0102}, kMixedIndexType},
+      {{7, 0x0402, 0xFFFF}, 0},            // codes outside the five are not counted
+      {{2, 7}, 2},
+  };
+  for (const Case& c : cases) {
+    std::int32_t type = 0;
+    for (const std::uint16_t code : c.codes) type = TrackIndexType(type, code);
+    EXPECT_EQ(type, c.type) << ::testing::PrintToString(c.codes);
+  }
+}
+
 TEST(DroppedItems, DirectFilesFirstThenFolderFilesWithoutSubfoldersHiddenIncluded) {
   test::TempDir dir;
   test::WriteFile(dir / "f/b.dat", {1});
@@ -103,6 +210,7 @@ TEST(DroppedItems, DirectFilesFirstThenFolderFilesWithoutSubfoldersHiddenInclude
       ExpandDroppedItems({(dir / "f").string(), (dir / "single.dat").string(), (dir / "missing").string()});
   EXPECT_EQ(dropped.files, (std::vector<std::string>{(dir / "single.dat").string(), (dir / "f/.hidden").string(),
                                                      (dir / "f/b.dat").string()}));
+  EXPECT_EQ(dropped.directCount, 1u);
   EXPECT_EQ(dropped.skipped, (std::vector<std::string>{(dir / "missing").string()}));
 }
 

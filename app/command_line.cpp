@@ -1,0 +1,31 @@
+// The arguments of the quor-compressor program.
+#include "app/command_line.h"
+
+#include <QFileInfo>
+
+namespace quor {
+
+TCommandLine ParseCommandLine(const QStringList& arguments) {
+  TCommandLine line;
+  bool optionsEnded = false;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (!optionsEnded && argument == QLatin1String("--")) {
+      optionsEnded = true;
+    } else if (!optionsEnded && argument == QLatin1String("--screenshot-dir")) {
+      if (i + 1 >= arguments.size()) {
+        line.error = QStringLiteral("--screenshot-dir needs a folder");
+        return line;
+      }
+      line.screenshotDir = arguments[++i];
+    } else if (!optionsEnded && argument.startsWith(u'-') && argument.size() > 1) {
+      line.error = QStringLiteral("unknown option ") + argument;
+      return line;
+    } else {
+      line.items << QFileInfo(argument).absoluteFilePath();
+    }
+  }
+  return line;
+}
+
+}  // namespace quor

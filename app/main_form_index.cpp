@@ -1,0 +1,88 @@
+// Create New and Open 05.CMP: what the next run builds on, a new index or an opened one whose
+// entries are carried over.
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTreeWidget>
+
+#include <exception>
+#include <filesystem>
+
+#include "app/file_system_path.h"
+#include "app/main_form.h"
+#include "index/index_file.h"
+#include "list/index_type.h"
+#include "ui/application_title.h"
+#include "ui/dialog_runner.h"
+#include "ui/pictures.h"
+
+namespace quor {
+
+void TForm1::ShowRootAsNewIndex() {
+  QTreeWidgetItem* root = RootNode();
+  root->setIcon(0, ImageList1[pictures::kNewIndexPicture]);
+  root->setText(0, FTexts.FTextNewIndex);
+  root->setData(0, Qt::AccessibleDescriptionRole, FTexts.NewIndexNode);
+}
+
+void TForm1::ShowRootAsOpenedIndex() {
+  QTreeWidgetItem* root = RootNode();
+  root->setIcon(0, ImageList1[pictures::kOpenedIndexPicture]);
+  root->setText(0, kOpenedIndexRoot);
+  root->setData(0, Qt::AccessibleDescriptionRole, FTexts.OpenedIndexNode);
+}
+
+void TForm1::CreateNewMenuItemClick() {
+  StartPanel->hide();
+  // An index opened earlier stays open until START, the next Open 05.CMP or the close.
+  FFileList.Clear();
+  setWindowTitle(ApplicationTitle());
+  ShowRootAsNewIndex();
+  FinishListChange();
+  FIndexType = 0;
+  ResetListCounters();
+}
+
+void TForm1::OpenCmpMenuItemClick() {
+  StartPanel->hide();
+  OpenCmpDlg->setWindowTitle(OpenCmpMenuItem->text());
+  OpenCmpDlg->selectFile(kOpenedIndexRoot);
+  if (FDialogRunner->Exec(*OpenCmpDlg) != QDialog::Accepted) return;
+  const QStringList chosen = OpenCmpDlg->selectedFiles();
+  if (chosen.isEmpty()) return;
+  OpenIndexFile(QDir::toNativeSeparators(chosen.first()));
+}
+
+void TForm1::OpenIndexFile(const QString& path) {
+  ResetListCounters();
+  FFileList.Clear();
+  // The index opened before is closed before the next one is opened.
+  FOpenedIndex.reset();
+  FIndexType = 0;
+  try {
+    auto index = std::make_unique<IndexReader>(std::filesystem::path(ToFileSystemPath(path)));
+    const DirectoryListing listing = index->ReadIndexDirectory();
+    if (listing.damage) throw *listing.damage;
+    for (const DirectoryEntry& entry : listing.entries) {
+      FFileList.AddCarriedOver(entry.name, entry.position);
+      FIndexType = TrackIndexType(FIndexType, entry.typeCode);
+    }
+    FOpenedIndex = std::move(index);
+  } catch (const std::exception& failure) {
+    // Nothing of a file that cannot be read to its end is carried over: the window is back at
+    // a new index, so that neither the list nor the caption names an index that is not open.
+    FFileList.Clear();
+    FIndexType = 0;
+    setWindowTitle(ApplicationTitle());
+    ShowRootAsNewIndex();
+    FinishListChange();
+    ShowMessageBox(OpenCmpMenuItem->text(), QString::fromUtf8(failure.what()));
+    return;
+  }
+  ShowRootAsOpenedIndex();
+  FinishListChange();
+  setWindowTitle(ApplicationTitle() + QStringLiteral("   ") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
+
+}  // namespace quor

@@ -1,0 +1,207 @@
+// Tests of what the window tells screen readers and UI automation: every control, menu item,
+// list node and dialog button has a name (its caption, or a descriptive name for a picture or a
+// bar) in the current language, and the buttons can be pressed through the accessibility layer.
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleValueInterface>
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+#include "app/main_form.h"
+#include "tests/gui/scripted_dialogs.h"
+#include "tests/gui/temporary_store.h"
+#include "ui/about_panel.h"
+#include "ui/define_type_form.h"
+#include "ui/flat_button.h"
+#include "ui/panel_button.h"
+#include "ui/settings_panel.h"
+
+using quor::TForm1;
+
+namespace {
+
+// Roles a user acts on or reads, which must never be nameless.
+bool MustBeNamed(QAccessible::Role role) {
+  switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::Slider:
+    case QAccessible::MenuItem:
+    case QAccessible::TreeItem:
+    case QAccessible::ProgressBar:
+    case QAccessible::Graphic:
+    case QAccessible::Tree:
+    case QAccessible::PopupMenu:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Calls `visit` for the interface and everything below it, hidden parts included: a hidden
+// overlay or menu must be named before it is shown.
+void Walk(QAccessibleInterface* iface, const std::function<void(QAccessibleInterface*)>& visit, int depth = 0) {
+  if (!iface || depth > 12) return;
+  visit(iface);
+  for (int i = 0; i < iface->childCount(); ++i) Walk(iface->child(i), visit, depth + 1);
+}
+
+QString Describe(QAccessibleInterface* iface) {
+  const QObject* object = iface->object();
+  return QStringLiteral("role %1 of %2").arg(int(iface->role())).arg(object ? object->objectName() : QStringLiteral("?"));
+}
+
+QAccessibleInterface* Accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+
+QString NameOf(QObject* object) { return Accessible(object)->text(QAccessible::Name); }
+
+}  // namespace
+
+class TestAccessibility : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TemporaryStore> FStore;
+  std::unique_ptr<QTemporaryDir> FFiles;
+
+  // The names of everything a user acts on or reads in the window, its menus and overlays,
+  // the type dialog included; fails on a nameless one.
+  void ExpectEveryControlNamed(TForm1& form) {
+    int named = 0;
+    const auto check = [&](QAccessibleInterface* iface) {
+      if (!MustBeNamed(iface->role())) return;
+      QVERIFY2(!iface->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(Describe(iface)));
+      ++named;
+    };
+    Walk(Accessible(&form), check);
+    for (QWidget* apart : std::initializer_list<QWidget*>{form.PopupMenu1, form.DefineTypeForm}) {
+      Walk(Accessible(apart), check);
+    }
+    // Four buttons, two panel buttons, three type buttons, four bars and the progress bar, a
+    // check box, the list with its root and one node, the start and About pictures, the menu
+    // bar's six entries, and the File, Edit and context menus with their nine items.
+    QVERIFY2(named >= 38, qPrintable(QString::number(named)));
+  }
+
+ private slots:
+  void init() {
+    FStore = std::make_unique<TemporaryStore>();
+    FFiles = std::make_unique<QTemporaryDir>();
+    QVERIFY(FStore->isValid() && FFiles->isValid());
+  }
+
+  void everyControlMenuItemAndNodeHasANameInEitherLanguage_data() {
+    QTest::addColumn<qint32>("language");
+    QTest::newRow("English") << 0;
+    QTest::newRow("Russian") << 1;
+  }
+  void everyControlMenuItemAndNodeHasANameInEitherLanguage() {
+    QFETCH(qint32, language);
+    TForm1 form;
+    form.SetLanguage(language);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QFile file(FFiles->filePath(QStringLiteral("road.idx")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    form.AddDroppedItems({file.fileName()});
+    QCoreApplication::processEvents();  // the tree lays out its new rows
+    ExpectEveryControlNamed(form);
+  }
+
+  void namesAreTheCaptionsOfTheCurrentLanguage() {
+    TForm1 form;
+    form.show();
+    QCOMPARE(NameOf(form.AddFilesBtn), QStringLiteral("Add File(s)"));
+    QCOMPARE(NameOf(form.StartBtn), QStringLiteral("START"));
+    QCOMPARE(NameOf(form.SettingsPanel->CmpLevelTrackBar), QStringLiteral("Compression Level (Type 2)"));
+    QCOMPARE(NameOf(form.SettingsPanel->OkPanelBtn), QStringLiteral("OK"));
+    QCOMPARE(NameOf(form.StartPanel), QStringLiteral("Quor Compressor start picture"));
+    QCOMPARE(NameOf(form.ProgressBar1), QStringLiteral("Progress"));
+    QCOMPARE(NameOf(form.TreeView1), QStringLiteral("File list"));
+    form.SetLanguage(1);
+    QCOMPARE(NameOf(form.AddFilesBtn), QStringLiteral("Добавить"));
+    QCOMPARE(NameOf(form.SettingsPanel->ThreadsTrackBar), QStringLiteral("Количество потоков"));
+    QCOMPARE(NameOf(form.SettingsPanel->DefaultPanelBtn), QStringLiteral("По умолчанию"));
+    QCOMPARE(NameOf(form.ProgressBar1), QStringLiteral("Ход выполнения"));
+    QCOMPARE(NameOf(form.AboutPanel->PictureImage), QStringLiteral("Рисунок Quor Compressor"));
+  }
+
+  void barsGiveTheirValue() {
+    TForm1 form;
+    form.SettingsPanel->MaxCharsTrackBar->setValue(200);
+    form.ProgressBar1->setValue(40);
+    QCOMPARE(Accessible(form.SettingsPanel->MaxCharsTrackBar)->valueInterface()->currentValue().toInt(), 200);
+    QCOMPARE(Accessible(form.ProgressBar1)->valueInterface()->currentValue().toInt(), 40);
+  }
+
+  void listNodesTellTheirKindBesideTheirText() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QFile file(FFiles->filePath(QStringLiteral("map.dat")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    form.AddDroppedItems({file.fileName()});
+    QCoreApplication::processEvents();  // the tree lays out its new rows
+    QTreeWidgetItem* node = form.RootNode()->child(0);
+    QCOMPARE(node->text(0), QStringLiteral("MAP.DAT     |->  ") + file.fileName());
+    QCOMPARE(node->data(0, Qt::AccessibleDescriptionRole).toString(), QStringLiteral("New file, compressed by the next run"));
+    QCOMPARE(form.RootNode()->data(0, Qt::AccessibleDescriptionRole).toString(), QStringLiteral("New index"));
+    // The tree reports the node under its text.
+    bool found = false;
+    Walk(Accessible(form.TreeView1), [&](QAccessibleInterface* iface) {
+      found |= iface->role() == QAccessible::TreeItem && iface->text(QAccessible::Name) == node->text(0);
+    });
+    QVERIFY(found);
+    form.SetLanguage(1);
+    QCOMPARE(node->data(0, Qt::AccessibleDescriptionRole).toString(),
+             QStringLiteral("Новый файл, будет сжат при следующем запуске"));
+  }
+
+  void panelButtonsArePressableButtons() {
+    TForm1 form;
+    form.show();
+    form.SettingsMenuItemClick();
+    form.SettingsPanel->MaxCharsTrackBar->setValue(100);
+    QAccessibleInterface* defaultButton = Accessible(form.SettingsPanel->DefaultPanelBtn);
+    QCOMPARE(defaultButton->role(), QAccessible::Button);
+    QAccessibleActionInterface* actions = defaultButton->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(form.SettingsPanel->MaxCharsTrackBar->value(), 168);
+    QVERIFY(!form.SettingsPanel->isVisible());
+  }
+
+  void theTypeDialogsButtonsAreNamedAndPressable() {
+    TForm1 form;
+    quor::TDefineTypeForm& dialog = *form.DefineTypeForm;
+    dialog.SetFadeStepMs(0);
+    QCOMPARE(NameOf(dialog.Type2XBtn), QStringLiteral("Type 2.X - Aisin, Generation 6"));
+    TScriptedDialogs dialogs;
+    dialogs.Then([&](QDialog& shown) {
+      shown.show();
+      Accessible(dialog.Type20Btn)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      // A pressed button clicks a moment later, as if held down briefly.
+      if (!QTest::qWaitFor([&] { return !shown.isVisible(); })) return int(QDialog::Rejected);
+      return shown.result();
+    });
+    form.SetDialogRunner(&dialogs);
+    QCOMPARE(form.AskCompressionType(), std::optional<quint16>(2));
+  }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "test_accessibility.moc"

@@ -1,0 +1,325 @@
+// Tests of Create New, Open 05.CMP and the output folder: the carried-over nodes, the root, the
+// caption, the index type, damaged files, and the folder browser with the remembered folder.
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_form.h"
+#include "index/index_file.h"
+#include "tests/gui/scripted_dialogs.h"
+#include "tests/gui/temporary_store.h"
+#include "ui/define_type_form.h"
+#include "ui/pictures.h"
+
+using quor::TForm1;
+
+namespace {
+
+struct StoredEntry {
+  std::string name;
+  std::uint16_t typeCode;  // 0: stored, without a header record
+};
+
+}  // namespace
+
+class TestOpenedIndex : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TemporaryStore> FStore;
+  std::unique_ptr<QTemporaryDir> FFiles;
+  std::unique_ptr<TScriptedDialogs> FDialogs;
+  std::unique_ptr<TForm1> FForm;
+
+  TForm1& Form() { return *FForm; }
+
+  // Writes an index of these entries in this order; compressed entries get a small record.
+  QString WriteIndex(const QString& relative, const std::vector<StoredEntry>& entries) {
+    const QString path = FFiles->filePath(relative);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const std::vector<std::uint8_t> record(18, 0);
+    std::vector<quor::IndexEntryToWrite> toWrite;
+    for (const StoredEntry& e : entries) {
+      toWrite.push_back({e.name, e.typeCode, e.typeCode ? std::span(record) : std::span<const std::uint8_t>()});
+    }
+    quor::WriteIndexFile(QFile::encodeName(path).toStdString(), toWrite);
+    return path;
+  }
+
+  QString WriteBytes(const QString& relative, const QByteArray& bytes) {
+    const QString path = FFiles->filePath(relative);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot create %s", qPrintable(path));
+    file.write(bytes);
+    return path;
+  }
+
+  QString MakeFile(const QString& relative) { return WriteBytes(relative, QByteArrayLiteral("x")); }
+
+  void Open(const QString& path) {
+    FDialogs->Then(ChooseFiles({path}));
+    Form().OpenCmpMenuItem->trigger();
+    QCoreApplication::processEvents();  // the menu command runs once the trigger is answered
+    QVERIFY(FDialogs->AllAnswered());
+  }
+
+  QStringList NodeTexts() {
+    QStringList texts;
+    for (int i = 0; i < Form().RootNode()->childCount(); ++i) texts << Form().RootNode()->child(i)->text(0);
+    return texts;
+  }
+
+  bool RootShows(quor::pictures::ListPicture picture) {
+    return Form().RootNode()->icon(0).cacheKey() == Form().ImageList1[picture].cacheKey();
+  }
+
+ private slots:
+  void init() {
+    FStore = std::make_unique<TemporaryStore>();
+    FFiles = std::make_unique<QTemporaryDir>();
+    QVERIFY(FStore->isValid() && FFiles->isValid());
+    FDialogs = std::make_unique<TScriptedDialogs>();
+    FForm = std::make_unique<TForm1>();
+    FForm->SetDialogRunner(FDialogs.get());
+    FForm->show();
+  }
+
+  void cleanup() {
+    QCOMPARE(FDialogs->Unexpected, 0);
+    FForm.reset();
+  }
+
+  void theOpenDialogOffers05CmpAmongCmpFiles() {
+    const QString index = WriteIndex(QStringLiteral("05.CMP"), {{"A.DAT", 2}});
+    FDialogs->Then(Inspect(
+        [](QDialog& dialog) {
+          auto& files = static_cast<QFileDialog&>(dialog);
+          QCOMPARE(files.fileMode(), QFileDialog::ExistingFile);
+          QCOMPARE(files.nameFilters(), QStringList{QStringLiteral("CMP files (*.CMP)")});
+          QCOMPARE(files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QStringLiteral("05.CMP"));
+          QCOMPARE(files.windowTitle(), QStringLiteral("Open 05.CMP"));
+        },
+        ChooseFiles({index})));
+    Form().OpenCmpMenuItem->trigger();
+    QCoreApplication::processEvents();  // the menu command runs once the trigger is answered
+    QVERIFY(FDialogs->AllAnswered());
+    QVERIFY(!Form().StartPanel->isVisible());
+    QCOMPARE(NodeTexts(), QStringList{QStringLiteral("A.DAT")});
+  }
+
+  void openingListsTheCarriedOverEntriesInListOrder() {
+    const QString index = WriteIndex(QStringLiteral("maps/05.CMP"),
+                                     {{"IDX/ROAD.IDX", 0x0302}, {"Z.DAT", 0}, {"BMP/LOGO.BMP", 0x0202}, {"A.DAT", 0x0102}});
+    Open(index);
+    QCOMPARE(NodeTexts(), (QStringList{QStringLiteral("A.DAT"), QStringLiteral("Z.DAT"), QStringLiteral("BMP/LOGO.BMP"),
+                                       QStringLiteral("IDX/ROAD.IDX")}));
+    for (int i = 0; i < 4; ++i) {
+      QTreeWidgetItem* node = Form().RootNode()->child(i);
+      QCOMPARE(node->icon(0).cacheKey(), Form().ImageList1[quor::pictures::kCarriedOverPicture].cacheKey());
+      QVERIFY(!Form().List().entries()[std::size_t(i)].IsNewFile());
+    }
+    QCOMPARE(Form().RootNode()->text(0), QStringLiteral("05.CMP"));
+    QVERIFY(RootShows(quor::pictures::kOpenedIndexPicture));
+    QVERIFY(Form().RootNode()->isExpanded());
+    QCOMPARE(Form().windowTitle(), QStringLiteral("Quor Compressor   ") + QDir::toNativeSeparators(index));
+    QCOMPARE(Form().StatusBar1->text(), QStringLiteral("4 file(s)"));
+    QVERIFY2(!Form().StartBtn->isEnabled(), "carried-over entries alone cannot be started");
+    QVERIFY(Form().OpenCmpMenuItem->isEnabled());
+    QCOMPARE(Form().IndexType(), 0x0102);
+    QVERIFY(Form().OpenedIndex() != nullptr);
+    // The directory positions of the opened file go with the entries, whatever their order now.
+    const quor::DirectoryListing listing = Form().OpenedIndex()->ReadIndexDirectory();
+    for (const quor::DirectoryEntry& d : listing.entries) {
+      bool found = false;
+      for (const auto& e : Form().List().entries()) found |= e.entryName == d.name && e.directoryPosition == d.position;
+      QVERIFY2(found, d.name.c_str());
+    }
+  }
+
+  void theIndexTypeIsMarkedInTheTypeDialog_data() {
+    QTest::addColumn<QList<int>>("codes");
+    QTest::addColumn<int>("indexType");
+    QTest::newRow("stored only") << QList<int>{0, 0} << 0;
+    QTest::newRow("Type 1.0") << QList<int>{1, 0, 1} << 1;
+    QTest::newRow("Type 1.0 and 2.0") << QList<int>{1, 2} << -1;
+    QTest::newRow("BMP and IDX codes of Type 2.X") << QList<int>{0x0202, 0x0302} << 0x0102;
+  }
+  void theIndexTypeIsMarkedInTheTypeDialog() {
+    QFETCH(QList<int>, codes);
+    QFETCH(int, indexType);
+    std::vector<StoredEntry> entries;
+    for (int i = 0; i < codes.size(); ++i) entries.push_back({"F" + std::to_string(i) + ".DAT", std::uint16_t(codes[i])});
+    Open(WriteIndex(QStringLiteral("05.CMP"), entries));
+    QCOMPARE(Form().IndexType(), indexType);
+    Form().DefineTypeForm->SetFadeStepMs(0);
+    FDialogs->Then(Cancel());
+    Form().AskCompressionType();
+    QCOMPARE(Form().DefineTypeForm->MarkedType(), indexType);
+  }
+
+  void cancellingTheOpenDialogChangesNothing() {
+    Open(WriteIndex(QStringLiteral("05.CMP"), {{"A.DAT", 1}}));
+    const quor::IndexReader* opened = Form().OpenedIndex();
+    FDialogs->Then(Cancel());
+    Form().OpenCmpMenuItemClick();
+    QCOMPARE(NodeTexts(), QStringList{QStringLiteral("A.DAT")});
+    QCOMPARE(Form().RootNode()->text(0), QStringLiteral("05.CMP"));
+    QCOMPARE(Form().IndexType(), 1);
+    QCOMPARE(Form().OpenedIndex(), opened);
+  }
+
+  void aSecondIndexTakesThePlaceOfTheFirst() {
+    Open(WriteIndex(QStringLiteral("one/05.CMP"), {{"ONE.DAT", 1}}));
+    const QString second = WriteIndex(QStringLiteral("two/05.CMP"), {{"TWO.DAT", 2}});
+    Open(second);
+    QCOMPARE(NodeTexts(), QStringList{QStringLiteral("TWO.DAT")});
+    QCOMPARE(QString::fromStdString(Form().OpenedIndex()->path().string()), second);
+    QCOMPARE(Form().IndexType(), 2);
+  }
+
+  void createNewEmptiesTheListButKeepsTheIndexOpen() {
+    Open(WriteIndex(QStringLiteral("05.CMP"), {{"A.DAT", 1}, {"B.DAT", 1}}));
+    Form().SetLanguage(1);
+    Form().CreateNewMenuItem->trigger();
+    QCOMPARE(Form().RootNode()->childCount(), 0);
+    QCOMPARE(Form().RootNode()->text(0), QStringLiteral("Новый 05.CMP"));
+    QVERIFY(RootShows(quor::pictures::kNewIndexPicture));
+    QCOMPARE(Form().windowTitle(), QStringLiteral("Quor Compressor"));
+    QCOMPARE(Form().StatusBar1->text(), QStringLiteral("0 file(s)"));
+    QCOMPARE(Form().IndexType(), 0);
+    QVERIFY2(Form().OpenedIndex() != nullptr, "the index stays open until START, the next Open or the close");
+    QVERIFY(Form().OpenCmpMenuItem->isEnabled());
+  }
+
+  void aNewFileReplacesACarriedOverEntryOfItsName() {
+    Open(WriteIndex(QStringLiteral("05.CMP"), {{"MAP.DAT", 2}, {"OTHER.DAT", 2}}));
+    const QString file = MakeFile(QStringLiteral("map.dat"));
+    FDialogs->Then(ChooseFiles({file}));
+    Form().AddFilesBtnClick();
+    QCOMPARE(NodeTexts(), (QStringList{QStringLiteral("MAP.DAT     |->  ") + file, QStringLiteral("OTHER.DAT")}));
+    QCOMPARE(Form().RootNode()->child(0)->icon(0).cacheKey(),
+             Form().ImageList1[quor::pictures::kNewFilePicture].cacheKey());
+    QVERIFY(Form().StartBtn->isEnabled());
+    QVERIFY(!Form().OpenCmpMenuItem->isEnabled());
+    QCOMPARE(Form().FilesAddedPanel->text(), QStringLiteral("1 File(s) added or replaced."));
+  }
+
+  void storedNamesThatAreNotUtf8ShowInTheCyrillicCodePage() {
+    Open(WriteIndex(QStringLiteral("05.CMP"), {{"\xca\xc0\xd0\xd2\xc0.DAT", 0}, {"\xd0\x94\xd0\x9e\xd0\xa0\xd0\x9e\xd0\x93\xd0\x98.IDX", 0}}));
+    QCOMPARE(NodeTexts(), (QStringList{QStringLiteral("ДОРОГИ.IDX"), QStringLiteral("КАРТА.DAT")}));
+    // The entry keeps the bytes it was stored with, for the next index.
+    QCOMPARE(Form().List().entries()[1].entryName, std::string("\xca\xc0\xd0\xd2\xc0.DAT"));
+  }
+
+  void aDamagedOrForeignFileIsReportedAndLeavesANewIndex_data() {
+    QTest::addColumn<QByteArray>("bytes");  // empty: the file does not exist
+    QTest::addColumn<QString>("words");
+    QTest::newRow("directory cut short") << QByteArray("\0\0\0\2\0\0\0\0\0\0\0\5A.D", 15) << QStringLiteral("damaged index");
+    QTest::newRow("text, not an index") << QByteArray("hello, this is not an index") << QStringLiteral("damaged index");
+    QTest::newRow("shorter than a count") << QByteArray("\0\0", 2) << QStringLiteral("damaged index");
+    QTest::newRow("missing file") << QByteArray() << QStringLiteral("No such file");
+  }
+  void aDamagedOrForeignFileIsReportedAndLeavesANewIndex() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, words);
+    Open(WriteIndex(QStringLiteral("good/05.CMP"), {{"GOOD.DAT", 1}}));
+    const QString bad = bytes.isEmpty() ? FFiles->filePath(QStringLiteral("gone.CMP")) : WriteBytes(QStringLiteral("bad.CMP"), bytes);
+    FDialogs->Then(PressOk());
+    Form().OpenIndexFile(bad);
+    QVERIFY(FDialogs->AllAnswered());
+    QCOMPARE(FDialogs->Seen.back().name, QStringLiteral("MessageBox"));
+    QCOMPARE(FDialogs->Seen.back().title, QStringLiteral("Open 05.CMP"));
+    QVERIFY2(FDialogs->Seen.back().text.contains(words), qPrintable(FDialogs->Seen.back().text));
+    QVERIFY2(FDialogs->Seen.back().text.contains(bad), "the reader names the file");
+    QCOMPARE(Form().RootNode()->childCount(), 0);
+    QCOMPARE(Form().RootNode()->text(0), QStringLiteral("New 05.CMP"));
+    QVERIFY(RootShows(quor::pictures::kNewIndexPicture));
+    QCOMPARE(Form().windowTitle(), QStringLiteral("Quor Compressor"));
+    QCOMPARE(Form().StatusBar1->text(), QStringLiteral("0 file(s)"));
+    QVERIFY(!Form().StartBtn->isEnabled());
+    QVERIFY(Form().OpenCmpMenuItem->isEnabled());
+    QCOMPARE(Form().IndexType(), 0);
+    QCOMPARE(Form().OpenedIndex(), nullptr);
+  }
+
+  void theOpenedRootKeepsItsNameAcrossLanguages() {
+    Open(WriteIndex(QStringLiteral("05.CMP"), {{"A.DAT", 1}}));
+    Form().SetLanguage(1);
+    QCOMPARE(Form().RootNode()->text(0), QStringLiteral("05.CMP"));
+    QCOMPARE(Form().RootNode()->data(0, Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Открытый индекс"));
+  }
+
+  void theBrowserPreselectsTheRememberedFolderAndTheChoiceIsKept_data() {
+    QTest::addColumn<qint32>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("English") << 0 << QStringLiteral("Select folder for saving the compressed files")
+                             << QStringLiteral("Output Folder: ");
+    QTest::newRow("Russian") << 1 << QStringLiteral("Выберите папку для сохранения сжатых файлов")
+                             << QStringLiteral("Выходная папка: ");
+  }
+  void theBrowserPreselectsTheRememberedFolderAndTheChoiceIsKept() {
+    QFETCH(qint32, language);
+    QFETCH(QString, title);
+    QFETCH(QString, label);
+    Form().SetLanguage(language);
+    const QString remembered = FFiles->filePath(QStringLiteral("out/last"));
+    const QString chosen = FFiles->filePath(QStringLiteral("out/new"));
+    QDir().mkpath(remembered);
+    QDir().mkpath(chosen);
+    QSettings(FStore->StoreFile(), QSettings::IniFormat).setValue(QStringLiteral("CmpFolder"), remembered);
+
+    FDialogs->Then(Inspect(
+        [&](QDialog& dialog) {
+          auto& browser = static_cast<QFileDialog&>(dialog);
+          QCOMPARE(browser.windowTitle(), title);
+          QCOMPARE(browser.fileMode(), QFileDialog::Directory);
+          QVERIFY(browser.testOption(QFileDialog::ShowDirsOnly));
+          QCOMPARE(browser.selectedFiles(), QStringList{remembered});
+        },
+        ChooseFolder(chosen)));
+    Form().OutFolderBtn->click();
+    QVERIFY(FDialogs->AllAnswered());
+    QCOMPARE(Form().OutputFolder(), chosen);
+    QCOMPARE(Form().Label1->text(), label + chosen);
+    QCOMPARE(QSettings(FStore->StoreFile(), QSettings::IniFormat).value(QStringLiteral("CmpFolder")).toString(), chosen);
+
+    // Cancelling changes nothing; a language switch puts the drop hint back but keeps the folder.
+    FDialogs->Then(Inspect([&](QDialog& dialog) { QCOMPARE(static_cast<QFileDialog&>(dialog).selectedFiles(), QStringList{chosen}); },
+                           Cancel()));
+    QVERIFY(!Form().ChooseOutputFolder());
+    QCOMPARE(Form().Label1->text(), label + chosen);
+    Form().SetLanguage(language);
+    QCOMPARE(Form().Label1->text(), Form().Texts().Label1);
+    QCOMPARE(Form().OutputFolder(), chosen);
+  }
+
+  void aFreshStartHasNoOutputFolderWhateverIsRemembered() {
+    QSettings(FStore->StoreFile(), QSettings::IniFormat).setValue(QStringLiteral("CmpFolder"), FFiles->path());
+    TForm1 fresh;
+    QCOMPARE(fresh.OutputFolder(), QString());
+    // Without a remembered folder the browser opens without a selection.
+    QSettings(FStore->StoreFile(), QSettings::IniFormat).remove(QStringLiteral("CmpFolder"));
+    fresh.SetDialogRunner(FDialogs.get());
+    FDialogs->Then(Inspect([](QDialog& dialog) {
+      QCOMPARE(static_cast<QFileDialog&>(dialog).findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QString());
+    }, Cancel()));
+    QVERIFY(!fresh.ChooseOutputFolder());
+  }
+};
+
+QTEST_MAIN(TestOpenedIndex)
+#include "test_opened_index.moc"
