@@ -158,6 +158,24 @@ std::pair<double, double> BestOf(int rounds, A a, B b) {
   return {bestA, bestB};
 }
 
+// Times a run against its raw baseline, alternating, and prints both and their ratio. Gives
+// the run's best time.
+template <typename Raw, typename Run>
+double CompareWithRaw(const char* library, double target, double mb, int rounds, Raw raw, Run run) {
+  double compressAlone = 1e30;
+  const auto [rawTime, runTime] = BestOf(rounds, raw, [&] {
+    const RunTimes t = run();
+    compressAlone = std::min(compressAlone, t.compress);
+    return t.total;
+  });
+  std::printf("raw %-10s             : %7.1f MB/s\n", library, mb / rawTime);
+  std::printf("run, %-10s backend    : %7.1f MB/s (compression alone %7.1f MB/s)\n", library, mb / runTime,
+              mb / compressAlone);
+  std::printf("ratio run / raw %-10s : %7.3f (compression alone %.3f; target >= %.2f)\n", library,
+              rawTime / runTime, rawTime / compressAlone, target);
+  return runTime;
+}
+
 void Scaling(const Options& o, const fs::path& dir) {
   const Bytes data = MapLikeData(o.mebibytes << 20, 1);
   quor::test::WriteFile(dir / "in" / "MAP.DAT", data);
@@ -202,35 +220,15 @@ void Corpus(const Options& o, const fs::path& dir) {
   std::printf("== corpus: %zu files, %zu MiB, %d thread(s)\n", files.size(), o.mebibytes, o.threads);
 
   quor::CompressSettings zlib{quor::kType2, {}, {}};
-  RunTimes runZlib{1e30, 1e30};
-  const auto [raw, ours] = BestOf(
-      o.rounds, [&] { return TimeRaw(files, o.threads, RawZlib); },
-      [&] {
-        const RunTimes t = TimeRun(plan, zlib, o.threads);
-        runZlib.compress = std::min(runZlib.compress, t.compress);
-        return t.total;
-      });
-  std::printf("raw zlib deflate          : %7.1f MB/s\n", mb / raw);
-  std::printf("run, zlib backend         : %7.1f MB/s (compression alone %7.1f MB/s)\n", mb / ours, mb / runZlib.compress);
-  std::printf("ratio run / raw zlib      : %7.3f (compression alone %.3f; target >= 0.95)\n", raw / ours,
-              raw / runZlib.compress);
+  CompareWithRaw("zlib", 0.95, mb, o.rounds, [&] { return TimeRaw(files, o.threads, RawZlib); },
+                 [&] { return TimeRun(plan, zlib, o.threads); });
 
 #ifdef QUOR_HAVE_LIBDEFLATE
   quor::CompressSettings fast = zlib;
   fast.gzip.backend = quor::DeflateBackendKind::kLibdeflate;
-  RunTimes runFast{1e30, 1e30};
-  const auto [rawFast, oursFast] = BestOf(
-      o.rounds, [&] { return TimeRaw(files, o.threads, RawLibdeflate); },
-      [&] {
-        const RunTimes t = TimeRun(plan, fast, o.threads);
-        runFast.compress = std::min(runFast.compress, t.compress);
-        return t.total;
-      });
-  std::printf("raw libdeflate            : %7.1f MB/s\n", mb / rawFast);
-  std::printf("run, libdeflate backend   : %7.1f MB/s (compression alone %7.1f MB/s)\n", mb / oursFast,
-              mb / runFast.compress);
-  std::printf("ratio run / raw libdeflate: %7.3f (compression alone %.3f; target >= 0.9)\n", rawFast / oursFast,
-              rawFast / runFast.compress);
+  const double oursFast =
+      CompareWithRaw("libdeflate", 0.9, mb, o.rounds, [&] { return TimeRaw(files, o.threads, RawLibdeflate); },
+                     [&] { return TimeRun(plan, fast, o.threads); });
 
   if (std::system("command -v bgzip >/dev/null 2>&1") != 0) {
     std::printf("bgzip: not installed (Debian's tabix); skipped\n");

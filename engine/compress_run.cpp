@@ -27,7 +27,8 @@ namespace quor {
 
 namespace fs = std::filesystem;
 
-// A chunk between the worker that encodes it and the writer of its file.
+// A chunk between the worker that encodes it and the writer of its file. Written tasks go back
+// to the run's spares, so that their buffers serve the next chunks.
 struct ChunkTask {
   EntryRun* entry = nullptr;
   std::int32_t index = 0;
@@ -180,15 +181,23 @@ void CompressRun::WorkerLoop(int workerIndex) {
     std::int32_t index = 0;
     if (stop_ || allTaken_ || !TakeNextChunk(entry, index)) break;
     ++chunksInFlight_;
+    std::unique_ptr<ChunkTask> task;
+    if (spareTasks_.empty()) {
+      task = std::make_unique<ChunkTask>();
+    } else {
+      task = std::move(spareTasks_.back());
+      spareTasks_.pop_back();
+    }
     lock.unlock();
 
-    auto task = std::make_unique<ChunkTask>();
     task->entry = entry;
     task->index = index;
     CompressChunk(*task, encoder);
-    Deliver(std::move(task));
+    std::vector<std::unique_ptr<ChunkTask>> spent;
+    Deliver(std::move(task), spent);
 
     lock.lock();
+    for (auto& t : spent) spareTasks_.push_back(std::move(t));
     --chunksInFlight_;
     changed_.notify_all();
   }
@@ -256,15 +265,19 @@ void CompressRun::CompressChunk(ChunkTask& task, ChunkEncoder& encoder) {
   }
 }
 
-void CompressRun::Deliver(std::unique_ptr<ChunkTask> task) {
+void CompressRun::Deliver(std::unique_ptr<ChunkTask> task, std::vector<std::unique_ptr<ChunkTask>>& spent) {
   EntryRun& entry = *task->entry;
   std::lock_guard writeLock(entry.writeMutex);
-  if (entry.state != EntryState::kRunning || stop_) return;
+  if (entry.state != EntryState::kRunning || stop_) {
+    spent.push_back(std::move(task));
+    return;
+  }
   entry.waiting.emplace(task->index, std::move(task));
   try {
     for (auto next = entry.waiting.find(entry.chunksDone); next != entry.waiting.end();
          next = entry.waiting.find(entry.chunksDone)) {
       entry.writer->Append(next->second->bytes, next->second->encoded);
+      spent.push_back(std::move(next->second));
       entry.waiting.erase(next);
       entry.chunksDone.fetch_add(1, std::memory_order_release);
     }

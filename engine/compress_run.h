@@ -128,7 +128,8 @@ class CompressRun {
   bool TakeNextChunk(EntryRun*& entry, std::int32_t& chunkIndex);
   void OpenEntry(EntryRun& entry);
   void CompressChunk(ChunkTask& task, class ChunkEncoder& encoder);
-  void Deliver(std::unique_ptr<ChunkTask> task);
+  // Hands a compressed chunk to its entry's writer; `spent` receives the tasks done with.
+  void Deliver(std::unique_ptr<ChunkTask> task, std::vector<std::unique_ptr<ChunkTask>>& spent);
   void FinishEntry(EntryRun& entry);
   void FailEntry(EntryRun& entry, const std::string& message);
   void SpawnWorkersUpTo(int count);  // under mutex_
@@ -153,6 +154,7 @@ class CompressRun {
   std::size_t nextEntry_ = 0;
   std::int32_t nextChunk_ = 0;
   bool allTaken_ = false;
+  std::vector<std::unique_ptr<ChunkTask>> spareTasks_;
   bool finished_ = false;
   std::function<void()> onFinished_;
   std::atomic<bool> stop_{false};  // read by workers between chunks and by the plain copy
