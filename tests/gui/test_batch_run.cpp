@@ -15,7 +15,6 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTableWidget>
@@ -24,14 +23,13 @@
 #include <QTreeWidget>
 
 #include <functional>
-#include <iterator>
 #include <memory>
 
 #include "app/main_form.h"
 #include "engine/folder_lock.h"
+#include "tests/gui/sample_files.h"
 #include "tests/gui/scripted_dialogs.h"
 #include "tests/gui/temporary_store.h"
-#include "ui/define_type_form.h"
 #include "ui/percent_bar_delegate.h"
 #include "ui/settings_panel.h"
 
@@ -60,45 +58,6 @@ FolderContents ContentsOf(const QString& path) {
     contents.insert(relative, file.readAll());
   }
   return contents;
-}
-
-// Place names and numbers: deflate at level 9 finds many matches in such text and works long
-// on every chunk, which keeps a run going long enough to watch it and to cancel it.
-QByteArray MapText(qsizetype size, quint32 seed) {
-  static const char* const kWords[] = {"ROAD",  "STREET", "AVENUE", "LEXUS",  "COVERAGE", "MOSCOW", "BERLIN",
-                                       "KYOTO", "NORTH",  "SOUTH",  "BRIDGE", "TUNNEL",   "EXIT",   "JUNCTION"};
-  QRandomGenerator random(seed);
-  QByteArray text;
-  text.reserve(size + 32);
-  while (text.size() < size) {
-    text += kWords[random.bounded(static_cast<int>(std::size(kWords)))];
-    text += ' ';
-    text += QByteArray::number(random.bounded(100000));
-    text += random.bounded(8) == 0 ? '\n' : ';';
-  }
-  text.truncate(size);
-  return text;
-}
-
-QByteArray NoiseBytes(qsizetype size, quint32 seed) {
-  QRandomGenerator random(seed);
-  QByteArray bytes(size, Qt::Uninitialized);
-  for (char& b : bytes) b = static_cast<char>(random.bounded(256));
-  return bytes;
-}
-
-// Presses the type's button in the type dialog, without the fade.
-TScriptedDialogs::Answer ChooseType(quint16 code) {
-  return [code](QDialog& dialog) {
-    auto& types = static_cast<quor::TDefineTypeForm&>(dialog);
-    types.SetFadeStepMs(0);
-    switch (code) {
-      case 1: types.Type10BtnClick(); break;
-      case 2: types.Type20BtnClick(); break;
-      default: types.Type2XBtnClick(); break;
-    }
-    return dialog.result();
-  };
 }
 
 // The command line's name of a type code.
@@ -381,7 +340,7 @@ class TestBatchRun : public QObject {
     const QStringList names{QStringLiteral("A.DAT"), QStringLiteral("B.DAT"), QStringLiteral("C.DAT")};
     QStringList files;
     for (int i = 0; i < names.size(); ++i) {
-      files << WriteFile(names[i], MapText(24 * 65536, static_cast<quint32>(i)));
+      files << WriteFile(names[i], SlowToDeflate(8 * 65536, static_cast<quint32>(i)));
     }
     Form().AddDroppedItems(files);
     SetSettings(RunSettings{9, false, 168, 3, 1});
@@ -397,9 +356,9 @@ class TestBatchRun : public QObject {
       QVERIFY2(names.mid(names.size() - rows.size()) == rows, qPrintable(rows.join(u',')));
       for (int row = 0; row < rows.size(); ++row) {
         const int done = Form().StringGrid1->item(row, 1)->text().toInt();
-        const int percent = done * 100 / 24;
+        const int percent = done * 100 / 8;
         QVERIFY2(row == 0 || done == 0, qPrintable(rows[row] + QStringLiteral(" runs beside ") + rows[0]));
-        QCOMPARE(Form().StringGrid1->item(row, 2)->text(), QStringLiteral("24"));
+        QCOMPARE(Form().StringGrid1->item(row, 2)->text(), QStringLiteral("8"));
         QCOMPARE(Form().StringGrid1->item(row, 3)->text(), QString::number(percent) + QStringLiteral(" %"));
         QCOMPARE(Form().StringGrid1->item(row, 4)->data(quor::TPercentBarDelegate::kPercentRole).toInt(), percent);
         if (done > 0 && !seenRunning.contains(rows[row])) seenRunning << rows[row];
@@ -445,7 +404,7 @@ class TestBatchRun : public QObject {
     WriteFile(QStringLiteral("out/notes.txt"), "kept");
     const FolderContents before = ContentsOf(out);
     const QString changing = WriteFile(QStringLiteral("src/B.DAT"), MapText(70000, 2));
-    Form().AddDroppedItems({WriteFile(QStringLiteral("src/A.DAT"), MapText(32 * 65536, 1)), changing,
+    Form().AddDroppedItems({WriteFile(QStringLiteral("src/A.DAT"), SlowToDeflate(16 * 65536, 1)), changing,
                             WriteFile(QStringLiteral("src/C.DAT"), MapText(3000, 3))});
     SetSettings(RunSettings{9, false, 168, 3, 1});
     PressStart(out, 2);
@@ -488,7 +447,7 @@ class TestBatchRun : public QObject {
     QVERIFY(RunQuorLikeTheWindow(2, RunSettings{}, out, {WriteFile(QStringLiteral("old/BIG.DAT"), MapText(5000, 9))}));
     WriteFile(QStringLiteral("out/notes.txt"), "kept");
     const FolderContents before = ContentsOf(out);
-    Form().AddDroppedItems({WriteFile(QStringLiteral("src/BIG.DAT"), MapText(256 * 65536, 1)),
+    Form().AddDroppedItems({WriteFile(QStringLiteral("src/BIG.DAT"), SlowToDeflate(64 * 65536, 1)),
                             WriteFile(QStringLiteral("src/SMALL.IDX"), MapText(1000, 2))});
     SetSettings(RunSettings{9, false, 168, 3, 1});
     PressStart(out, 2);
@@ -515,7 +474,7 @@ class TestBatchRun : public QObject {
 
   // The bottom line and the status panel while the run goes on.
   void theBottomLineShowsTheTimeLeftOnceAChunkIsDone() {
-    Form().AddDroppedItems({WriteFile(QStringLiteral("BIG.DAT"), MapText(128 * 65536, 1))});
+    Form().AddDroppedItems({WriteFile(QStringLiteral("BIG.DAT"), SlowToDeflate(16 * 65536, 1))});
     SetSettings(RunSettings{9, false, 168, 3, 1});
     PressStart(MakeFolder(QStringLiteral("out")), 2);
     QCOMPARE(Form().Label1->text(), QStringLiteral("Calculating time . . . "));
