@@ -260,7 +260,9 @@ class TForm1 : public QMainWindow {
   void RunCancelled();
   void ReleaseRun();
   void ShowReady();
-  void EndWithoutIndex(const QString& why);
+  // A run that wrote no index: `why` and `outcome` (what became of the folder) in a message,
+  // the outcome in the bottom line.
+  void EndWithoutIndex(const QString& why, const QString& outcome);
   void CentreReadyPanel();
   // The run cancel of the close request: gives true when a run is going, which then stops.
   bool CancelRunBeforeClosing();

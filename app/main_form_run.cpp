@@ -20,6 +20,7 @@
 #include "app/main_form.h"
 #include "app/run_controller.h"
 #include "engine/cmp_format.h"
+#include "engine/folder_commit.h"
 #include "index/index_file.h"
 #include "list/entry_name.h"
 #include "ui/about_panel.h"
@@ -91,6 +92,8 @@ void TForm1::StartBtnClick() {
   ProgressBar1->setValue(0);
   FEstimate.emplace(Clock::now());
   StringGrid1->setColumnWidth(kNameColumn, kNameColumnWidth);
+  // The list's count panel would lie over the grid until its clock ran out.
+  Timer2Timer();
   TreeView1->hide();
   StringGrid1->show();
   ShowRunProgress(first);
@@ -194,13 +197,17 @@ void TForm1::RunFinished() {
     for (const EntryProgress& entry : last.entries) {
       if (entry.state == EntryState::kFailed) failures << QString::fromStdString(entry.failure);
     }
-    EndWithoutIndex(FTexts.FailedFiles.arg(last.failures) + QStringLiteral("\n\n") + failures.join(u'\n'));
+    EndWithoutIndex(FTexts.FailedFiles.arg(last.failures) + QStringLiteral("\n\n") + failures.join(u'\n'),
+                    FTexts.NothingWritten);
     return;
   }
   try {
     FRun->Commit();
   } catch (const std::exception& failure) {
-    EndWithoutIndex(QString::fromUtf8(failure.what()));
+    // A commit that cannot put the folder back either leaves its journal, for the next run or
+    // command in the folder to finish.
+    const bool journalLeft = QFileInfo::exists(QDir(FOutputFolder).filePath(QLatin1String(kJournalFileName)));
+    EndWithoutIndex(QString::fromUtf8(failure.what()), journalLeft ? FTexts.PutBackByTheNextRun : FTexts.NothingWritten);
     return;
   }
   ReleaseRun();
@@ -229,12 +236,12 @@ void TForm1::ShowReady() {
   QApplication::alert(this);
 }
 
-void TForm1::EndWithoutIndex(const QString& why) {
+void TForm1::EndWithoutIndex(const QString& why, const QString& outcome) {
   // The grid stays, with the rows of the files that failed.
   ReleaseRun();
-  Label1->setText(FTexts.NothingWritten);
+  Label1->setText(outcome);
   QApplication::alert(this);
-  ShowMessageBox(StartBtn->text(), why + QStringLiteral("\n\n") + FTexts.NothingWritten);
+  ShowMessageBox(StartBtn->text(), why + QStringLiteral("\n\n") + outcome);
 }
 
 void TForm1::CentreReadyPanel() {

@@ -108,6 +108,8 @@ std::span<const TextRow> Rows() {
       {&T::FailedFiles, u"Files that could not be compressed: %1"_s, u"Файлов, которые не удалось сжать: %1"_s},
       {&T::NothingWritten, u"No 05.CMP was written; the output folder is as it was."_s,
        u"Файл 05.CMP не записан; выходная папка осталась прежней."_s},
+      {&T::PutBackByTheNextRun, u"No 05.CMP was written; the next run in the output folder puts it back as it was."_s,
+       u"Файл 05.CMP не записан; следующий запуск в выходной папке вернёт её в прежнее состояние."_s},
       {&T::FolderPutInOrder, u"Before this run the output folder was put in order:"_s,
        u"Перед запуском выходная папка приведена в порядок:"_s},
   });

@@ -88,6 +88,7 @@ struct TLanguageTexts {
   QString EntryFailed;
   QString FailedFiles;
   QString NothingWritten;
+  QString PutBackByTheNextRun;
   QString FolderPutInOrder;
 
   // The English column for 0, the Russian one for every other value. The result lives as long

@@ -26,6 +26,7 @@
 #include <memory>
 
 #include "app/main_form.h"
+#include "engine/fault_injection.h"
 #include "engine/folder_lock.h"
 #include "tests/gui/sample_files.h"
 #include "tests/gui/scripted_dialogs.h"
@@ -346,6 +347,7 @@ class TestBatchRun : public QObject {
     SetSettings(RunSettings{9, false, 168, 3, 1});
     PressStart(MakeFolder(QStringLiteral("out")), 2);
     QVERIFY(Form().StringGrid1->isVisible() && !Form().TreeView1->isVisible());
+    QVERIFY(!Form().FilesAddedPanel->isVisible());
     QCOMPARE(Form().StringGrid1->columnWidth(0), 260);
 
     QStringList seenRunning;
@@ -433,6 +435,28 @@ class TestBatchRun : public QObject {
     ExpectListClosedForGood();
     QVERIFY(Form().close());
     QCOMPARE(ContentsOf(out), before);
+  }
+
+  // The commit fails at its first move: the folder is put back, and the window says so.
+  void aCommitThatFailsLeavesTheFolderAsItWas() {
+    const QString out = MakeFolder(QStringLiteral("out"));
+    QVERIFY(RunQuorLikeTheWindow(2, RunSettings{}, out, {WriteFile(QStringLiteral("old/A.DAT"), MapText(5000, 9))}));
+    const FolderContents before = ContentsOf(out);
+    // A run long enough to queue the message's answer while it goes on.
+    Form().AddDroppedItems({WriteFile(QStringLiteral("src/A.DAT"), SlowToDeflate(8 * 65536, 1)),
+                            WriteFile(QStringLiteral("src/Road.idx"), MapText(3000, 2))});
+    SetSettings(RunSettings{9, false, 168, 3, 1});
+    QVERIFY(quor::ArmFileFault("rename:1"));
+    PressStart(out, 0x0102);
+    FDialogs->Then(PressOk());
+    QVERIFY(QTest::qWaitFor([&] { return FDialogs->AllAnswered(); }, kRunTimeoutMs));
+    quor::ArmFileFault({});
+    QCOMPARE(FDialogs->Seen.back().name, QStringLiteral("MessageBox"));
+    QVERIFY(FDialogs->Seen.back().text.endsWith(QStringLiteral("\n\nNo 05.CMP was written; the output folder is as it was.")));
+    QCOMPARE(ContentsOf(out), before);
+    QVERIFY(!Form().ReadyPanel->isVisible());
+    QCOMPARE(Form().Label1->text(), QStringLiteral("No 05.CMP was written; the output folder is as it was."));
+    ExpectListClosedForGood();
   }
 
   void cancelOrClosingDuringARunLeavesTheFolderAsItWas_data() {
