@@ -69,6 +69,8 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Velmaroot"));
   QApplication::setApplicationName(quor::ApplicationTitle());
+  // Docks and task managers find the program's launcher entry by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("quor-compressor"));
 
   const quor::TCommandLine commandLine = quor::ParseCommandLine(QApplication::arguments().mid(1));
   if (!commandLine.error.isEmpty()) {

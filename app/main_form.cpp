@@ -27,6 +27,7 @@
 #include "ui/define_type_form.h"
 #include "ui/dialog_runner.h"
 #include "ui/panel_button.h"
+#include "ui/percent_bar_delegate.h"
 #include "ui/pictures.h"
 #include "ui/settings_panel.h"
 #include "ui/stored_settings.h"
@@ -138,6 +139,7 @@ void TForm1::CreateWorkArea() {
   StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   StringGrid1->setShowGrid(true);
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StringGrid1->setItemDelegateForColumn(4, new TPercentBarDelegate(StringGrid1));
   StringGrid1->hide();
   fill->addWidget(StringGrid1, 0, 0);
 
@@ -177,7 +179,6 @@ void TForm1::CreateWorkArea() {
   AboutPanel = new TAboutPanel(WorkArea);
 
   const QPoint centre(kClientWidth / 2, (kClientHeight - kBottomBarHeight - kProgressStripHeight) / 2);
-  ReadyPanel->move(centre - QPoint(ReadyPanel->width() / 2, ReadyPanel->height() / 2));
   FilesAddedPanel->move(centre - QPoint(FilesAddedPanel->width() / 2, FilesAddedPanel->height() / 2));
   WorkArea->installEventFilter(this);
   TreeView1->installEventFilter(this);
@@ -306,6 +307,10 @@ void TForm1::CreateFileDialogs() {
 void TForm1::ConnectListCommands() {
   connect(AddFilesBtn, &QPushButton::clicked, this, &TForm1::AddFilesBtnClick);
   connect(OutFolderBtn, &QPushButton::clicked, this, &TForm1::OutFolderBtnClick);
+  // START opens its dialogs once the click has been answered, as the menu items below do.
+  connect(StartBtn, &QPushButton::clicked, this, &TForm1::StartBtnClick, Qt::QueuedConnection);
+  connect(CancelBtn, &QPushButton::clicked, this, &TForm1::CancelBtnClick);
+  connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
   connect(CreateNewMenuItem, &QAction::triggered, this, &TForm1::CreateNewMenuItemClick);
   // Menu items that open a modal dialog run their command once the trigger has been answered:
   // a screen reader or UI automation tool that presses the item waits for that answer, and
@@ -330,19 +335,18 @@ void TForm1::FormCreate() {
   FUseFolderPrefix = false;
 }
 
-void TForm1::FormCloseQuery() {
-  // The order matters: a run in progress is cancelled first (the run controller's cancel stops
-  // every job, waits for it and deletes what the run wrote), then drops are withdrawn, then an
-  // opened 05.CMP is closed, and the language is stored last.
+bool TForm1::FormCloseQuery() {
+  // The order matters: a run in progress is cancelled first (its workers stop and what it
+  // wrote is removed; the close comes again when that is done), then drops are withdrawn, then
+  // an opened 05.CMP is closed, and the language is stored last.
+  if (CancelRunBeforeClosing()) return false;
   setAcceptDrops(false);
   FOpenedIndex.reset();
   TStoredSettings::SetLanguage(FLanguage);
+  return true;
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
-  FormCloseQuery();
-  event->accept();
-}
+void TForm1::closeEvent(QCloseEvent* event) { event->setAccepted(FormCloseQuery()); }
 
 void TForm1::ExitMenuItemClick() { close(); }
 
@@ -391,6 +395,7 @@ void TForm1::SetLanguage(qint32 language) {
   AboutPanel->PictureImage->setAccessibleName(t.AboutPictureName);
   TreeView1->setAccessibleName(t.FileListName);
   ProgressBar1->setAccessibleName(t.ProgressBarName);
+  StringGrid1->setAccessibleName(t.RunGridName);
   StatusBar1->setAccessibleDescription(t.FileCountName);
 
   const std::size_t column = language == 0 ? 0 : 1;
@@ -446,6 +451,7 @@ void TForm1::CentreStartPanel() {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == WorkArea && event->type() == QEvent::Resize) {
     CentreStartPanel();
+    CentreReadyPanel();
   } else if (watched == TreeView1 && event->type() == QEvent::KeyPress &&
              static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
     // The Delete key, with any modifiers, deletes the selected node.

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "app/run_estimate.h"
+#include "app/taskbar_progress.h"
 #include "list/file_list.h"
 #include "ui/language_texts.h"
 
@@ -23,6 +25,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -30,6 +33,9 @@ namespace quor {
 
 class IndexReader;
 class TAboutPanel;
+class TRunController;
+struct EntryProgress;
+struct RunSnapshot;
 class TDefineTypeForm;
 class TDialogRunner;
 class TSettingsPanel;
@@ -39,15 +45,17 @@ inline const QString kOpenedIndexRoot = QStringLiteral("05.CMP");
 
 // The program's one main window. Its creation runs FormCreate (drops accepted, caption, stored
 // UI language) and then creates the compression type dialog, hidden. Every request to close it
-// runs FormCloseQuery, which never refuses. Main thread only.
+// runs FormCloseQuery, which never refuses, though during a run it puts the close off until the
+// run is cancelled. Main thread only.
 //
 // The controls are public, as the window's design publishes them: the list, the run and the
 // tests reach them by their design names.
 //
-// The class is implemented in four files: main_form.cpp (the frame, the overlays, the language
+// The class is implemented in five files: main_form.cpp (the frame, the overlays, the language
 // switch and closing), main_form_list.cpp (the file list: adding, dropping, deleting, undoing
-// and the list's panel, hint and status), main_form_index.cpp (Create New and Open 05.CMP) and
-// main_form_output_folder.cpp (the output folder choice).
+// and the list's panel, hint and status), main_form_index.cpp (Create New and Open 05.CMP),
+// main_form_output_folder.cpp (the output folder choice) and main_form_run.cpp (START, the
+// run's progress, its end and Cancel).
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -121,7 +129,10 @@ class TForm1 : public QMainWindow {
 
   // Handlers of the window's events, named after their controls.
   void FormCreate();
-  void FormCloseQuery();
+  // The close request. With a run going, it asks the run to stop and gives false: the window
+  // closes once the run is cancelled and its files removed. Otherwise it withdraws drops,
+  // closes an opened index, stores the language and gives true.
+  bool FormCloseQuery();
   void ExitMenuItemClick();
   void SettingsMenuItemClick();
   void AboutMenuItemClick();
@@ -137,6 +148,14 @@ class TForm1 : public QMainWindow {
   void DeleteFileActionExecute();
   void UndoActionExecute();
   void PopupMenu1Popup();
+  // START: asks for the output folder when none exists, asks for the type, closes the list
+  // for good and hands the list's entries to the run core with the settings panel's values.
+  void StartBtnClick();
+  // The run's tick: the worker count from the threads bar, and the grid, the bars and the
+  // bottom line from the run's counts. The run never waits for it.
+  void Timer1Timer();
+  // Shows that the run is being cancelled and closes the window, which cancels the run.
+  void CancelBtnClick();
 
   // Work area.
   QWidget* WorkArea;
@@ -178,6 +197,9 @@ class TForm1 : public QMainWindow {
   // The run's one-second tick, and the clock that hides the list's message panel.
   QTimer Timer1;
   QTimer Timer2;
+
+  // The run's progress outside the window.
+  TTaskbarProgress TaskBar1;
 
   // The list's pictures, by the indices of pictures::ListPicture.
   std::array<QIcon, 4> ImageList1;
@@ -228,10 +250,32 @@ class TForm1 : public QMainWindow {
   void ShowRootAsNewIndex();
   void ShowRootAsOpenedIndex();
 
+  // The run's side of the window (main_form_run.cpp).
+  void LockListForRun(bool locked);
+  void ShowRunProgress(const RunSnapshot& snapshot);
+  void FillGrid(const RunSnapshot& snapshot);
+  void ShowGridRow(int row, const std::string& entryName, const EntryProgress& entry);
+  QTableWidgetItem* SetGridCell(int row, int column, const QString& text);
+  void RunFinished();
+  void RunCancelled();
+  void ReleaseRun();
+  void ShowReady();
+  // A run that wrote no index: `why` and `outcome` (what became of the folder) in a message,
+  // the outcome in the bottom line.
+  void EndWithoutIndex(const QString& why, const QString& outcome);
+  void CentreReadyPanel();
+  // The run cancel of the close request: gives true when a run is going, which then stops.
+  bool CancelRunBeforeClosing();
+
   TDialogRunner* FDialogRunner;
 
   FileList FFileList;
   std::unique_ptr<IndexReader> FOpenedIndex;
+  // From START until the run has ended: a child of the window, so that a window destroyed
+  // during a run cancels it.
+  TRunController* FRun = nullptr;
+  std::optional<TRunEstimate> FEstimate;
+  qint64 FTotalChunks = 0;
   QString FOutputFolder;
   TLanguageTexts FTexts;
   quint16 FRunType = 1;

@@ -9,9 +9,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QProgressBar>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 #include <functional>
@@ -52,12 +55,22 @@ class TPicturingRunner : public TDialogRunner {
   std::size_t FNext = 0;
 };
 
-// Source files and an index to extend, as a user would have them, under `folder`.
+// Source files and an index to extend, as a user would have them, under `folder`; and the
+// files of a run, the first of which keeps it going for a few seconds.
 struct TSampleMaps {
   QStringList sources;
   QString index;
   QString output;
+  QStringList runSources;
 };
+
+// Four letters at random: deflate at its highest level works long on every chunk of them.
+QByteArray SlowToCompress(qsizetype size) {
+  QRandomGenerator random(1);
+  QByteArray letters(size, Qt::Uninitialized);
+  for (char& letter : letters) letter = "ACGT"[random.bounded(4)];
+  return letters;
+}
 
 TSampleMaps MakeSampleMaps(const QString& folder) {
   TSampleMaps maps;
@@ -76,6 +89,18 @@ TSampleMaps MakeSampleMaps(const QString& folder) {
       {"IDX/CITY.IDX", 0x0302, record}, {"MAP.DAT", 0x0102, record}, {"POI.DAT", 0x0102, record},
       {"BMP/START.BMP", 0x0202, record}, {"DICVCE56.KWI", 0, {}}};
   WriteIndexFile(ToFileSystemPath(maps.index), entries);
+
+  QDir(folder).mkpath(QStringLiteral("maps/run"));
+  const struct {
+    const char* name;
+    qsizetype size;
+  } runFiles[] = {{"ROADS.DAT", 96 * 65536}, {"CITY.IDX", 20 * 65536}, {"LOGO.BMP", 3 * 65536}, {"POI.DAT", 9 * 65536}};
+  for (const auto& [name, size] : runFiles) {
+    const QString path = QDir(folder).filePath(QStringLiteral("maps/run/") + QLatin1String(name));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(SlowToCompress(size));
+    maps.runSources << path;
+  }
   return maps;
 }
 
@@ -173,8 +198,50 @@ int TScreenshotSession::Run() {
     form.AddFilesinFolderItemClick();
     form.SetDialogRunner(nullptr);
     form.hide();
+
+    PictureRun(language, suffix, maps.runSources, QDir(samples.path()).filePath(QStringLiteral("out-") + suffix));
   }
   return FFailed ? 1 : 0;
+}
+
+void TScreenshotSession::PictureRun(qint32 language, const QString& suffix, const QStringList& sources,
+                                    const QString& output) {
+  TForm1 form;
+  form.SetLanguage(language);
+  form.show();
+  form.activateWindow();
+  form.AddDroppedItems(sources);
+  QDir().mkpath(output);
+  form.SetOutputFolder(output);
+  // One worker at the highest level: the first file runs while the others wait their turn.
+  form.SettingsPanel->CmpLevelTrackBar->setValue(9);
+  form.SettingsPanel->ThreadsTrackBar->setValue(1);
+  TPicturingRunner runner;
+  runner.Steps.push_back([](QDialog& types) {
+    auto& dialog = static_cast<TDefineTypeForm&>(types);
+    dialog.SetFadeStepMs(0);
+    dialog.Type2XBtnClick();
+  });
+  form.SetDialogRunner(&runner);
+  form.StartBtnClick();
+  form.SetDialogRunner(nullptr);
+
+  // A quarter of the run (a third of the first file), with the time left and the pace shown.
+  const int quarter = form.ProgressBar1->maximum() / 4;
+  while (form.ProgressBar1->value() < quarter && !form.ReadyPanel->isVisible()) {
+    QThread::msleep(50);
+    Settle();
+    form.Timer1Timer();
+  }
+  Settle();
+  Save(form.grab(), QStringLiteral("run-") + suffix);
+
+  while (!form.ReadyPanel->isVisible()) {
+    QThread::msleep(50);
+    Settle();
+  }
+  Settle();
+  Save(form.grab(), QStringLiteral("ready-") + suffix);
 }
 
 }  // namespace quor

@@ -8,18 +8,28 @@ Run it through scripts/a11y_check.sh, which gives it a virtual display and a ses
 It starts the window with files and a folder on its command line, compares the entries with
 those the command line builds from the same files, chooses the output folder in the folder
 browser, deletes a node and undoes it, opens an index made by the command line, adds a file in
-the file dialog, switches to Russian and leaves by File > Exit. Prints one line per check and
-exits 1 when one failed.
+the file dialog, switches to Russian and leaves by File > Exit.
+
+Then it runs batches as a user would: files on the command line, the level and the number of
+threads set on the settings panel, START pressed, the output folder and the type chosen in their
+dialogs. One run is watched to READY through the grid, the progress bar and the bottom line,
+and its output folder compared byte for byte with the one the command line makes of the same
+files; one is cancelled and one closed (as the window manager closes a window) while it goes
+on, each of which must leave its output folder exactly as it was.
+
+Prints one line per check and exits 1 when one failed.
 """
 
 import json
 import os
+import random
 import subprocess
 import sys
 import tempfile
 import time
 
 import pyatspi
+from Xlib import X, display, protocol
 
 SEPARATOR = "     |->  "
 failures = []
@@ -88,6 +98,11 @@ def enabled(node):
     return node.getState().contains(pyatspi.STATE_SENSITIVE)
 
 
+def showing(node):
+    # Hidden widgets are in the tree too (READY and the grid from the start); this tells which are shown.
+    return node is not None and node.getState().contains(pyatspi.STATE_SHOWING)
+
+
 def list_cells(app):
     tree = find(app, "tree")
     return [c.name for c in children(tree) if c.getRoleName() == "table cell"]
@@ -98,20 +113,21 @@ def entry_names(app):
     return [cell.split(SEPARATOR)[0] for cell in list_cells(app)[1:]]
 
 
-def dialog_titled(title):
+def dialog_titled(title, app=None):
     def look():
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is None or app.name != "Quor Compressor":
+        apps = [app] if app is not None else list(pyatspi.Registry.getDesktop(0))
+        for candidate in apps:
+            if candidate is None or candidate.name != "Quor Compressor":
                 continue
-            for window in children(app):
+            for window in children(candidate):
                 if window.getRoleName() in ("dialog", "frame", "file chooser") and window.name == title:
                     return window
         return None
     return wait_for(look)
 
 
-def answer_file_dialog(title, typed, button):
-    dialog = dialog_titled(title)
+def answer_file_dialog(title, typed, button, app=None):
+    dialog = dialog_titled(title, app)
     if not check(dialog is not None, "the dialog %r opens" % title):
         return False
     # The file name box is the dialog's one editable line.
@@ -146,11 +162,124 @@ def cli_entries(quor, items, out):
     return [e["name"] for e in json.loads(listing)["entries"]]
 
 
+def open_window(window_program, items, work, name):
+    """Starts the window with `items` on its command line and a per-user store of its own
+    (English, no folder remembered) named `name`; gives the process, its application on the
+    accessibility bus and its frame, the latter two None when it does not appear."""
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_CONFIG_HOME=os.path.join(work, "config-" + name),
+               QT_QPA_PLATFORMTHEME="")
+    window = subprocess.Popen([window_program] + items, env=env)
+
+    def ours():
+        for a in pyatspi.Registry.getDesktop(0):
+            if a is not None and a.name == "Quor Compressor" and a.get_process_id() == window.pid:
+                return a
+        return None
+    app = wait_for(ours, 30)
+    if not check(app is not None, "the window appears on the accessibility bus"):
+        return window, None, None
+    frame = wait_for(lambda: find(app, "frame", starts="Quor Compressor"))
+    wait_for(lambda: len(list_cells(app)) > 1)
+    return window, app, frame
+
+
+def end_window(window):
+    if window.poll() is None:
+        window.terminate()
+        window.wait(10)
+
+
+def close_as_the_window_manager_does(pid):
+    """Asks the window of process `pid` to close, as the close button of its frame does: the
+    WM_DELETE_WINDOW message of the window manager protocol."""
+    x = display.Display()
+    pid_atom = x.intern_atom("_NET_WM_PID")
+    protocols = x.intern_atom("WM_PROTOCOLS")
+    delete = x.intern_atom("WM_DELETE_WINDOW")
+    closed = False
+    for w in x.screen().root.query_tree().children:
+        owner = w.get_full_property(pid_atom, X.AnyPropertyType)
+        if owner is None or owner.value[0] != pid or w.get_attributes().map_state != X.IsViewable:
+            continue
+        w.send_event(protocol.event.ClientMessage(window=w, client_type=protocols,
+                                                  data=(32, [delete, X.CurrentTime, 0, 0, 0])),
+                     event_mask=X.NoEventMask)
+        closed = True
+    x.flush()
+    x.close()
+    return closed
+
+
+def slow_to_deflate(size, seed):
+    """Four letters at random: deflate at level 9 works tens of milliseconds on every chunk of
+    them, which keeps a run going long enough to watch it and to cancel it."""
+    letters = bytes(b"ACGT"[i & 3] for i in range(256))
+    return random.Random(seed).randbytes(size).translate(letters)
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
+
+
+def folder_contents(folder):
+    """Every file and folder below `folder` by relative path, with the bytes of the files."""
+    contents = {}
+    for here, dirs, files in os.walk(folder):
+        for d in dirs:
+            contents[os.path.relpath(os.path.join(here, d), folder) + "/"] = None
+        for f in files:
+            with open(os.path.join(here, f), "rb") as data:
+                contents[os.path.relpath(os.path.join(here, f), folder)] = data.read()
+    return contents
+
+
+def quor_compress(quor, out, items, *options):
+    result = subprocess.run([quor, "compress", "-q", "-o", out] + list(options) + items, capture_output=True, text=True)
+    return check(result.returncode == 0, "quor compresses the same files into %s%s"
+                 % (os.path.basename(out), ": " + result.stderr.strip() if result.returncode else ""))
+
+
+def set_slider(app, name, value):
+    slider = find(app, "slider", name)
+    slider.queryValue().currentValue = float(value)
+    return wait_for(lambda: slider.queryValue().currentValue == value, 5)
+
+
+def start_run(app, frame, output, level, threads, type_button):
+    """Sets the level and the number of threads on the settings panel, presses START and
+    answers the folder browser and the type dialog."""
+    press(find(app, "menu item", "Settings"))
+    wait_for(lambda: find(app, "slider", "Number of Threads"))
+    check(set_slider(app, "Compression Level (Type 2)", level) and set_slider(app, "Number of Threads", threads),
+          "the settings panel takes level %d and %d thread(s)" % (level, threads))
+    press(find(app, "push button", "OK"))
+    press(find(frame, "push button", "START"))
+    if not answer_file_dialog("Select folder for saving the compressed files", output, "Choose", app):
+        return False
+    types = dialog_titled("  Select Compression Type", app)
+    if not check(types is not None, "the type dialog opens"):
+        return False
+    press(find(types, "push button", type_button))
+    return check(wait_for(lambda: showing(find(app, "table", "Files being compressed"))) is not None,
+                 "the run grid appears")
+
+
+def progress_value(app):
+    bar = find(app, "progress bar", "Progress")
+    return bar.queryValue().currentValue if bar is not None else 0
+
+
 def main():
     window_program = sys.argv[1] if len(sys.argv) > 1 else "build/dev/app/quor-compressor"
     quor = sys.argv[2] if len(sys.argv) > 2 else "build/dev/cli/quor"
     with tempfile.TemporaryDirectory(prefix="quor-a11y-") as work:
         drive(window_program, quor, work)
+        run_to_ready(window_program, quor, work)
+        stop_mid_run(window_program, quor, work, "cancel")
+        stop_mid_run(window_program, quor, work, "close")
 
 
 def drive(window_program, quor, work):
@@ -164,16 +293,10 @@ def drive(window_program, quor, work):
                 os.path.join(work, "index_out"))
     index = os.path.join(work, "index_out", "05.CMP")
 
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_CONFIG_HOME=os.path.join(work, "config"),
-               QT_QPA_PLATFORMTHEME="")
-    window = subprocess.Popen([window_program] + items, env=env)
+    window, app, frame = open_window(window_program, items, work, "list")
     try:
-        app = wait_for(lambda: next((a for a in pyatspi.Registry.getDesktop(0)
-                                     if a is not None and a.name == "Quor Compressor"), None), 30)
-        if not check(app is not None, "the window appears on the accessibility bus"):
+        if app is None:
             return
-        frame = wait_for(lambda: find(app, "frame", "Quor Compressor"))
-        wait_for(lambda: len(list_cells(app)) > 1)
 
         # Files from the command line, as a drop: the same entries, in the same order, as the
         # command line builds from the same files.
@@ -227,9 +350,75 @@ def drive(window_program, quor, work):
         press(find(app, "menu item", "Выход"))
         check(wait_for(lambda: window.poll() is not None, 10) is not None, "File > Exit ends the program")
     finally:
-        if window.poll() is None:
-            window.terminate()
-            window.wait(10)
+        end_window(window)
+
+
+def run_to_ready(window_program, quor, work):
+    """A run watched to READY; its folder must be the one quor makes of the same files."""
+    src = os.path.join(work, "run_src")
+    # Long enough for the timer's ticks of a second to show the time left before the end.
+    items = [write(os.path.join(src, "ROADS.DAT"), slow_to_deflate(128 * 65536, 1)),
+             write(os.path.join(src, "Road.idx"), b"road index " * 9000),
+             write(os.path.join(src, "logo.bmp"), random.Random(2).randbytes(5000))]
+    output = os.path.join(work, "run_out")
+    os.makedirs(output)
+    quor_compress(quor, os.path.join(work, "run_quor"), items, "-t", "2.0", "--level", "9")
+
+    window, app, frame = open_window(window_program, items, work, "ready")
+    try:
+        if app is None or not start_run(app, frame, output, 9, 1, "Type 2.0 - Aisin, Generation 5"):
+            return
+        check(wait_for(lambda: frame.name == "Quor Compressor -> Creating New %s/05.CMP" % output) is not None,
+              "the caption names the index being created: %r" % frame.name)
+        grid = find(app, "table", "Files being compressed").queryTable()
+        row = wait_for(lambda: [grid.getAccessibleAt(0, c).name for c in range(5)]
+                       if grid.nRows > 0 and grid.getAccessibleAt(0, 1).name not in ("", "0") else None)
+        check(row is not None and row[0] == "ROADS.DAT" and row[2] == "128" and row[3].endswith(" %") and row[4] == row[3],
+              "the grid reads a row of the file being compressed: %s" % row)
+        check(wait_for(lambda: progress_value(app) >= 1) is not None, "the progress bar reads the chunks done")
+        check(wait_for(lambda: find(frame, "label", starts="Average Time Left: ")) is not None,
+              "the bottom line reads the time left")
+        ready = find(app, "label", "READY")
+        if not check(wait_for(lambda: showing(ready), 120) is not None, "READY is shown at the end of the run"):
+            return
+        check(find(frame, "label", starts="Elapsed Time: ") is not None, "the bottom line reads the elapsed time")
+        check(folder_contents(output) == folder_contents(os.path.join(work, "run_quor")),
+              "the output folder is, byte for byte, what quor makes of the same files")
+        close_as_the_window_manager_does(window.pid)
+        check(wait_for(lambda: window.poll() is not None, 10) is not None, "closing after READY ends the program")
+        check(folder_contents(output) == folder_contents(os.path.join(work, "run_quor")),
+              "closing after READY leaves the output folder alone")
+    finally:
+        end_window(window)
+
+
+def stop_mid_run(window_program, quor, work, how):
+    """A run cancelled, or its window closed, while it goes on: the output folder, holding an
+    earlier index of the same entry, must be left exactly as it was."""
+    src = os.path.join(work, how + "_src")
+    output = os.path.join(work, how + "_out")
+    quor_compress(quor, output, [write(os.path.join(work, how + "_old", "BIG.DAT"), b"old big " * 3000)], "-t", "2.0")
+    write(os.path.join(output, "notes.txt"), b"kept")
+    before = folder_contents(output)
+    items = [write(os.path.join(src, "BIG.DAT"), slow_to_deflate(64 * 65536, 3)),
+             write(os.path.join(src, "SMALL.IDX"), b"small " * 100)]
+
+    window, app, frame = open_window(window_program, items, work, how)
+    try:
+        if app is None or not start_run(app, frame, output, 9, 1, "Type 2.0 - Aisin, Generation 5"):
+            return
+        if not check(wait_for(lambda: progress_value(app) >= 1, 60) is not None, "the run has begun (%s)" % how):
+            return
+        if how == "cancel":
+            cancel = find(frame, "push button", "CANCEL")
+            check(enabled(cancel), "CANCEL is enabled during the run")
+            press(cancel)
+        else:
+            check(close_as_the_window_manager_does(window.pid), "the window is asked to close")
+        check(wait_for(lambda: window.poll() is not None, 30) is not None, "%s during the run ends the program" % how)
+        check(folder_contents(output) == before, "%s during the run leaves the output folder as it was" % how)
+    finally:
+        end_window(window)
 
 
 if __name__ == "__main__":

@@ -17,6 +17,10 @@ if ! /usr/bin/python3 -c "import pyatspi" 2>/dev/null; then
   echo "a11y_check.sh: python3-pyatspi is missing; scripts/setup.sh installs it" >&2
   exit 1
 fi
+if ! /usr/bin/python3 -c "import Xlib" 2>/dev/null; then
+  echo "a11y_check.sh: python3-xlib is missing; scripts/setup.sh installs it" >&2
+  exit 1
+fi
 
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   XDG_RUNTIME_DIR=$(mktemp -d)

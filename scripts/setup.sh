@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
-  at-spi2-core python3-pyatspi dbus
+  at-spi2-core python3-pyatspi python3-xlib dbus
 )
 
 missing=()

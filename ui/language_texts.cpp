@@ -96,6 +96,22 @@ std::span<const TextRow> Rows() {
       {&T::OpenedIndexNode, u"Opened index"_s, u"Открытый индекс"_s},
       {&T::NewFileNode, u"New file, compressed by the next run"_s, u"Новый файл, будет сжат при следующем запуске"_s},
       {&T::CarriedOverNode, u"Entry carried over from the opened 05.CMP"_s, u"Запись, перенесённая из открытого 05.CMP"_s},
+
+      // The run. FailedFiles is followed by one line per failed file.
+      {&T::RunGridName, u"Files being compressed"_s, u"Сжимаемые файлы"_s},
+      {&T::GridFileColumn, u"File"_s, u"Файл"_s},
+      {&T::GridDoneColumn, u"Chunks done"_s, u"Сжато блоков"_s},
+      {&T::GridCountColumn, u"Chunks in all"_s, u"Всего блоков"_s},
+      {&T::GridPercentColumn, u"Done"_s, u"Готово"_s},
+      {&T::GridBarColumn, u"Progress bar"_s, u"Полоса хода"_s},
+      {&T::EntryFailed, u"failed"_s, u"ошибка"_s},
+      {&T::FailedFiles, u"Files that could not be compressed: %1"_s, u"Файлов, которые не удалось сжать: %1"_s},
+      {&T::NothingWritten, u"No 05.CMP was written; the output folder is as it was."_s,
+       u"Файл 05.CMP не записан; выходная папка осталась прежней."_s},
+      {&T::PutBackByTheNextRun, u"No 05.CMP was written; the next run in the output folder puts it back as it was."_s,
+       u"Файл 05.CMP не записан; следующий запуск в выходной папке вернёт её в прежнее состояние."_s},
+      {&T::FolderPutInOrder, u"Before this run the output folder was put in order:"_s,
+       u"Перед запуском выходная папка приведена в порядок:"_s},
   });
   return rows;
 }

@@ -8,8 +8,9 @@ namespace quor {
 
 // One language's column of the window's text tables. The first fourteen are the texts that the
 // list, the folder choice and the run compose their messages from; then come the captions
-// that the language switch puts on the window's controls, each named after its control; last
-// the texts of the folder prompt, of a refused folder prefix and of the accessible names.
+// that the language switch puts on the window's controls, each named after its control; then
+// the texts of the folder prompt, of a refused folder prefix and of the accessible names; last
+// those of the run.
 struct TLanguageTexts {
   QString FTextTimeLeft;
   QString FTextElapsed;
@@ -75,6 +76,20 @@ struct TLanguageTexts {
   QString OpenedIndexNode;
   QString NewFileNode;
   QString CarriedOverNode;
+
+  // The run: the grid's accessible name and what each of its columns holds, the word a failed
+  // file's row shows, and the messages of a run that writes no index.
+  QString RunGridName;
+  QString GridFileColumn;
+  QString GridDoneColumn;
+  QString GridCountColumn;
+  QString GridPercentColumn;
+  QString GridBarColumn;
+  QString EntryFailed;
+  QString FailedFiles;
+  QString NothingWritten;
+  QString PutBackByTheNextRun;
+  QString FolderPutInOrder;
 
   // The English column for 0, the Russian one for every other value. The result lives as long
   // as the program.

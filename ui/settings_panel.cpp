@@ -91,19 +91,21 @@ TSettingsPanel::TSettingsPanel(QWidget* parent) : QFrame(parent) {
   HoffmanCheckBox->setGeometry(kBarLeft + 2, top, kBarWidth - 2, kRowHeight);
   top += kRowHeight;
 
-  const Group maxChars = MakeGroup(this, top, QStringLiteral("MaxChars"), 80, 225, 10, kDefaultMaxChars);
+  const Group maxChars = MakeGroup(this, top, QStringLiteral("MaxChars"), BytePairSettings::kMinMaxChars,
+                                   BytePairSettings::kMaxMaxChars, 10, BytePairSettings::kDefaultMaxChars);
   MaxCharsLabel = maxChars.caption;
   MaxCharsDataLabel = maxChars.value;
   MaxCharsTrackBar = maxChars.bar;
   top += kGroupHeight;
 
-  const Group threshold = MakeGroup(this, top, QStringLiteral("Threshold"), 2, 6, 1, kDefaultThreshold);
+  const Group threshold = MakeGroup(this, top, QStringLiteral("Threshold"), BytePairSettings::kMinThreshold,
+                                    BytePairSettings::kMaxThreshold, 1, BytePairSettings::kDefaultThreshold);
   ThresholdLabel = threshold.caption;
   ThresholdDataLabel = threshold.value;
   ThresholdTrackBar = threshold.bar;
   top += kGroupHeight;
 
-  const Group threads = MakeGroup(this, top, QStringLiteral("Threads"), 1, 32, 2, kDefaultThreads);
+  const Group threads = MakeGroup(this, top, QStringLiteral("Threads"), 1, kMaxWorkerCount, 2, kDefaultWorkerCount);
   ThreadsLabel = threads.caption;
   ThreadsDataLabel = threads.value;
   ThreadsTrackBar = threads.bar;
@@ -132,22 +134,33 @@ void TSettingsPanel::CmpLevelTrackBarChange() {
 }
 
 void TSettingsPanel::MaxCharsTrackBarChange() {
-  ShowPosition(MaxCharsDataLabel, MaxCharsTrackBar->value(), kDefaultMaxChars);
+  ShowPosition(MaxCharsDataLabel, MaxCharsTrackBar->value(), BytePairSettings::kDefaultMaxChars);
 }
 
 void TSettingsPanel::ThresholdTrackBarChange() {
-  ShowPosition(ThresholdDataLabel, ThresholdTrackBar->value(), kDefaultThreshold);
+  ShowPosition(ThresholdDataLabel, ThresholdTrackBar->value(), BytePairSettings::kDefaultThreshold);
 }
 
 void TSettingsPanel::ThreadsTrackBarChange() { ThreadsDataLabel->setText(QString::number(ThreadsTrackBar->value())); }
 
 void TSettingsPanel::DefaultPanelBtnClick() {
-  ThreadsTrackBar->setValue(kDefaultThreads);
-  ThresholdTrackBar->setValue(kDefaultThreshold);
-  MaxCharsTrackBar->setValue(kDefaultMaxChars);
+  ThreadsTrackBar->setValue(kDefaultWorkerCount);
+  ThresholdTrackBar->setValue(BytePairSettings::kDefaultThreshold);
+  MaxCharsTrackBar->setValue(BytePairSettings::kDefaultMaxChars);
   CmpLevelTrackBar->setValue(kDefaultCmpLevel);
   HoffmanCheckBox->setChecked(false);
   hide();
+}
+
+CompressSettings TSettingsPanel::RunSettings(std::uint16_t typeCode) const {
+  CompressSettings settings;
+  settings.typeCode = typeCode;
+  const int level = CmpLevelTrackBar->value();
+  settings.gzip.level = level == kDefaultCmpLevel ? GzipSettings::kDefaultLevel : level;
+  settings.gzip.huffmanOnly = HoffmanCheckBox->isChecked();
+  settings.bytePair.maxChars = MaxCharsTrackBar->value();
+  settings.bytePair.threshold = ThresholdTrackBar->value();
+  return settings;
 }
 
 void TSettingsPanel::PanelBtnMouseEnter(TPanelButton* button) {

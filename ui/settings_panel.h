@@ -3,6 +3,10 @@
 
 #include <QFrame>
 
+#include <cstdint>
+
+#include "engine/run_settings.h"
+
 class QCheckBox;
 class QLabel;
 class QSlider;
@@ -12,18 +16,20 @@ namespace quor {
 class TPanelButton;
 
 // An overlay of the main window's work area, hidden at start. The controls are the only holders
-// of the settings: nothing is stored, every start begins with the defaults, and START reads the
-// controls once. The owner places the panel, shows it, and hides it on OK (OkPanelBtn).
+// of the settings: nothing is stored, every start begins with the program's defaults
+// (run_settings.h), and START reads the controls once; the run reads the threads bar at every
+// tick. The owner places the panel, shows it, and hides it on OK (OkPanelBtn).
 class TSettingsPanel : public QFrame {
   Q_OBJECT
 
  public:
+  // The level bar's middle position, which stands for zlib's default level.
   static constexpr int kDefaultCmpLevel = 5;
-  static constexpr int kDefaultMaxChars = 168;
-  static constexpr int kDefaultThreshold = 3;
-  static constexpr int kDefaultThreads = 8;
 
   explicit TSettingsPanel(QWidget* parent = nullptr);
+
+  // What the controls hold, as the settings of a run of `typeCode`.
+  CompressSettings RunSettings(std::uint16_t typeCode) const;
 
   // Every value label shows its bar's position; the first three are green at the default
   // and red otherwise, the threads label keeps the normal text colour.

@@ -15,6 +15,7 @@
 #include <functional>
 #include <utility>
 
+#include "ui/define_type_form.h"
 #include "ui/dialog_runner.h"
 
 class TScriptedDialogs : public quor::TDialogRunner {
@@ -100,6 +101,20 @@ inline TScriptedDialogs::Answer PressOk() {
 inline TScriptedDialogs::Answer Cancel() {
   return [](QDialog& dialog) {
     dialog.reject();
+    return dialog.result();
+  };
+}
+
+// Presses the type's button (1, 2 or 0x0102) in the compression type dialog, without the fade.
+inline TScriptedDialogs::Answer ChooseType(quint16 code) {
+  return [code](QDialog& dialog) {
+    auto& types = static_cast<quor::TDefineTypeForm&>(dialog);
+    types.SetFadeStepMs(0);
+    switch (code) {
+      case 1: types.Type10BtnClick(); break;
+      case 2: types.Type20BtnClick(); break;
+      default: types.Type2XBtnClick(); break;
+    }
     return dialog.result();
   };
 }

@@ -11,6 +11,8 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -19,6 +21,7 @@
 #include <memory>
 
 #include "app/main_form.h"
+#include "tests/gui/sample_files.h"
 #include "tests/gui/scripted_dialogs.h"
 #include "tests/gui/temporary_store.h"
 #include "ui/about_panel.h"
@@ -65,6 +68,8 @@ QString Describe(QAccessibleInterface* iface) {
 QAccessibleInterface* Accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
 
 QString NameOf(QObject* object) { return Accessible(object)->text(QAccessible::Name); }
+
+void Press(QObject* button) { Accessible(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); }
 
 }  // namespace
 
@@ -200,6 +205,54 @@ class TestAccessibility : public QObject {
     });
     form.SetDialogRunner(&dialogs);
     QCOMPARE(form.AskCompressionType(), std::optional<quint16>(2));
+  }
+
+  // While the run goes on a screen reader can read the grid's rows cell by cell, each cell
+  // with what its column holds, the progress bar's value and the bottom line; then READY.
+  void theRunIsReadableWhileItGoes() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TScriptedDialogs dialogs;
+    form.SetDialogRunner(&dialogs);
+    QFile file(FFiles->filePath(QStringLiteral("roads.dat")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(SlowToDeflate(16 * 65536, 1));
+    file.close();
+    form.AddDroppedItems({file.fileName()});
+    form.SetOutputFolder(FFiles->path());
+    form.SettingsPanel->CmpLevelTrackBar->setValue(9);
+    form.SettingsPanel->ThreadsTrackBar->setValue(1);
+    dialogs.Then(ChooseType(2));
+    Press(form.StartBtn);
+    QVERIFY(QTest::qWaitFor([&] { return dialogs.AllAnswered() && form.StringGrid1->isVisible(); }));
+    QVERIFY(QTest::qWaitFor([&] {
+      form.Timer1Timer();
+      return form.ProgressBar1->value() >= 1;
+    }));
+
+    QAccessibleInterface* grid = Accessible(form.StringGrid1);
+    QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Files being compressed"));
+    QCOMPARE(grid->tableInterface()->rowCount(), 1);
+    QStringList cells;
+    QStringList columns;
+    for (int column = 0; column < 5; ++column) {
+      QAccessibleInterface* cell = grid->tableInterface()->cellAt(0, column);
+      cells << cell->text(QAccessible::Name);
+      columns << cell->text(QAccessible::Description);
+    }
+    const int done = form.StringGrid1->item(0, 1)->text().toInt();
+    const QString percent = QString::number(done * 100 / 16) + QStringLiteral(" %");
+    QCOMPARE(cells, (QStringList{QStringLiteral("ROADS.DAT"), QString::number(done), QStringLiteral("16"), percent, percent}));
+    QCOMPARE(columns, (QStringList{QStringLiteral("File"), QStringLiteral("Chunks done"), QStringLiteral("Chunks in all"),
+                                   QStringLiteral("Done"), QStringLiteral("Progress bar")}));
+    QCOMPARE(Accessible(form.ProgressBar1)->valueInterface()->currentValue().toInt(), form.ProgressBar1->value());
+    QVERIFY2(NameOf(form.Label1).startsWith(QStringLiteral("Average Time Left: ")), qPrintable(NameOf(form.Label1)));
+
+    QVERIFY(QTest::qWaitFor([&] { return form.ReadyPanel->isVisible(); }, 120000));
+    QCOMPARE(NameOf(form.ReadyPanel), QStringLiteral("READY"));
+    QVERIFY(!Accessible(form.ReadyPanel)->state().invisible);
+    QVERIFY(NameOf(form.Label1).startsWith(QStringLiteral("Elapsed Time: ")));
   }
 };
 

@@ -1,0 +1,70 @@
+// The window's side of a run: the run core, driven from the main thread, with the end of its
+// workers brought to that thread as a signal.
+#pragma once
+
+#include <QObject>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/compress_run.h"
+
+namespace quor {
+
+class FileList;
+class IndexReader;
+
+// Made by START, one per run. Every member is called on the main thread. The workers' end
+// reaches that thread through its event queue, as finished() or cancelled(), so that nothing
+// here ever waits for a worker while the window should answer.
+class TRunController : public QObject {
+  Q_OBJECT
+
+ public:
+  // The run of the list's entries, in list order, into `outputFolder`. The records of
+  // carried-over entries are read from `openedIndex` now, so that it can be closed as soon as
+  // this returns; the folder's lock is taken and every source measured. Throws quor::Error,
+  // leaving the folder as it was.
+  TRunController(const FileList& list, IndexReader* openedIndex, const std::filesystem::path& outputFolder,
+                 const CompressSettings& settings, int workerCount, QObject* parent = nullptr);
+  // A run neither committed, discarded nor cancelled is cancelled here, which waits for the
+  // workers (each within one chunk's work).
+  ~TRunController() override;
+
+  void Start();
+
+  RunSnapshot Snapshot() const { return FRun->Snapshot(); }
+  // How many workers compress at once from now on.
+  void SetWorkerCount(int count) { FRun->SetWorkerCount(count); }
+  // What taking the folder's lock tidied up after an earlier run that died.
+  const std::vector<std::string>& FolderNotes() const { return FRun->folderNotes(); }
+
+  // After finished() with no failure: writes the new 05.CMP and puts the data files in place.
+  // Throws quor::Error; the folder is then as it was.
+  void Commit();
+  // After finished() with failures: removes what the run wrote, so the folder is as it was.
+  void Discard();
+
+  // Before finished(): asks every worker to stop and returns at once. Once the last one has
+  // stopped, what the run wrote is removed and cancelled() follows. Asking again changes
+  // nothing.
+  void Cancel();
+  bool Cancelling() const { return FCancelling; }
+
+ signals:
+  // Every new file is done or failed. Not sent once Cancel has been asked for.
+  void finished();
+  // The run is cancelled: the folder is as it was before it.
+  void cancelled();
+
+ private:
+  void WorkersStopped();
+  void FinishCancel();
+
+  std::unique_ptr<CompressRun> FRun;
+  bool FCancelling = false;
+};
+
+}  // namespace quor
