@@ -19,4 +19,16 @@ std::string MakeEntryName(std::string_view path, std::string_view folderPrefix) 
   return start + UpperCase(fileName);
 }
 
+std::optional<std::string> FileNameProblem(std::string_view path, CodePage codePage) {
+  const std::string_view fileName = FileNameOf(path);
+  for (const char separator : {'\\', ':'}) {
+    if (fileName.find(separator) != std::string_view::npos) {
+      return std::string("the file name holds \"") + separator + "\", which the units read as a " +
+             (separator == ':' ? "drive" : "folder") + " separator";
+    }
+  }
+  if (auto problem = EncodingProblem(fileName, codePage)) return "the file name " + *problem;
+  return std::nullopt;
+}
+
 }  // namespace quor

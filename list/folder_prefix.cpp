@@ -12,8 +12,9 @@ std::string NormalizeFolderPrefix(std::string_view typed) {
   return prefix;
 }
 
-std::optional<std::string> FolderPrefixProblem(std::string_view prefix) {
+std::optional<std::string> FolderPrefixProblem(std::string_view prefix, CodePage codePage) {
   if (prefix.empty()) return std::nullopt;
+  if (auto problem = EncodingProblem(prefix, codePage)) return problem;
   if (prefix.front() == '/') return "is an absolute path; the folder must lie inside the output folder";
   for (const char c : prefix) {
     const auto u = static_cast<unsigned char>(c);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/code_page.h"
+
 namespace quor {
 
 // The prefix as the list uses it: ASCII letters a to z upper-cased (other characters, letters
@@ -15,7 +17,8 @@ std::string NormalizeFolderPrefix(std::string_view typed);
 // A prefix must stay inside the output folder and be made of names a folder can have: no
 // absolute path, no "." or ".." part, no empty part (leading, trailing or doubled "/"), no
 // "|" (it ends the entry name in the list's text), no characters such as < > : " ? * or
-// control characters, and no part ending in a blank or a dot.
-std::optional<std::string> FolderPrefixProblem(std::string_view prefix);
+// control characters, no part ending in a blank or a dot, and no character that `codePage`,
+// the code page of the index's names, lacks.
+std::optional<std::string> FolderPrefixProblem(std::string_view prefix, CodePage codePage = kDefaultCodePage);
 
 }  // namespace quor

@@ -84,9 +84,13 @@ TEST(FolderPrefix, TypedTextIsUpperCasedInAsciiOnlyAndBackslashesBecomeSlashes) 
 }
 
 TEST(FolderPrefix, PrefixesThatLeaveTheOutputFolderOrCannotBeFolderNamesAreRefused) {
-  for (const char* good : {"", "COVERAGE", "COVERAGE/LEXUS", "A B/C-D_E", "\xd0\x9a\xd0\x90", ".HIDDEN"}) {
+  for (const char* good : {"", "COVERAGE", "COVERAGE/LEXUS", "A B/C-D_E", "CAF\xc3\x89", ".HIDDEN"}) {
     EXPECT_FALSE(FolderPrefixProblem(good)) << good;
   }
+  // Cyrillic folder names need the Cyrillic code page, since 05.CMP holds them in it.
+  EXPECT_FALSE(FolderPrefixProblem("\xd0\x9a\xd0\x90", CodePage::kCyrillic));
+  EXPECT_TRUE(FolderPrefixProblem("\xd0\x9a\xd0\x90", CodePage::kWestern));
+  EXPECT_TRUE(FolderPrefixProblem("CAF\xc3\x89", CodePage::kCyrillic));
   for (const char* bad : {"/ABS", "..", "A/../B", "./A", "A//B", "A/", "A|B", "C:", "A<B", "A?", "A*", "A\"B", "A.",
                           "A /B", "A\tB"}) {
     EXPECT_TRUE(FolderPrefixProblem(bad)) << bad;
