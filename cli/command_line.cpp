@@ -93,7 +93,8 @@ int RunQuor(int argc, char** argv) {
 
   if (help->parsed()) {
     if (helpTopic.empty()) {
-      std::fputs(app.help().c_str(), stdout);
+      // app.help() would show the help of the command that was parsed: "help" itself.
+      std::fputs(app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal).c_str(), stdout);
       return 0;
     }
     for (CLI::App* command : commands) {
