@@ -184,7 +184,9 @@ CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
   cmd->add_option("-t,--type", options.type, "Compression type: 1.0, 2.0 or 2.x")
       ->required()
       ->check(CLI::IsMember({"1.0", "2.0", "2.x", "2.X"}));
-  cmd->add_option("-o,--output", options.outputFolder, "Output folder (created if missing)")->required();
+  cmd->add_option("-o,--output", options.outputFolder, "Output folder (created if missing)")
+      ->required()
+      ->type_name("DIR");
   cmd->add_option("-p,--jobs", options.jobs, "Chunks compressed at once (worker threads), 1 to 32")
       ->check(Number())
       ->check(CLI::Range(1, kMaxWorkerCount))
@@ -216,17 +218,21 @@ CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
       ->capture_default_str();
   AddCodePageOption(*cmd, options.codePage);
   cmd->add_option("--folder", options.folderPrefix,
-                  "Folder for the entries in the output folder (such as COVERAGE/LEXUS), in place of IDX/ and BMP/");
+                  "Folder for the entries in the output folder (such as COVERAGE/LEXUS), in place of IDX/ and BMP/")
+      ->type_name("PREFIX");
   cmd->add_option("--open", options.openIndex,
                   "Extend this 05.CMP: its entries are carried over without recompressing; a file of the same entry "
-                  "name replaces one");
+                  "name replaces one")
+      ->type_name("INDEX");
   cmd->add_option("--files-from", options.filesFrom,
-                  "Read more files to compress from this file, one path per line ('-' for standard input)");
+                  "Read more files to compress from this file, one path per line ('-' for standard input)")
+      ->type_name("FILE");
   cmd->add_flag("-f,--force", options.force, "Replace a 05.CMP in the output folder that is not being extended");
   cmd->add_flag("-q,--quiet", options.quiet, "No progress and no summary");
   cmd->add_flag("-v,--verbose", options.verbose, "After the run, a table of the entries with their sizes and ratios");
   cmd->add_flag("--json", options.json, "After the run, the entries as JSON on standard output (no summary)");
-  cmd->add_option("FILE", options.items, "Files to compress; a folder adds the files lying directly in it");
+  cmd->add_option("FILE", options.items, "Files to compress; a folder adds the files lying directly in it")
+      ->type_name("");
   cmd->final_callback([cmd, &options] { ResolveAfterParsing(*cmd, options); });
   return cmd;
 }

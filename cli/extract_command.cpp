@@ -59,9 +59,14 @@ void ExtractEntry(const IndexEntry& entry, const fs::path& dataPath, const fs::p
 
 CLI::App* AddExtractCommand(CLI::App& app, ExtractOptions& options) {
   CLI::App* cmd = app.add_subcommand("extract", "Decode entries of an output folder back into their original files");
-  cmd->add_option("DIR", options.folder, "Output folder holding 05.CMP")->required()->check(CLI::ExistingDirectory);
-  cmd->add_option("ENTRY", options.entries, "Entries to extract (all when none is named)");
-  cmd->add_option("-o,--output", options.output, "Folder to write the files into, under their entry names")->required();
+  cmd->add_option("DIR", options.folder, "Output folder holding 05.CMP")
+      ->required()
+      ->check(CLI::Validator(CLI::ExistingDirectory).description(""))
+      ->type_name("");
+  cmd->add_option("ENTRY", options.entries, "Entries to extract (all when none is named)")->type_name("");
+  cmd->add_option("-o,--output", options.output, "Folder to write the files into, under their entry names")
+      ->required()
+      ->type_name("DIR");
   AddCodePageOption(*cmd, options.codePage);
   cmd->add_flag("-f,--force", options.force, "Replace files that already exist in the output");
   return cmd;

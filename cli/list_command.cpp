@@ -45,7 +45,9 @@ EntryRow RowOf(const std::string& name, std::uint16_t typeCode, const std::optio
 
 CLI::App* AddListCommand(CLI::App& app, ListOptions& options) {
   CLI::App* cmd = app.add_subcommand("list", "List the entries of a 05.CMP in directory order, with sizes and ratios");
-  cmd->add_option("INDEX", options.index, "The 05.CMP to read, or the output folder that holds it")->required();
+  cmd->add_option("INDEX", options.index, "The 05.CMP to read, or the output folder that holds it")
+      ->required()
+      ->type_name("");
   AddCodePageOption(*cmd, options.codePage);
   cmd->add_flag("--json", options.json, "Print the entries as JSON");
   return cmd;

@@ -86,8 +86,12 @@ void PrintJson(const fs::path& folder, const CheckResult& result, const std::vec
 
 CLI::App* AddVerifyCommand(CLI::App& app, VerifyOptions& options) {
   CLI::App* cmd = app.add_subcommand("verify", "Check a 05.CMP and every data file it lists, and compare with sources");
-  cmd->add_option("DIR", options.folder, "Output folder holding 05.CMP")->required()->check(CLI::ExistingDirectory);
-  cmd->add_option("-s,--source", options.sources, "Source files, or folders of them, to compare the entries with");
+  cmd->add_option("DIR", options.folder, "Output folder holding 05.CMP")
+      ->required()
+      ->check(CLI::Validator(CLI::ExistingDirectory).description(""))
+      ->type_name("");
+  cmd->add_option("-s,--source", options.sources, "Source files, or folders of them, to compare the entries with")
+      ->type_name("PATH");
   AddCodePageOption(*cmd, options.codePage);
   cmd->add_flag("-q,--quiet", options.quiet, "Print problems only");
   cmd->add_flag("--json", options.json, "Print every entry, ok or with its problems, as JSON");
