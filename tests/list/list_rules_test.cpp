@@ -77,6 +77,49 @@ TEST(FileList, RefusesForbiddenNamesAndTheSamePathTwiceAndReplacesSameEntries) {
   EXPECT_TRUE(list.entries()[1].IsNewFile()) << "a carried-over entry becomes a new file";
 }
 
+TEST(FileList, TellsWhichSourceAFileReplaced) {
+  FileList list;
+  AddDetails details;
+  EXPECT_EQ(list.AddFile("/a/R.DAT", {}, &details), AddOutcome::kAdded);
+  EXPECT_EQ(details.entryName, "R.DAT");
+  EXPECT_EQ(list.AddFile("/b/r.dat", {}, &details), AddOutcome::kReplaced);
+  EXPECT_EQ(details.replacedSource, "/a/R.DAT");
+  list.AddCarriedOver("MAP.DAT", 40);
+  details = {};
+  EXPECT_EQ(list.AddFile("/n/map.dat", {}, &details), AddOutcome::kReplaced);
+  EXPECT_EQ(details.replacedSource, "") << "a carried-over entry has no source";
+}
+
+TEST(FileList, RefusesFileNamesNoEntryOfItsCodePageCanCarry) {
+  const struct {
+    CodePage codePage;
+    const char* path;
+    const char* entry;    // nullptr: refused
+    const char* problem;  // part of the reason when refused
+  } cases[] = {
+      {CodePage::kWestern, "/m/caf\xc3\xa9.dat", "CAF\xc3\x89.DAT", nullptr},
+      {CodePage::kCyrillic, "/m/\xd1\x91\xd0\xb6.idx", "IDX/\xd0\x81\xd0\x96.IDX", nullptr},
+      {CodePage::kWestern, "/m/\xd1\x91\xd0\xb6.idx", nullptr, "(U+0451), which code page 1252 cannot hold"},
+      {CodePage::kCyrillic, "/m/caf\xc3\xa9.dat", nullptr, "(U+00E9), which code page 1251 cannot hold"},
+      {CodePage::kWestern, "/m/a\\b.dat", nullptr, "\"\\\""},
+      {CodePage::kCyrillic, "/m/c:d.dat", nullptr, "\":\""},
+      {CodePage::kWestern, "/m/\xff.dat", nullptr, "not UTF-8"},
+  };
+  for (const auto& c : cases) {
+    FileList list(c.codePage);
+    AddDetails details;
+    const AddOutcome outcome = list.AddFile(c.path, {}, &details);
+    if (c.entry) {
+      EXPECT_EQ(outcome, AddOutcome::kAdded) << c.path;
+      EXPECT_EQ(details.entryName, c.entry);
+    } else {
+      EXPECT_EQ(outcome, AddOutcome::kUnusableName) << c.path;
+      EXPECT_NE(details.problem.find(c.problem), std::string::npos) << details.problem;
+      EXPECT_TRUE(list.entries().empty());
+    }
+  }
+}
+
 TEST(FolderPrefix, TypedTextIsUpperCasedInAsciiOnlyAndBackslashesBecomeSlashes) {
   EXPECT_EQ(NormalizeFolderPrefix("coverage\\lexus"), "COVERAGE/LEXUS");
   EXPECT_EQ(NormalizeFolderPrefix("\xd0\xba\xd0\xb0rta"), "\xd0\xba\xd0\xb0RTA") << "other scripts stay as typed";
