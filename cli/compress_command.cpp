@@ -56,13 +56,18 @@ void ResolveAfterParsing(const CLI::App& cmd, CompressOptions& options) {
     }
     if (option->check_lname("level")) options.level = option->as<int>();
   }
-  const auto given = [&cmd](const char* name) { return cmd.count(name) > 0; };
+  const auto given = [&cmd](const std::string& name) { return cmd.count(name) > 0; };
   std::vector<std::string> notUsed;
   if (TypeCodeOf(options.type) == kType1) {
-    if (options.level != GzipSettings::kDefaultLevel) notUsed.push_back(given("--level") ? "--level" : "-" + std::to_string(options.level));
+    if (given("--level")) notUsed.push_back("--level");
+    for (int digit = 1; digit <= 9; ++digit) {
+      if (given("-" + std::to_string(digit))) notUsed.push_back("-" + std::to_string(digit));
+    }
     if (given("--huffman")) notUsed.push_back("--huffman");
     if (given("--deflate")) notUsed.push_back("--deflate");
-    for (const std::string& option : notUsed) options.warnings.push_back(option + " applies to Type 2.0 and 2.X only; ignored");
+    for (const std::string& option : notUsed) {
+      options.warnings.push_back(option + " applies to Type 2.0 and 2.X only; ignored");
+    }
   } else {
     if (given("--max-chars")) notUsed.push_back("--max-chars");
     if (given("--threshold")) notUsed.push_back("--threshold");
@@ -314,7 +319,8 @@ int RunCompress(const CompressOptions& options) {
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
   for (const EntryResult& entry : outcome.entries) {
     if (!entry.storedForAStoredChunk) continue;
-    PrintWarning(entry.sourcePath.string(), "a stored chunk of it would read back as a compressed one; the file is stored whole");
+    PrintWarning(entry.sourcePath.string(),
+                 "a stored chunk of it would read back as a compressed one; the file is stored whole");
   }
   WarnOfDataFilesLeftBehind(oldEntries, outcome.entries, options.outputFolder);
   if (options.json) {
