@@ -223,14 +223,16 @@ std::optional<Error> IndexReader::LayoutDamage(const std::vector<IndexEntryToWri
   if (actual == expected) return std::nullopt;
   const auto mismatch = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
   const auto offset = static_cast<std::size_t>(mismatch.first - actual.begin());
-  if (offset < 4) {
-    // A count of 0 or with its top bit set lists nothing, yet bytes follow it; or a count that
-    // the entries do not fill.
-    return Damage("the entry count at offset 0, " + std::to_string(LoadBE32(actual.data())) +
-                  ", does not add up with the rest of the file");
+  const std::uint32_t count = LoadBE32(actual.data());
+  if (static_cast<std::int32_t>(count) <= 0 && actual.size() > 4) {
+    // A count of 0 or with its top bit set lists nothing, yet more bytes follow it.
+    return Damage("the entry count at offset 0, " + std::to_string(count) + ", lists no entries, yet the file goes on");
   }
   if (offset == actual.size()) {
     return Damage("the file ends at offset " + std::to_string(offset) + " before its last record does");
+  }
+  if (offset == expected.size()) {
+    return Damage("the file goes on after offset " + std::to_string(offset) + ", where its last record ends");
   }
   return Damage("the bytes at offset " + std::to_string(offset) + " are not where the index's layout puts them");
 }
