@@ -16,6 +16,7 @@
 #include "app/taskbar_progress.h"
 #include "list/file_list.h"
 #include "ui/language_texts.h"
+#include "ui/stored_settings.h"
 
 class QAction;
 class QFileDialog;
@@ -269,7 +270,7 @@ class TForm1 : public QMainWindow {
 
   TDialogRunner* FDialogRunner;
 
-  FileList FFileList;
+  FileList FFileList{TStoredSettings::IndexCodePage()};
   std::unique_ptr<IndexReader> FOpenedIndex;
   // From START until the run has ended: a child of the window, so that a window destroyed
   // during a run cancels it.

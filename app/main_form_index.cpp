@@ -11,6 +11,7 @@
 
 #include "app/file_system_path.h"
 #include "app/main_form.h"
+#include "engine/code_page.h"
 #include "index/index_file.h"
 #include "list/index_type.h"
 #include "ui/application_title.h"
@@ -65,7 +66,7 @@ void TForm1::OpenIndexFile(const QString& path) {
     const DirectoryListing listing = index->ReadIndexDirectory();
     if (listing.damage) throw *listing.damage;
     for (const DirectoryEntry& entry : listing.entries) {
-      FFileList.AddCarriedOver(entry.name, entry.position);
+      FFileList.AddCarriedOver(DecodeText(entry.name, FFileList.codePage()), entry.position);
       FIndexType = TrackIndexType(FIndexType, entry.typeCode);
     }
     FOpenedIndex = std::move(index);

@@ -33,7 +33,7 @@ namespace {
 
 // What the list shows: the entry name, and for a new file the separator and its source path.
 QString NodeText(const ListEntry& entry) {
-  const QString name = QString::fromStdString(EntryNameForDisplay(entry.entryName));
+  const QString name = QString::fromStdString(entry.entryName);
   if (!entry.IsNewFile()) return name;
   return name + QLatin1StringView(kNodeSeparator.data(), static_cast<qsizetype>(kNodeSeparator.size())) +
          FromFileSystemPath(entry.sourcePath);
@@ -43,6 +43,7 @@ QString PrefixRefusalText(const TLanguageTexts& t, const QString& prefix, const 
   const QString detail = QString::fromStdString(fault.detail);
   QString reason;
   switch (fault.kind) {
+    case PrefixFault::kNotInCodePage: reason = t.PrefixNotInCodePage; break;
     case PrefixFault::kAbsolute: reason = t.PrefixAbsolute; break;
     case PrefixFault::kControlCharacter: reason = t.PrefixControlCharacter; break;
     case PrefixFault::kForbiddenCharacter: reason = t.PrefixForbiddenCharacter.arg(detail); break;
@@ -109,7 +110,7 @@ std::optional<QString> TForm1::AskFolderPrefix() {
   for (;;) {
     if (FDialogRunner->Exec(box) != QDialog::Accepted) return std::nullopt;
     FFolderPrefix = QString::fromStdString(NormalizeFolderPrefix(box.textValue().toStdString()));
-    const std::optional<FolderPrefixFault> fault = FindFolderPrefixFault(FFolderPrefix.toStdString());
+    const std::optional<FolderPrefixFault> fault = FindFolderPrefixFault(FFolderPrefix.toStdString(), FFileList.codePage());
     if (!fault) return FFolderPrefix;
     // A folder that would leave the output folder, or that no file system can hold, is refused;
     // the prompt comes back with the text, to be put right or cancelled.

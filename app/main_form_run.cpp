@@ -157,7 +157,7 @@ void TForm1::FillGrid(const RunSnapshot& snapshot) {
 void TForm1::ShowGridRow(int row, const std::string& entryName, const EntryProgress& entry) {
   const bool failed = entry.state == EntryState::kFailed;
   const QString percent = QString::number(Percent(entry)) + QStringLiteral(" %");
-  SetGridCell(row, kNameColumn, QString::fromStdString(EntryNameForDisplay(entryName)));
+  SetGridCell(row, kNameColumn, QString::fromStdString(entryName));
   SetGridCell(row, kDoneColumn, QString::number(entry.chunksDone));
   SetGridCell(row, kCountColumn, QString::number(entry.chunkCount));
   SetGridCell(row, kPercentColumn, failed ? FTexts.EntryFailed : percent);

@@ -6,21 +6,27 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <system_error>
 
+#include "cli/code_page_option.h"
+#include "cli/compress_report.h"
 #include "cli/interrupt.h"
 #include "cli/progress_line.h"
 #include "cli/report.h"
+#include "cli/source_items.h"
+#include "cli/usage.h"
 #include "engine/cmp_format.h"
+#include "engine/code_page.h"
 #include "engine/compress_run.h"
 #include "engine/deflate_backend.h"
 #include "engine/entry_path.h"
 #include "engine/error.h"
 #include "engine/folder_commit.h"
 #include "index/index_file.h"
-#include "list/dropped_items.h"
 #include "list/file_list.h"
 #include "list/folder_prefix.h"
+#include "list/own_source_check.h"
 #include "list/run_plan_builder.h"
 
 namespace quor::cli {
@@ -39,28 +45,34 @@ std::uint16_t TypeCodeOf(const std::string& type) {
   return kType2X;  // "2.x" / "2.X": the only other value the option accepts
 }
 
-// Adds the files as the window adds a drop: refused and missing ones are reported and left
-// out. Gives whether every item was taken.
-bool AddFiles(const std::vector<std::string>& items, const std::string& prefix, FileList& list) {
-  const DroppedFiles dropped = ExpandDroppedItems(items);
-  for (const std::string& missing : dropped.skipped) PrintError(missing, "no such file or folder");
-  bool allTaken = dropped.skipped.empty();
-  for (const std::string& file : dropped.files) {
-    switch (list.AddFile(file, prefix)) {
-      case AddOutcome::kAdded:
-      case AddOutcome::kReplaced:
-        break;
-      case AddOutcome::kForbiddenName:
-        PrintError(file, "forbidden file name; not added");
-        allTaken = false;
-        break;
-      case AddOutcome::kAlreadyAdded:
-        PrintError(file, "this file has been already added; listed once");
-        allTaken = false;
-        break;
+// The gzip level is the last of --level and -1 ... -9 on the command line, as in gzip; options
+// that the chosen type does not use are noted for a warning.
+void ResolveAfterParsing(const CLI::App& cmd, CompressOptions& options) {
+  for (const CLI::Option* option : cmd.parse_order()) {
+    // -2 ... -9 are hidden from the help, so they are known by their short name alone.
+    const std::vector<std::string>& shortNames = option->get_snames();
+    if (shortNames.size() == 1 && shortNames[0].size() == 1 && shortNames[0][0] >= '1' && shortNames[0][0] <= '9') {
+      options.level = shortNames[0][0] - '0';
     }
+    if (option->check_lname("level")) options.level = option->as<int>();
   }
-  return allTaken;
+  const auto given = [&cmd](const std::string& name) { return cmd.count(name) > 0; };
+  std::vector<std::string> notUsed;
+  if (TypeCodeOf(options.type) == kType1) {
+    if (given("--level")) notUsed.push_back("--level");
+    for (int digit = 1; digit <= 9; ++digit) {
+      if (given("-" + std::to_string(digit))) notUsed.push_back("-" + std::to_string(digit));
+    }
+    if (given("--huffman")) notUsed.push_back("--huffman");
+    if (given("--deflate")) notUsed.push_back("--deflate");
+    for (const std::string& option : notUsed) {
+      options.warnings.push_back(option + " applies to Type 2.0 and 2.X only; ignored");
+    }
+  } else {
+    if (given("--max-chars")) notUsed.push_back("--max-chars");
+    if (given("--threshold")) notUsed.push_back("--threshold");
+    for (const std::string& option : notUsed) options.warnings.push_back(option + " applies to Type 1.0 only; ignored");
+  }
 }
 
 // Carried-over entries keep referring to the data files of their names in the output folder;
@@ -71,8 +83,7 @@ void WarnOfMissingCarriedData(const FileList& list, const fs::path& outputFolder
     const std::optional<fs::path> data = EntryPathInside(outputFolder, e.entryName);
     std::error_code ec;
     if (!data || !fs::is_regular_file(*data, ec)) {
-      std::fprintf(stderr, "quor: warning: %s: carried over, but the output folder holds no such data file\n",
-                   e.entryName.c_str());
+      PrintWarning(e.entryName, "carried over, but the output folder holds no such data file");
     }
   }
 }
@@ -85,6 +96,35 @@ bool MayReplaceIndex(const CompressOptions& options) {
   if (!options.openIndex.empty() && fs::equivalent(existing, options.openIndex, ec)) return true;
   PrintError(existing.string(), "already exists; give -f to replace it, or --open it to extend it");
   return false;
+}
+
+// The entry names of the 05.CMP in the output folder that the run will replace, as far as it
+// can be read: after the run, the data files of those the new index no longer lists are named.
+std::vector<std::string> EntriesOfTheReplacedIndex(const fs::path& outputFolder, CodePage codePage) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  if (!fs::exists(outputFolder / kIndexFileName, ec)) return names;
+  try {
+    IndexReader reader(outputFolder / kIndexFileName);
+    for (const DirectoryEntry& d : reader.ReadIndexDirectory().entries) names.push_back(DecodeText(d.name, codePage));
+  } catch (const Error&) {
+    // An index that cannot be read names no data files.
+  }
+  return names;
+}
+
+void WarnOfDataFilesLeftBehind(const std::vector<std::string>& oldEntries, const std::vector<EntryResult>& results,
+                               const fs::path& outputFolder) {
+  std::set<std::string> listed;
+  for (const EntryResult& entry : results) listed.insert(entry.entryName);
+  for (const std::string& name : oldEntries) {
+    if (listed.count(name)) continue;
+    const std::optional<fs::path> data = EntryPathInside(outputFolder, name);
+    std::error_code ec;
+    if (data && fs::is_regular_file(*data, ec)) {
+      PrintWarning(data->string(), "listed by the replaced 05.CMP only; left in place");
+    }
+  }
 }
 
 CompressSettings SettingsOf(const CompressOptions& options) {
@@ -101,7 +141,7 @@ CompressSettings SettingsOf(const CompressOptions& options) {
 // Drives the run to its end. Gives 0, or the exit status of a failed or interrupted run
 // (which is then cancelled).
 int DriveRun(CompressRun& run, const CompressOptions& options) {
-  ProgressLine progressLine(!options.quiet);
+  ProgressLine progressLine(!options.quiet && !options.json);
   run.Start();
   for (;;) {
     const bool finished = run.WaitUntilFinished(kRedrawInterval);
@@ -126,6 +166,22 @@ int DriveRun(CompressRun& run, const CompressOptions& options) {
   }
 }
 
+// The plan of the run, refused when it would write over one of its own sources.
+std::unique_ptr<CompressRun> PlanRun(const FileList& list, std::unique_ptr<IndexReader> openedIndex,
+                                     const CompressOptions& options) {
+  RunPlan plan = MakeRunPlan(list, openedIndex.get(), options.outputFolder);
+  openedIndex.reset();  // every carried-over record has been copied out of it
+  const std::vector<OverwrittenSource> overwritten = SourcesTheRunWouldOverwrite(plan);
+  for (const OverwrittenSource& o : overwritten) {
+    PrintError(o.source.string(), "would be written over by " + o.writtenBy.string());
+  }
+  if (!overwritten.empty()) {
+    throw Error(ErrorKind::kOther, options.outputFolder,
+                "holds sources of the run under the names it writes; choose another output folder");
+  }
+  return std::make_unique<CompressRun>(std::move(plan), SettingsOf(options), options.jobs);
+}
+
 }  // namespace
 
 CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
@@ -133,15 +189,22 @@ CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
   cmd->add_option("-t,--type", options.type, "Compression type: 1.0, 2.0 or 2.x")
       ->required()
       ->check(CLI::IsMember({"1.0", "2.0", "2.x", "2.X"}));
-  cmd->add_option("-o,--output", options.outputFolder, "Output folder (created if missing)")->required();
+  cmd->add_option("-o,--output", options.outputFolder, "Output folder (created if missing)")
+      ->required()
+      ->type_name("DIR");
   cmd->add_option("-p,--jobs", options.jobs, "Chunks compressed at once (worker threads), 1 to 32")
+      ->check(Number())
       ->check(CLI::Range(1, kMaxWorkerCount))
       ->capture_default_str();
-  cmd->add_option("--level", options.level, "Gzip level 1 to 9 for Type 2.0 and 2.X (default: zlib's default level)")
-      ->check(CLI::Range(1, 9));
+  cmd->add_option("--level", options.level,
+                  "Gzip level 1 to 9 for Type 2.0 and 2.X (default: zlib's default level); the last of --level and "
+                  "-1 ... -9 counts")
+      ->check(Number())
+      ->check(CLI::Range(1, 9))
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   for (int digit = 1; digit <= 9; ++digit) {
-    cmd->add_flag_callback("-" + std::to_string(digit), [&options, digit] { options.level = digit; },
-                           digit == 1 ? "Same as --level 1 (and -2 ... -9 likewise)" : "")
+    cmd->add_flag("-" + std::to_string(digit))
+        ->description(digit == 1 ? "Same as --level 1 (and -2 ... -9 likewise)" : "")
         ->group(digit == 1 ? "Options" : "");
   }
   cmd->add_flag("--huffman", options.huffman, "Huffman-only gzip coding for Type 2.0 and 2.X");
@@ -151,65 +214,85 @@ CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
       ->check(CLI::IsMember({"zlib", "libdeflate"}))
       ->capture_default_str();
   cmd->add_option("--max-chars", options.maxChars, "Type 1.0: distinct byte values per block, 80 to 225")
+      ->check(Number())
       ->check(CLI::Range(BytePairSettings::kMinMaxChars, BytePairSettings::kMaxMaxChars))
       ->capture_default_str();
   cmd->add_option("--threshold", options.threshold, "Type 1.0: smallest count of a replaced pair, 2 to 6")
+      ->check(Number())
       ->check(CLI::Range(BytePairSettings::kMinThreshold, BytePairSettings::kMaxThreshold))
       ->capture_default_str();
+  AddCodePageOption(*cmd, options.codePage);
   cmd->add_option("--folder", options.folderPrefix,
-                  "Folder for the entries in the output folder (such as COVERAGE/LEXUS), in place of IDX/ and BMP/");
+                  "Folder for the entries in the output folder (such as COVERAGE/LEXUS), in place of IDX/ and BMP/")
+      ->type_name("PREFIX");
   cmd->add_option("--open", options.openIndex,
                   "Extend this 05.CMP: its entries are carried over without recompressing; a file of the same entry "
-                  "name replaces one");
+                  "name replaces one")
+      ->type_name("INDEX");
+  cmd->add_option("--files-from", options.filesFrom,
+                  "Read more files to compress from this file, one path per line ('-' for standard input)")
+      ->type_name("FILE");
   cmd->add_flag("-f,--force", options.force, "Replace a 05.CMP in the output folder that is not being extended");
   cmd->add_flag("-q,--quiet", options.quiet, "No progress and no summary");
-  cmd->add_option("FILE", options.items, "Files to compress; a folder adds the files lying directly in it")->required();
+  cmd->add_flag("-v,--verbose", options.verbose, "After the run, a table of the entries with their sizes and ratios");
+  cmd->add_flag("--json", options.json, "After the run, the entries as JSON on standard output (no summary)");
+  cmd->add_option("FILE", options.items, "Files to compress; a folder adds the files lying directly in it")
+      ->type_name("");
+  cmd->final_callback([cmd, &options] { ResolveAfterParsing(*cmd, options); });
   return cmd;
 }
 
 int RunCompress(const CompressOptions& options) {
   const auto startTime = std::chrono::steady_clock::now();
-  const std::string prefix = NormalizeFolderPrefix(options.folderPrefix);
-  if (const auto problem = FolderPrefixProblem(prefix)) {
-    PrintError(options.folderPrefix, "folder prefix " + *problem);
-    return 2;
+  if (const auto unknown = UnknownOptionAmong(options.items)) return UsageError(*unknown, "compress");
+  if (options.items.empty() && options.filesFrom.empty()) {
+    return UsageError("no file to compress: give FILE arguments or --files-from", "compress");
   }
-  if (!MayReplaceIndex(options)) return 1;
+  const CodePage codePage = CodePageOfOption(options.codePage);
+  const std::string prefix = NormalizeFolderPrefix(options.folderPrefix);
+  if (const auto problem = FolderPrefixProblem(prefix, codePage)) {
+    return UsageError(options.folderPrefix + ": folder prefix " + *problem, "compress");
+  }
+  for (const std::string& warning : options.warnings) PrintError("warning: " + warning);
   const CompressSettings settings = SettingsOf(options);
   if (settings.typeCode != kType1) {
     if (const auto problem = DeflateSettingsProblem(settings.gzip)) {
-      PrintError("--deflate " + options.deflate, *problem);
-      return 2;
+      return UsageError("--deflate " + options.deflate + ": " + *problem, "compress");
     }
   }
+  if (!MayReplaceIndex(options)) return 1;
 
-  FileList list;
+  std::vector<std::string> items = options.items;
+  FileList list(codePage);
   std::unique_ptr<IndexReader> openedIndex;
-  if (!options.openIndex.empty()) {
-    try {
+  try {
+    if (!options.filesFrom.empty()) {
+      const std::vector<std::string> listed = ReadFilesFrom(options.filesFrom);
+      items.insert(items.end(), listed.begin(), listed.end());
+    }
+    if (!options.openIndex.empty()) {
       openedIndex = std::make_unique<IndexReader>(options.openIndex);
       const DirectoryListing listing = openedIndex->ReadIndexDirectory();
       if (listing.damage) throw *listing.damage;
-      for (const DirectoryEntry& e : listing.entries) list.AddCarriedOver(e.name, e.position);
-    } catch (const Error& e) {
-      PrintError(e);
-      return 1;
+      for (const DirectoryEntry& e : listing.entries) list.AddCarriedOver(DecodeText(e.name, codePage), e.position);
     }
+  } catch (const Error& e) {
+    PrintError(e);
+    return 1;
   }
-  const bool allTaken = AddFiles(options.items, prefix, list);
+  const AddedSources added = AddSources(items, prefix, list);
   list.Sort();
   WarnOfMissingCarriedData(list, options.outputFolder);
   if (!list.HasNewFile()) {
     PrintError(options.outputFolder, "no file to compress");
     return 1;
   }
+  const std::vector<std::string> oldEntries = EntriesOfTheReplacedIndex(options.outputFolder, codePage);
 
   CatchInterrupts();
   std::unique_ptr<CompressRun> run;
   try {
-    RunPlan plan = MakeRunPlan(list, openedIndex.get(), options.outputFolder);
-    openedIndex.reset();  // every carried-over record has been copied out of it
-    run = std::make_unique<CompressRun>(std::move(plan), settings, options.jobs);
+    run = PlanRun(list, std::move(openedIndex), options);
   } catch (const Error& e) {
     PrintError(e);
     std::fprintf(stderr, "quor: nothing was compressed; the output folder is as it was\n");
@@ -229,30 +312,24 @@ int RunCompress(const CompressOptions& options) {
     return 1;
   }
 
-  const std::vector<EntryResult> results = run->Results();
-  std::size_t storedWhole = 0;
-  for (const EntryResult& entry : results) {
+  RunOutcome outcome;
+  outcome.indexPath = run->IndexPath();
+  outcome.entries = run->Results();
+  outcome.replaced = added.replaced;
+  outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
+  for (const EntryResult& entry : outcome.entries) {
     if (!entry.storedForAStoredChunk) continue;
-    ++storedWhole;
-    std::fprintf(stderr,
-                 "quor: warning: %s: a stored chunk of it would read back as a compressed one; the file is stored "
-                 "whole\n",
-                 entry.sourcePath.string().c_str());
+    PrintWarning(entry.sourcePath.string(),
+                 "a stored chunk of it would read back as a compressed one; the file is stored whole");
   }
-  if (!options.quiet) {
-    std::size_t files = 0;
-    std::uint64_t bytesIn = 0, bytesOut = 0;
-    for (const EntryResult& entry : results) {
-      if (entry.sourcePath.empty()) continue;
-      ++files;
-      bytesIn += entry.sourceLength;
-      bytesOut += entry.dataLength;
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
-    PrintSummary(files, bytesIn, bytesOut, seconds);
-    if (storedWhole > 0) std::printf("%zu file(s) stored whole for a stored chunk that would read back wrong\n", storedWhole);
+  WarnOfDataFilesLeftBehind(oldEntries, outcome.entries, options.outputFolder);
+  if (options.json) {
+    PrintRunJson(outcome);
+  } else if (!options.quiet) {
+    if (options.verbose) PrintRunTable(outcome);
+    PrintRunSummary(outcome);
   }
-  return allTaken ? 0 : 1;
+  return added.allTaken ? 0 : 1;
 }
 
 }  // namespace quor::cli

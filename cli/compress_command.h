@@ -16,23 +16,29 @@ struct CompressOptions {
   std::string type;  // "1.0", "2.0" or "2.x"
   std::string outputFolder;
   int jobs = kDefaultWorkerCount;
-  int level = GzipSettings::kDefaultLevel;
+  int level = GzipSettings::kDefaultLevel;  // the last of --level and -1 ... -9, after parsing
   bool huffman = false;
   std::string deflate = "zlib";  // the deflate backend: "zlib" or "libdeflate"
   int maxChars = BytePairSettings::kDefaultMaxChars;
   int threshold = BytePairSettings::kDefaultThreshold;
+  int codePage = 0;          // of the entry names in 05.CMP: 1252 or 1251
   std::string folderPrefix;  // as typed
   std::string openIndex;     // an existing 05.CMP to extend
+  std::string filesFrom;     // a file of source paths, one per line; "-" for stdin
   bool force = false;        // replace a 05.CMP that is not being extended
   bool quiet = false;
+  bool verbose = false;      // a table of the entries after the run
+  bool json = false;         // the entries as JSON after the run
   std::vector<std::string> items;  // files, and folders taken like a dropped folder
+  std::vector<std::string> warnings;  // options that do not apply to the type, found by parsing
 };
 
-// Adds the subcommand to `app`; `options` receives its values.
+// Adds the subcommand to `app`; `options` receives its values once the command line is parsed.
 CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options);
 
 // Runs the batch; gives the exit status (0 success, 1 a file was refused or a job failed,
-// 2 a folder prefix that cannot be used, 128 + the signal when interrupted).
+// 2 a usage error such as a folder prefix that cannot be used, 128 + the signal when
+// interrupted).
 int RunCompress(const CompressOptions& options);
 
 }  // namespace quor::cli

@@ -11,20 +11,24 @@ class App;
 namespace quor::cli {
 
 struct ListOptions {
-  std::string index;
+  std::string index;  // a 05.CMP, or the folder that holds it
+  int codePage = 0;  // of the entry names: 1252 or 1251
   bool json = false;
 };
 
 struct VerifyOptions {
   std::string folder;
   std::vector<std::string> sources;  // files, or folders whose files lie directly in them
+  int codePage = 0;  // of the entry names: 1252 or 1251
   bool quiet = false;
+  bool json = false;
 };
 
 struct ExtractOptions {
   std::string folder;
   std::vector<std::string> entries;  // all when empty
   std::string output;
+  int codePage = 0;  // of the entry names: 1252 or 1251
   bool force = false;
 };
 
@@ -32,7 +36,8 @@ CLI::App* AddListCommand(CLI::App& app, ListOptions& options);
 CLI::App* AddVerifyCommand(CLI::App& app, VerifyOptions& options);
 CLI::App* AddExtractCommand(CLI::App& app, ExtractOptions& options);
 
-// Each gives the exit status: 0 success, 1 problems found.
+// Each gives the exit status: 0 success, 1 problems found, 2 a usage error, and for extract
+// 128 + the signal when interrupted.
 int RunList(const ListOptions& options);
 int RunVerify(const VerifyOptions& options);
 int RunExtract(const ExtractOptions& options);

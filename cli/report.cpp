@@ -3,10 +3,18 @@
 
 #include <cstdio>
 
+#include "engine/cmp_format.h"
 #include "engine/error.h"
 #include "engine/folder_lock.h"
+#include "engine/utf8.h"
 
 namespace quor::cli {
+
+namespace {
+
+std::string NumberOrDash(std::optional<std::uint64_t> value) { return value ? std::to_string(*value) : "-"; }
+
+}  // namespace
 
 void PrintError(const std::string& file, const std::string& reason) {
   std::fprintf(stderr, "quor: %s: %s\n", file.c_str(), reason.c_str());
@@ -16,30 +24,64 @@ void PrintError(const std::string& message) { std::fprintf(stderr, "quor: %s\n",
 
 void PrintError(const Error& error) { PrintError(std::string(error.what())); }
 
+void PrintWarning(const std::string& file, const std::string& reason) {
+  std::fprintf(stderr, "quor: warning: %s: %s\n", file.c_str(), reason.c_str());
+}
+
 std::string JsonString(const std::string& text) {
   std::string out = "\"";
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t character = 0;
+    const std::size_t length = DecodeUtf8(text, i, character);
+    if (length == 0) {
+      AppendUtf8(0xFFFD, out);
+      ++i;
+      continue;
+    }
+    if (character == '"' || character == '\\') {
       out += '\\';
-      out += c;
-    } else if (u < 0x20) {
+      out += static_cast<char>(character);
+    } else if (character < 0x20) {
       char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(character));
       out += escaped;
     } else {
-      out += c;  // UTF-8 passes as it is
+      out.append(text, i, length);
     }
+    i += length;
   }
   return out + "\"";
 }
 
-void PrintSummary(std::size_t files, std::uint64_t bytesIn, std::uint64_t bytesOut, double seconds) {
-  const double ratio = bytesIn ? static_cast<double>(bytesOut) / static_cast<double>(bytesIn) : 1.0;
-  const double mbPerSecond = seconds > 0 ? static_cast<double>(bytesIn) / 1e6 / seconds : 0.0;
-  std::printf("%zu file(s), %llu bytes in, %llu bytes out (%.1f%%), %.2f s, %.1f MB/s\n", files,
-              static_cast<unsigned long long>(bytesIn), static_cast<unsigned long long>(bytesOut), ratio * 100.0,
-              seconds, mbPerSecond);
+std::string JsonNumber(std::optional<std::uint64_t> value) { return value ? std::to_string(*value) : "null"; }
+
+std::string TypeName(std::uint16_t code) {
+  switch (code) {
+    case kTypeStored: return "stored";
+    case kType1: return "1.0";
+    case kType2: return "2.0";
+    case kType2X: return "2.X";
+    case kType2XBmp: return "2.X BMP";
+    case kType2XIdx: return "2.X IDX";
+    default: return "unknown";
+  }
+}
+
+void PrintEntryTableHeader() {
+  std::printf("%-8s %8s %12s %12s %7s  %s\n", "TYPE", "CHUNKS", "BYTES", "PACKED", "RATIO", "ENTRY");
+}
+
+void PrintEntryRow(const EntryRow& row) {
+  std::string ratio = "-";
+  if (row.sourceLength && row.dataLength && *row.sourceLength > 0) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f%%",
+                  100.0 * static_cast<double>(*row.dataLength) / static_cast<double>(*row.sourceLength));
+    ratio = text;
+  }
+  std::printf("%-8s %8s %12s %12s %7s  %s\n", row.type.c_str(), NumberOrDash(row.chunks).c_str(),
+              NumberOrDash(row.sourceLength).c_str(), NumberOrDash(row.dataLength).c_str(), ratio.c_str(),
+              row.name.c_str());
 }
 
 void PrintFolderNotes(const std::filesystem::path& folder, const std::vector<std::string>& notes) {

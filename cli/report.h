@@ -1,9 +1,11 @@
-// What the command line prints: errors as "quor: FILE: reason", and the run's summary.
+// What the command line prints: errors as "quor: FILE: reason", warnings, and the pieces of
+// the tables and JSON documents the commands print about entries.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,32 @@ namespace quor::cli {
 void PrintError(const std::string& file, const std::string& reason);
 void PrintError(const std::string& message);  // already "FILE: reason"
 void PrintError(const Error& error);
-// `text` as a JSON string, quotes included.
+void PrintWarning(const std::string& file, const std::string& reason);
+
+// `text` as a JSON string, quotes included. Bytes that are not UTF-8 (a file name of another
+// encoding) become U+FFFD, so that the document stays valid JSON.
 std::string JsonString(const std::string& text);
+// A JSON number, or null when there is none.
+std::string JsonNumber(std::optional<std::uint64_t> value);
+
+// The name of a type code as the tables show it: "1.0", "2.0", "2.X", "2.X IDX", "stored"...
+std::string TypeName(std::uint16_t code);
+
+// One line of the entry tables of "compress -v" and "list", the header included: type, chunks,
+// source bytes, data-file bytes, their ratio, entry name. Absent numbers show as "-".
+struct EntryRow {
+  std::string type;
+  std::optional<std::uint64_t> chunks;
+  std::optional<std::uint64_t> sourceLength;
+  std::optional<std::uint64_t> dataLength;
+  std::string name;
+};
+void PrintEntryTableHeader();
+void PrintEntryRow(const EntryRow& row);
+
 // Says what was done to `folder` on taking its lock (an interrupted run tidied up).
 void PrintFolderNotes(const std::filesystem::path& folder, const std::vector<std::string>& notes);
 // For the commands that read a folder: tidies up after a run that died in it, and says so.
 void ReportRecovery(const std::filesystem::path& folder);
-void PrintSummary(std::size_t files, std::uint64_t bytesIn, std::uint64_t bytesOut, double seconds);
 
 }  // namespace quor::cli

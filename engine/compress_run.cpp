@@ -8,6 +8,7 @@
 #include "engine/chunk_encoder.h"
 #include "engine/cmp_format.h"
 #include "engine/data_file_writer.h"
+#include "engine/entry_path.h"
 #include "engine/error.h"
 #include "engine/file_io.h"
 #include "engine/folder_commit.h"
@@ -129,7 +130,7 @@ CompressRun::CompressRun(RunPlan plan, const CompressSettings& settings, int wor
       // The data file lies in the entry's folder, named after the source. Until the commit it
       // lies in the output folder itself, under a name of the run: the entry folders are made
       // by the commit, so that a run that ends any other way leaves no folder behind.
-      entry->dataPath = (folder / fs::path(planned.entryName)).parent_path() / UpperCase(sourceName);
+      entry->dataPath = DataFilePath(folder, planned.entryName, planned.sourcePath);
       entry->writePath = TemporaryPath(folder / entry->dataPath.filename(),
                                        lock_->token() + "-" + std::to_string(entries_.size()));
       entries_.push_back(std::move(entry));
@@ -367,13 +368,13 @@ void CompressRun::Commit() {
     for (const auto& entry : entries_) {
       const PlannedEntry& planned = *entry->planned;
       if (!planned.IsNewFile()) {
-        indexEntries.push_back({planned.entryName, planned.carriedTypeCode, planned.carriedRecord});
+        indexEntries.push_back({planned.indexName, planned.carriedTypeCode, planned.carriedRecord});
         continue;
       }
       if (entry->state != EntryState::kDone) {
         throw Error(ErrorKind::kOther, planned.entryName, "was not compressed; no index is written");
       }
-      indexEntries.push_back({planned.entryName, entry->result.typeCode, entry->result.record});
+      indexEntries.push_back({planned.indexName, entry->result.typeCode, entry->result.record});
       moves.push_back({entry->writePath.filename(), entry->dataPath.lexically_relative(plan_.outputFolder)});
     }
     const fs::path temporaryIndex = TemporaryPath(IndexPath(), lock_->token());

@@ -1,6 +1,8 @@
 // Where an entry's data file lies.
 #include "engine/entry_path.h"
 
+#include "engine/text_case.h"
+
 namespace quor {
 
 std::optional<std::filesystem::path> EntryPathInside(const std::filesystem::path& folder, std::string_view entryName) {
@@ -18,6 +20,11 @@ std::optional<std::filesystem::path> EntryPathInside(const std::filesystem::path
     if (slash == std::string_view::npos) return path;
     start = slash + 1;
   }
+}
+
+std::filesystem::path DataFilePath(const std::filesystem::path& outputFolder, std::string_view entryName,
+                                   const std::filesystem::path& sourcePath) {
+  return (outputFolder / std::filesystem::path(entryName)).parent_path() / UpperCase(sourcePath.filename().string());
 }
 
 }  // namespace quor

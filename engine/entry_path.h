@@ -14,4 +14,9 @@ namespace quor {
 // or a ":" (a drive or stream on Windows).
 std::optional<std::filesystem::path> EntryPathInside(const std::filesystem::path& folder, std::string_view entryName);
 
+// Where a run puts the data file of a new file once it is committed: in its entry's folder
+// inside `outputFolder`, under the source's file name upper-cased.
+std::filesystem::path DataFilePath(const std::filesystem::path& outputFolder, std::string_view entryName,
+                                   const std::filesystem::path& sourcePath);
+
 }  // namespace quor

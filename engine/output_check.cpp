@@ -16,27 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The index must be laid out exactly as the writer lays out its entries: offsets, pad bytes,
-// zero gaps between records and the end of the file.
-std::optional<std::string> LayoutProblem(const fs::path& indexPath, const std::vector<IndexEntry>& entries) {
-  std::vector<IndexEntryToWrite> toWrite;
-  for (const IndexEntry& e : entries) toWrite.push_back({e.name, e.typeCode, e.record});
-  const std::vector<std::uint8_t> expected = BuildIndexFile(toWrite);
-  InputFile file(indexPath);
-  std::vector<std::uint8_t> actual(static_cast<std::size_t>(file.size()));
-  file.ReadExact(actual);
-  if (actual == expected) return std::nullopt;
-  const auto mismatch = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
-  const auto offset = static_cast<std::size_t>(mismatch.first - actual.begin());
-  if (offset == actual.size()) return "the file ends at offset " + std::to_string(offset) + " before its last record does";
-  return "the bytes at offset " + std::to_string(offset) + " are not where the index's layout puts them";
-}
-
 // Decodes one entry's data file and compares it with its source, if any.
-void CheckEntry(const fs::path& folder, const IndexEntry& entry, const std::map<std::string, fs::path>& sources,
-                CheckResult& result) {
-  const auto problem = [&](const std::string& message) { result.problems.push_back({entry.name, message}); };
-  const std::optional<fs::path> dataPath = EntryPathInside(folder, entry.name);
+void CheckEntry(const fs::path& folder, const std::string& name, const IndexEntry& entry,
+                const std::map<std::string, fs::path>& sources, CheckResult& result) {
+  const auto problem = [&](const std::string& message) { result.problems.push_back({name, message}); };
+  const std::optional<fs::path> dataPath = EntryPathInside(folder, name);
   if (!dataPath) {
     problem((folder / kIndexFileName).string() + ": the entry name would lead outside the output folder; not read");
     return;
@@ -47,7 +31,7 @@ void CheckEntry(const fs::path& folder, const IndexEntry& entry, const std::map<
     return;
   }
 
-  const auto source = sources.find(entry.name);
+  const auto source = sources.find(name);
   std::optional<InputFile> sourceFile;
   if (source != sources.end()) {
     sourceFile.emplace(source->second);
@@ -81,35 +65,24 @@ void CheckEntry(const fs::path& folder, const IndexEntry& entry, const std::map<
 
 }  // namespace
 
-CheckResult CheckOutputFolder(const fs::path& folder, const std::map<std::string, fs::path>& sources,
+CheckResult CheckOutputFolder(const fs::path& folder, CodePage codePage, const std::map<std::string, fs::path>& sources,
                               const std::function<void(const std::string&)>& onEntry) {
   CheckResult result;
-  const fs::path indexPath = folder / kIndexFileName;
   try {
-    IndexReader reader(indexPath);
-    const DirectoryListing listing = reader.ReadIndexDirectory();
-    result.entries = listing.entries.size();
-    if (listing.damage) result.problems.push_back({"", listing.damage->what()});
-
-    std::vector<IndexEntry> entries;
-    bool recordsWhole = !listing.damage;
-    for (const DirectoryEntry& d : listing.entries) {
-      try {
-        entries.push_back(reader.ReadIndexEntry(d.position));
-      } catch (const Error& e) {
-        result.problems.push_back({d.name, e.what()});
-        recordsWhole = false;
-      }
+    IndexReader reader(folder / kIndexFileName);
+    const WholeIndex index = reader.ReadWhole();
+    for (const DirectoryEntry& d : index.directory) result.entryNames.push_back(DecodeText(d.name, codePage));
+    for (const IndexProblem& p : index.problems) {
+      result.problems.push_back({p.entry ? result.entryNames[*p.entry] : std::string(), p.error.what()});
     }
-    if (recordsWhole) {
-      if (auto layout = LayoutProblem(indexPath, entries)) result.problems.push_back({"", indexPath.string() + ": " + *layout});
-    }
-    for (const IndexEntry& entry : entries) {
-      if (onEntry) onEntry(entry.name);
+    for (std::size_t i = 0; i < index.entries.size(); ++i) {
+      if (!index.entries[i]) continue;
+      const std::string& name = result.entryNames[i];
+      if (onEntry) onEntry(name);
       try {
-        CheckEntry(folder, entry, sources, result);
+        CheckEntry(folder, name, *index.entries[i], sources, result);
       } catch (const Error& e) {
-        result.problems.push_back({entry.name, e.what()});
+        result.problems.push_back({name, e.what()});
       }
     }
   } catch (const Error& e) {

@@ -11,7 +11,12 @@
 namespace quor {
 
 struct PlannedEntry {
+  // The entry name as file names are written here (UTF-8): the data file's path in the output
+  // folder.
   std::string entryName;
+  // The same name as 05.CMP stores it, in the index's ANSI code page. The factories below set it
+  // to `entryName`, which is right for ASCII names; the file list sets it for the others.
+  std::string indexName;
   // A new file: the source to compress. Empty for a carried-over entry.
   std::filesystem::path sourcePath;
   // A carried-over entry: its type code and header record as the opened index holds them.
@@ -21,10 +26,12 @@ struct PlannedEntry {
   bool IsNewFile() const { return !sourcePath.empty(); }
 
   static PlannedEntry NewFile(std::string entryName, std::filesystem::path sourcePath) {
-    return {std::move(entryName), std::move(sourcePath), 0, {}};
+    std::string indexName = entryName;
+    return {std::move(entryName), std::move(indexName), std::move(sourcePath), 0, {}};
   }
   static PlannedEntry CarriedOver(std::string entryName, std::uint16_t typeCode, std::vector<std::uint8_t> record) {
-    return {std::move(entryName), {}, typeCode, std::move(record)};
+    std::string indexName = entryName;
+    return {std::move(entryName), std::move(indexName), {}, typeCode, std::move(record)};
   }
 };
 

@@ -1,59 +1,17 @@
 // Upper-casing of file names.
 #include "engine/text_case.h"
 
+#include "engine/utf8.h"
 
 namespace quor {
-
-std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  std::size_t len;
-  if (b0 < 0x80) {
-    cp = b0;
-    return 1;
-  } else if ((b0 & 0xE0) == 0xC0) {
-    len = 2;
-    cp = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3;
-    cp = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4;
-    cp = b0 & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + len > s.size()) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  return len;
-}
-
-void EncodeUtf8(char32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 namespace {
 
 // Upper case of the letters that the Western and Cyrillic ANSI code pages hold, fixed here
 // rather than taken from the C library's locale so that the same file gives the same entry
-// name on every machine.
+// name on every machine. Within each of the two code pages the upper case of a letter is a
+// letter of the same code page (ÿ gives Ÿ, ё gives Ё), so upper-casing never takes a name out
+// of the code page its index stores it in.
 char32_t UpperLetter(char32_t cp) {
   if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 0x20;                 // Latin-1: à..þ
   if (cp == 0xFF) return 0x178;                                                  // ÿ
@@ -86,7 +44,7 @@ std::string UpperCase(std::string_view text) {
       ++i;
       continue;
     }
-    EncodeUtf8(UpperLetter(cp), out);
+    AppendUtf8(UpperLetter(cp), out);
     i += len;
   }
   return out;

@@ -194,4 +194,47 @@ IndexEntry IndexReader::ReadIndexEntry(std::uint64_t position) {
   return entry;
 }
 
+WholeIndex IndexReader::ReadWhole() {
+  WholeIndex index;
+  DirectoryListing listing = ReadIndexDirectory();
+  index.directory = std::move(listing.entries);
+  if (listing.damage) index.problems.push_back({std::nullopt, std::move(*listing.damage)});
+  for (std::size_t i = 0; i < index.directory.size(); ++i) {
+    try {
+      index.entries.emplace_back(ReadIndexEntry(index.directory[i].position));
+    } catch (const Error& e) {
+      index.entries.emplace_back(std::nullopt);
+      index.problems.push_back({i, e});
+    }
+  }
+  // The layout can only be compared once every part of it could be read.
+  if (index.problems.empty()) {
+    std::vector<IndexEntryToWrite> toWrite;
+    for (const std::optional<IndexEntry>& entry : index.entries) toWrite.push_back({entry->name, entry->typeCode, entry->record});
+    if (auto damage = LayoutDamage(toWrite)) index.problems.push_back({std::nullopt, std::move(*damage)});
+  }
+  return index;
+}
+
+std::optional<Error> IndexReader::LayoutDamage(const std::vector<IndexEntryToWrite>& entries) {
+  const std::vector<std::uint8_t> expected = BuildIndexFile(entries);
+  std::vector<std::uint8_t> actual(static_cast<std::size_t>(file_.size()));
+  file_.ReadAt(0, actual);
+  if (actual == expected) return std::nullopt;
+  const auto mismatch = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+  const auto offset = static_cast<std::size_t>(mismatch.first - actual.begin());
+  const std::uint32_t count = LoadBE32(actual.data());
+  if (static_cast<std::int32_t>(count) <= 0 && actual.size() > 4) {
+    // A count of 0 or with its top bit set lists nothing, yet more bytes follow it.
+    return Damage("the entry count at offset 0, " + std::to_string(count) + ", lists no entries, yet the file goes on");
+  }
+  if (offset == actual.size()) {
+    return Damage("the file ends at offset " + std::to_string(offset) + " before its last record does");
+  }
+  if (offset == expected.size()) {
+    return Damage("the file goes on after offset " + std::to_string(offset) + ", where its last record ends");
+  }
+  return Damage("the bytes at offset " + std::to_string(offset) + " are not where the index's layout puts them");
+}
+
 }  // namespace quor

@@ -66,6 +66,19 @@ struct IndexEntry {
   std::uint32_t chunkCount = 0;      // n of the record, 0 when there is none
 };
 
+// Something in an index that does not add up.
+struct IndexProblem {
+  std::optional<std::size_t> entry;  // the directory entry concerned; nullopt for the file as a whole
+  Error error;                       // kDamagedIndex, naming the file and the offset
+};
+
+// An index read whole, for the commands that show, check or extract it.
+struct WholeIndex {
+  std::vector<DirectoryEntry> directory;           // as far as it could be read
+  std::vector<std::optional<IndexEntry>> entries;  // one per directory entry; nullopt when unreadable
+  std::vector<IndexProblem> problems;
+};
+
 // An existing 05.CMP opened for reading. Directory positions are meaningful only for the
 // file they were read from. Every length is checked against the file's size before it is
 // read or allocated, so a damaged or foreign file gives an error, never a wild read.
@@ -83,7 +96,14 @@ class IndexReader {
   // (kDamagedIndex) when the entry or its record runs past the end of the file.
   IndexEntry ReadIndexEntry(std::uint64_t position);
 
+  // Reads the directory and every entry with its record, and checks that the file is laid out
+  // exactly as the writer lays out these entries: the entry count, offsets, pad bytes, the
+  // zero gaps between records and the end of the file. Any difference is a problem, so a file
+  // that is no index, or a damaged one, never passes for an index with fewer entries.
+  WholeIndex ReadWhole();
+
  private:
+  std::optional<Error> LayoutDamage(const std::vector<IndexEntryToWrite>& entries);
   Error Damage(const std::string& what) const;
 
   InputFile file_;

@@ -2,19 +2,23 @@
 // 05.CMP stores it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/code_page.h"
 
 namespace quor {
 
 // The entry name of the source file at `path`: its file name upper-cased, behind
 // `folderPrefix` + "/" when a prefix is given, or else behind "IDX/" for ".IDX" files and
-// "BMP/" for ".BMP" files (extensions compared in upper case).
+// "BMP/" for ".BMP" files (extensions compared in upper case). Like every name here it is
+// UTF-8; the index holds it in its code page.
 std::string MakeEntryName(std::string_view path, std::string_view folderPrefix = {});
 
-// An entry name as stored in an index, as UTF-8 text to show. Our own indexes hold UTF-8 and
-// come back unchanged; names that are not UTF-8 come from the Windows units' tooling, which
-// writes the Cyrillic ANSI code page (Windows-1251), and are read in it.
-std::string EntryNameForDisplay(std::string_view stored);
+// Why the file at `path` cannot be an entry of an index that holds its names in `codePage`,
+// or nullopt when it can: its file name holds a "\" or a ":" (a folder or drive to the units),
+// or a character the code page lacks.
+std::optional<std::string> FileNameProblem(std::string_view path, CodePage codePage);
 
 }  // namespace quor

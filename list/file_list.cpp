@@ -9,7 +9,9 @@
 
 namespace quor {
 
-AddOutcome FileList::AddFile(std::string_view path, std::string_view folderPrefix) {
+AddOutcome FileList::AddFile(std::string_view path, std::string_view folderPrefix, AddDetails* details) {
+  AddDetails unused;
+  AddDetails& found = details ? *details : unused;
   const std::string fileName = UpperCase(FileNameOf(path));
   if (std::find(std::begin(kForbiddenFileNames), std::end(kForbiddenFileNames), fileName) !=
       std::end(kForbiddenFileNames)) {
@@ -20,14 +22,20 @@ AddOutcome FileList::AddFile(std::string_view path, std::string_view folderPrefi
   if (std::any_of(entries_.begin(), entries_.end(), [&](const ListEntry& e) { return e.IsNewFile() && e.sourcePath == path; })) {
     return AddOutcome::kAlreadyAdded;
   }
+  if (auto problem = FileNameProblem(path, codePage_)) {
+    found.problem = std::move(*problem);
+    return AddOutcome::kUnusableName;
+  }
   ListEntry entry;
   entry.entryName = MakeEntryName(path, folderPrefix);
   entry.sourcePath = std::string(path);
   entry.text = NewFileNodeText(entry.entryName, path);
+  found.entryName = entry.entryName;
   const auto same = std::find_if(entries_.begin(), entries_.end(),
                                  [&](const ListEntry& e) { return e.entryName == entry.entryName; });
   ForgetDeletionsClashingWith(entry);
   if (same != entries_.end()) {
+    found.replacedSource = same->sourcePath;
     *same = std::move(entry);
     return AddOutcome::kReplaced;
   }
@@ -39,8 +47,7 @@ void FileList::AddCarriedOver(std::string_view entryName, std::uint64_t director
   ListEntry entry;
   entry.entryName = std::string(entryName);
   entry.directoryPosition = directoryPosition;
-  // Shown, and so sorted, as text: a name stored in a code page reads as the letters it holds.
-  entry.text = EntryNameForDisplay(entry.entryName);
+  entry.text = entry.entryName;
   ForgetDeletionsClashingWith(entry);
   entries_.push_back(std::move(entry));
 }

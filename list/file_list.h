@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/code_page.h"
+
 namespace quor {
 
 // File names that can never be entries: the unit's start screen and the index itself.
@@ -26,13 +28,26 @@ enum class AddOutcome {
   kReplaced,       // an entry of the same name (a carried-over one included) now names this file
   kForbiddenName,  // LOADING.KWI or 05.CMP
   kAlreadyAdded,   // the same source path is in the list already
+  kUnusableName,   // a file name no entry can carry (see FileNameProblem)
+};
+
+// What AddFile found besides its outcome.
+struct AddDetails {
+  std::string entryName;       // the entry name the file has in the list (kAdded, kReplaced)
+  std::string replacedSource;  // kReplaced: the source path of the new file it replaced; empty
+                               // when it replaced a carried-over entry
+  std::string problem;         // kUnusableName: why
 };
 
 class FileList {
  public:
+  // A list for an index that holds its entry names in `codePage`.
+  explicit FileList(CodePage codePage = kDefaultCodePage) : codePage_(codePage) {}
+
   // Adds the file at `path` (kept exactly as given) under its entry name, with `folderPrefix`
-  // in place of the IDX/ and BMP/ folders when it is not empty.
-  AddOutcome AddFile(std::string_view path, std::string_view folderPrefix = {});
+  // in place of the IDX/ and BMP/ folders when it is not empty. `details`, when given, is
+  // filled in.
+  AddOutcome AddFile(std::string_view path, std::string_view folderPrefix = {}, AddDetails* details = nullptr);
   // Adds an entry of an opened index.
   void AddCarriedOver(std::string_view entryName, std::uint64_t directoryPosition);
   // Sorts the list in the order the entries will have in 05.CMP.
@@ -50,12 +65,14 @@ class FileList {
 
   const std::vector<ListEntry>& entries() const { return entries_; }
   bool HasNewFile() const;
+  CodePage codePage() const { return codePage_; }
 
  private:
   // Deletions that an added file has made void: an entry of the same name, or a new file with
   // the same source, would otherwise stand in the list twice once it came back.
   void ForgetDeletionsClashingWith(const ListEntry& added);
 
+  CodePage codePage_;
   std::vector<ListEntry> entries_;
   std::vector<ListEntry> deleted_;  // oldest first
 };

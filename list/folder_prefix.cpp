@@ -12,8 +12,9 @@ std::string NormalizeFolderPrefix(std::string_view typed) {
   return prefix;
 }
 
-std::optional<FolderPrefixFault> FindFolderPrefixFault(std::string_view prefix) {
+std::optional<FolderPrefixFault> FindFolderPrefixFault(std::string_view prefix, CodePage codePage) {
   if (prefix.empty()) return std::nullopt;
+  if (auto problem = EncodingProblem(prefix, codePage)) return FolderPrefixFault{PrefixFault::kNotInCodePage, *problem};
   if (prefix.front() == '/') return FolderPrefixFault{PrefixFault::kAbsolute, {}};
   for (const char c : prefix) {
     if (static_cast<unsigned char>(c) < 0x20) return FolderPrefixFault{PrefixFault::kControlCharacter, {}};
@@ -35,6 +36,8 @@ std::optional<FolderPrefixFault> FindFolderPrefixFault(std::string_view prefix) 
 
 std::string DescribeFolderPrefixFault(const FolderPrefixFault& fault) {
   switch (fault.kind) {
+    case PrefixFault::kNotInCodePage:
+      return fault.detail;
     case PrefixFault::kAbsolute:
       return "is an absolute path; the folder must lie inside the output folder";
     case PrefixFault::kControlCharacter:
@@ -51,8 +54,8 @@ std::string DescribeFolderPrefixFault(const FolderPrefixFault& fault) {
   return {};
 }
 
-std::optional<std::string> FolderPrefixProblem(std::string_view prefix) {
-  const std::optional<FolderPrefixFault> fault = FindFolderPrefixFault(prefix);
+std::optional<std::string> FolderPrefixProblem(std::string_view prefix, CodePage codePage) {
+  const std::optional<FolderPrefixFault> fault = FindFolderPrefixFault(prefix, codePage);
   if (!fault) return std::nullopt;
   return DescribeFolderPrefixFault(*fault);
 }

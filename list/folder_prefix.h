@@ -5,15 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "engine/code_page.h"
+
 namespace quor {
 
 // The prefix as the list uses it: ASCII letters a to z upper-cased (other characters, letters
 // of other scripts included, stay as typed) and every "\" turned into "/".
 std::string NormalizeFolderPrefix(std::string_view typed);
 
-// What makes a prefix unusable. A prefix must stay inside the output folder and be made of
-// names a folder can have.
+// What makes a prefix unusable. A prefix must stay inside the output folder, be made of names
+// a folder can have, and be written in the code page of the index's names.
 enum class PrefixFault {
+  kNotInCodePage,        // a character the code page lacks
   kAbsolute,             // begins with "/"
   kControlCharacter,     // a byte below 0x20
   kForbiddenCharacter,   // < > : " | ? *  ("|" also ends the entry name in the list's text)
@@ -24,19 +27,19 @@ enum class PrefixFault {
 
 struct FolderPrefixFault {
   PrefixFault kind;
-  // The forbidden character, or the folder name at fault (".", "..", or the one ending in a
-  // blank or a dot); empty for the other kinds.
+  // The forbidden character, the folder name at fault (".", "..", or the one ending in a
+  // blank or a dot), or the encoding problem in words; empty for the other kinds.
   std::string detail;
 };
 
-// The first fault of a normalized prefix, or nullopt when it can be used (an empty prefix
-// means none and is always usable).
-std::optional<FolderPrefixFault> FindFolderPrefixFault(std::string_view prefix);
+// The first fault of a normalized prefix for an index that holds its names in `codePage`, or
+// nullopt when it can be used (an empty prefix means none and is always usable).
+std::optional<FolderPrefixFault> FindFolderPrefixFault(std::string_view prefix, CodePage codePage = kDefaultCodePage);
 
 // The fault in English words, to follow the prefix: "is an absolute path; ...".
 std::string DescribeFolderPrefixFault(const FolderPrefixFault& fault);
 
 // Why a normalized prefix cannot be used, in English words, or nullopt when it can.
-std::optional<std::string> FolderPrefixProblem(std::string_view prefix);
+std::optional<std::string> FolderPrefixProblem(std::string_view prefix, CodePage codePage = kDefaultCodePage);
 
 }  // namespace quor

@@ -1,6 +1,7 @@
 // The step from the file list to a run.
 #include "list/run_plan_builder.h"
 
+#include "engine/code_page.h"
 #include "engine/error.h"
 #include "index/index_file.h"
 
@@ -12,12 +13,15 @@ RunPlan MakeRunPlan(const FileList& list, IndexReader* openedIndex, const std::f
   plan.entries.reserve(list.entries().size());
   for (const ListEntry& e : list.entries()) {
     if (e.IsNewFile()) {
-      plan.entries.push_back(PlannedEntry::NewFile(e.entryName, std::filesystem::path(e.sourcePath)));
+      PlannedEntry& planned = plan.entries.emplace_back(PlannedEntry::NewFile(e.entryName, std::filesystem::path(e.sourcePath)));
+      planned.indexName = EncodeText(e.entryName, list.codePage());
       continue;
     }
     if (openedIndex == nullptr) throw Error(ErrorKind::kOther, e.entryName, "carried over without an opened index");
     IndexEntry entry = openedIndex->ReadIndexEntry(*e.directoryPosition);
-    plan.entries.push_back(PlannedEntry::CarriedOver(e.entryName, entry.typeCode, std::move(entry.record)));
+    PlannedEntry& planned =
+        plan.entries.emplace_back(PlannedEntry::CarriedOver(e.entryName, entry.typeCode, std::move(entry.record)));
+    planned.indexName = std::move(entry.name);  // the opened index's bytes, as they were
   }
   return plan;
 }

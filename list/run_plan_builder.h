@@ -10,10 +10,11 @@ namespace quor {
 
 class IndexReader;
 
-// The plan of a run into `outputFolder` with the list's entries in list order. A carried-over
-// entry's type code and record are read from `openedIndex` now, so that the index can be
-// closed before the run. Throws quor::Error (kDamagedIndex) when such an entry cannot be read,
-// or when the list holds carried-over entries and no index is given.
+// The plan of a run into `outputFolder` with the list's entries in list order, their names
+// for the index in the list's code page. A carried-over entry's type code, record and name
+// bytes are read from `openedIndex` now, so that the index can be closed before the run.
+// Throws quor::Error (kDamagedIndex) when such an entry cannot be read, or when the list holds
+// carried-over entries and no index is given.
 RunPlan MakeRunPlan(const FileList& list, IndexReader* openedIndex, const std::filesystem::path& outputFolder);
 
 }  // namespace quor

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   at-spi2-core python3-pyatspi python3-xlib dbus
+  help2man
 )
 
 missing=()

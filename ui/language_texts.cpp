@@ -73,6 +73,8 @@ std::span<const TextRow> Rows() {
 
       // A folder prefix that cannot be used.
       {&T::FolderRefused, u"The folder \"%1\" %2."_s, u"Папка \"%1\" %2."_s},
+      {&T::PrefixNotInCodePage, u"holds a character that the code page of the index's names cannot hold"_s,
+       u"содержит символ, которого нет в кодовой странице имён индекса"_s},
       {&T::PrefixAbsolute, u"is an absolute path; the folder must lie inside the output folder"_s,
        u"задана абсолютным путём; папка должна лежать внутри выходной папки"_s},
       {&T::PrefixControlCharacter, u"holds a control character, which a folder name cannot hold"_s,

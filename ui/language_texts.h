@@ -58,6 +58,7 @@ struct TLanguageTexts {
   // A refused folder prefix: FolderRefused with the prefix (%1) and one of the reasons (%2),
   // two of which name the character or folder name at fault (%1 of their own).
   QString FolderRefused;
+  QString PrefixNotInCodePage;
   QString PrefixAbsolute;
   QString PrefixControlCharacter;
   QString PrefixForbiddenCharacter;

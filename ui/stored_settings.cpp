@@ -59,6 +59,10 @@ qint32 TStoredSettings::Language() { return ReadRegInteger(kLanguageValue); }
 
 void TStoredSettings::SetLanguage(qint32 language) { WriteRegInteger(kLanguageValue, language); }
 
+CodePage TStoredSettings::IndexCodePage() {
+  return CodePageOfNumber(ReadRegInteger(QStringLiteral("CodePage"))).value_or(kDefaultCodePage);
+}
+
 QString TStoredSettings::CmpFolder() { return ReadRegString(kCmpFolderValue); }
 
 void TStoredSettings::SetCmpFolder(const QString& folder) { WriteRegString(kCmpFolderValue, folder); }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "engine/code_page.h"
+
 namespace quor {
 
 // Every read and write of the per-user store goes through this class, so the key, the value
@@ -24,6 +26,11 @@ class TStoredSettings {
   // "CmpFolder": the output folder chosen last, as a full path; missing gives an empty text.
   static QString CmpFolder();
   static void SetCmpFolder(const QString& folder);
+
+  // "CodePage": the ANSI code page of the entry names in the indexes the window writes and
+  // opens, 1252 or 1251. Only read: missing or any other value gives 1252, as the command
+  // line's default.
+  static CodePage IndexCodePage();
 
   // The four store routines behind the accessors, with the registry's fall-backs.
   // A read never creates the key. A read of a missing key or value gives the empty text or 0;

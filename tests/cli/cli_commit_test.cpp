@@ -65,7 +65,9 @@ TEST_F(QuorCommit, DeathAtEveryFileOperationLeavesTheOldOrTheNewFolder) {
     ASSERT_LT(n, 500) << "the run never got through";
     RestoreBefore();
     const std::string fault = std::string(kFileFaultVariable) + "=die:" + std::to_string(n);
-    const test::CliResult r = Quor(extend_, fault);
+    test::QuorStart start;
+    start.environment = fault;
+    const test::CliResult r = Quor(extend_, start);
     if (r.status == 0) {
       EXPECT_EQ(test::Snapshot(Out()), after);
       break;  // the run ended before its n-th file operation

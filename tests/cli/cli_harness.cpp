@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/chunk_decoder.h"
+#include "engine/code_page.h"
 #include "engine/temporary_names.h"
 #include "index/index_file.h"
 
@@ -26,12 +27,14 @@ std::string Quote(const std::string& arg) {
 
 }  // namespace
 
-CliResult CliTest::Quor(const std::vector<std::string>& args, const std::string& environment) {
-  std::string command = environment.empty() ? std::string() : "env " + Quote(environment) + " ";
+CliResult CliTest::Quor(const std::vector<std::string>& args, const QuorStart& start) {
+  std::string command = start.workingFolder.empty() ? std::string() : "cd " + Quote(start.workingFolder.string()) + " && ";
+  if (!start.environment.empty()) command += "env " + Quote(start.environment) + " ";
   command += Quote(QUOR_BINARY);
   for (const auto& a : args) command += " " + Quote(a);
-  const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-  command += " </dev/null >" + Quote(out.string()) + " 2>" + Quote(err.string());
+  const fs::path in = dir_ / "stdin.txt", out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+  WriteFile(in, Bytes(start.input.begin(), start.input.end()));
+  command += " <" + Quote(in.string()) + " >" + Quote(out.string()) + " 2>" + Quote(err.string());
   const int raw = std::system(command.c_str());
   CliResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
@@ -47,14 +50,31 @@ std::string CliTest::Source(const std::string& name, const Bytes& bytes) {
   return path.string();
 }
 
-std::vector<std::pair<std::string, Bytes>> CliTest::Decoded(const fs::path& folder) {
+std::vector<std::string> CliTest::MakeOutput(const std::string& type, const std::vector<std::string>& extra) {
+  const std::vector<std::string> files = {Source("road.dat", RoadRecords(200000, 1)),
+                                          Source("Streets.idx", IndexRecords(100000, 2)),
+                                          Source("logo.bmp", Bitmap(70000, 3)),
+                                          Source("noise.dat", RandomBytes(5000, 4)),
+                                          Source("empty.dat", {})};
+  std::vector<std::string> args = {"compress", "-t", type, "-o", Out(), "-q"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  args.insert(args.end(), files.begin(), files.end());
+  const CliResult r = Quor(args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "") << "-q prints nothing";
+  EXPECT_EQ(r.err, "") << "no progress when stderr is not a terminal";
+  return files;
+}
+
+std::vector<std::pair<std::string, Bytes>> CliTest::Decoded(const fs::path& folder, CodePage codePage) {
   IndexReader reader(folder / "05.CMP");
   const DirectoryListing listing = reader.ReadIndexDirectory();
   EXPECT_FALSE(listing.damage);
   std::vector<std::pair<std::string, Bytes>> entries;
   for (const DirectoryEntry& d : listing.entries) {
     const IndexEntry e = reader.ReadIndexEntry(d.position);
-    entries.emplace_back(e.name, DecodeDataFile(e.typeCode, e.record, folder / e.name));
+    const std::string name = DecodeText(e.name, codePage);
+    entries.emplace_back(name, DecodeDataFile(e.typeCode, e.record, folder / name));
   }
   return entries;
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/code_page.h"
 #include "tests/support/test_support.h"
 
 namespace quor::test {
@@ -19,18 +20,31 @@ struct CliResult {
   std::string err;
 };
 
+// How a run of quor is started, besides its arguments.
+struct QuorStart {
+  std::string environment;                // a NAME=VALUE assignment for that run, when given
+  std::filesystem::path workingFolder;    // the current folder, when given
+  std::string input;                      // what it reads on stdin (nothing by default)
+};
+
 class CliTest : public ::testing::Test {
  protected:
-  // Runs quor with `args` and waits for it; `environment`, when given, is a NAME=VALUE
-  // assignment for that run.
-  CliResult Quor(const std::vector<std::string>& args, const std::string& environment = {});
+  // Runs quor with `args` and waits for it.
+  CliResult Quor(const std::vector<std::string>& args, const QuorStart& start = {});
 
   // Writes a source file under in/ and gives its path.
   std::string Source(const std::string& name, const Bytes& bytes);
   std::string Out() const { return (dir_ / "out").string(); }
+  std::string Path(const std::string& relative) const { return (dir_ / relative).string(); }
 
-  // Every entry of `folder`'s 05.CMP with its bytes decoded through the header record.
-  std::vector<std::pair<std::string, Bytes>> Decoded(const std::filesystem::path& folder);
+  // Compresses a small set of files of every kind from in/ into Out(), with `extra` options;
+  // gives the sources. Entries: EMPTY.DAT, NOISE.DAT, ROAD.DAT, BMP/LOGO.BMP, IDX/STREETS.IDX.
+  std::vector<std::string> MakeOutput(const std::string& type, const std::vector<std::string>& extra = {});
+
+  // Every entry of `folder`'s 05.CMP, its name read in `codePage`, with its bytes decoded
+  // through the header record.
+  std::vector<std::pair<std::string, Bytes>> Decoded(const std::filesystem::path& folder,
+                                                     CodePage codePage = kDefaultCodePage);
 
   TempDir dir_;
 };

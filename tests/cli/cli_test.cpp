@@ -229,7 +229,7 @@ TEST_F(QuorCli, RefusedFilesAreReportedAndTheOthersCompressed) {
   const test::CliResult r = Quor({"compress", "--type", "2.0", "-o", Out(), good, Source("Loading.kwi", test::Text(10, 1)), good});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Loading.kwi: forbidden file name"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("already added"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("note: " + good + ": given more than once"), std::string::npos) << r.err;
   const auto entries = Decoded();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].first, "A.DAT");

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 #include "engine/byte_order.h"
@@ -13,6 +14,7 @@
 #include "engine/gzip_chunk_encoder.h"
 #include "index/index_file.h"
 #include "tests/cli/cli_harness.h"
+#include "tests/support/json_check.h"
 
 namespace quor {
 namespace {
@@ -20,27 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-class QuorTool : public test::CliTest {
- protected:
-  std::string Path(const std::string& relative) const { return (dir_ / relative).string(); }
-
-  // Compresses a small set of files of every kind into Out().
-  std::vector<std::string> MakeOutput(const std::string& type, std::vector<std::string> extra = {}) {
-    const std::vector<std::string> files = {Source("road.dat", test::RoadRecords(200000, 1)),
-                                            Source("Streets.idx", test::IndexRecords(100000, 2)),
-                                            Source("logo.bmp", test::Bitmap(70000, 3)),
-                                            Source("noise.dat", test::RandomBytes(5000, 4)),
-                                            Source("empty.dat", {})};
-    std::vector<std::string> args = {"compress", "-t", type, "-o", Out(), "-q"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    args.insert(args.end(), files.begin(), files.end());
-    const test::CliResult r = Quor(args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "") << "-q prints nothing";
-    EXPECT_EQ(r.err, "") << "no progress when stderr is not a terminal";
-    return files;
-  }
-};
+using QuorTool = test::CliTest;
 
 TEST_F(QuorTool, CompressVerifyAndExtractGiveBackTheSourcesForEveryType) {
   for (const std::string type : {"1.0", "2.0", "2.x"}) {
@@ -169,15 +151,48 @@ TEST_F(QuorTool, FoldersAreTakenLikeADroppedFolderAndThePrefixNamesTheEntries) {
   }
 }
 
-TEST_F(QuorTool, ListShowsEntriesWithTheirRecordsAsTextAndJson) {
+// The whitespace-separated fields of the line of `text` that ends in `entry`.
+std::vector<std::string> FieldsOfRow(const std::string& text, const std::string& entry) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.ends_with("  " + entry)) continue;
+    std::istringstream words(line);
+    std::vector<std::string> fields;
+    for (std::string w; words >> w;) fields.push_back(w);
+    return fields;
+  }
+  return {};
+}
+
+std::string Percent(std::uintmax_t part, std::uintmax_t whole) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f%%", 100.0 * static_cast<double>(part) / static_cast<double>(whole));
+  return text;
+}
+
+TEST_F(QuorTool, ListShowsEntriesWithTheirRecordsSizesAndRatiosAsTextAndJson) {
   MakeOutput("2.x");
-  const test::CliResult text = Quor({"list", Path("out/05.CMP")});
-  EXPECT_EQ(text.status, 0);
-  EXPECT_NE(text.out.find("2.X IDX         2       100000  IDX/STREETS.IDX"), std::string::npos) << text.out;
-  EXPECT_NE(text.out.find("stored          -            -  NOISE.DAT"), std::string::npos) << text.out;
-  const test::CliResult json = Quor({"list", "--json", Path("out/05.CMP")});
+  const auto streets = fs::file_size(Path("out/IDX/STREETS.IDX")), road = fs::file_size(Path("out/ROAD.DAT"));
+  // The folder names its index as well as the index itself.
+  for (const std::string& index : {Path("out/05.CMP"), Path("out")}) {
+    const test::CliResult text = Quor({"list", index});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(FieldsOfRow(text.out, "IDX/STREETS.IDX"),
+              (std::vector<std::string>{"2.X", "IDX", "2", "100000", std::to_string(streets), Percent(streets, 100000),
+                                        "IDX/STREETS.IDX"}))
+        << text.out;
+    EXPECT_EQ(FieldsOfRow(text.out, "NOISE.DAT"),
+              (std::vector<std::string>{"stored", "-", "5000", "5000", "100.0%", "NOISE.DAT"}))
+        << text.out;
+    EXPECT_EQ(FieldsOfRow(text.out, "EMPTY.DAT"), (std::vector<std::string>{"stored", "-", "0", "0", "-", "EMPTY.DAT"}))
+        << text.out;
+  }
+  const test::CliResult json = Quor({"list", "--json", Path("out")});
   EXPECT_EQ(json.status, 0);
-  EXPECT_NE(json.out.find("{\"name\": \"ROAD.DAT\", \"typeCode\": 258, \"type\": \"2.X\", \"chunks\": 4, \"sourceLength\": 200000}"),
+  EXPECT_EQ(test::JsonProblem(json.out), "") << json.out;
+  EXPECT_NE(json.out.find("{\"name\": \"ROAD.DAT\", \"typeCode\": 258, \"type\": \"2.X\", \"chunks\": 4, "
+                          "\"sourceLength\": 200000, \"dataLength\": " +
+                          std::to_string(road) + "}"),
             std::string::npos)
       << json.out;
 }
@@ -200,11 +215,49 @@ TEST_F(QuorTool, DamagedIndexesAreListedAsFarAsTheyGoAndRefusedForExtending) {
     test::WriteFile(Path("foreign/05.CMP"), foreign);
     const test::CliResult r = Quor({"list", "--json", Path("foreign/05.CMP")});
     EXPECT_LE(r.status, 1) << "no crash";
+    EXPECT_EQ(test::JsonProblem(r.out), "") << r.out;
     EXPECT_EQ(Quor({"verify", Path("foreign")}).status, 1);
     EXPECT_LE(Quor({"extract", Path("foreign"), "-o", Path("foreign-out")}).status, 1);
   }
   EXPECT_EQ(Quor({"list", Path("nowhere/05.CMP")}).status, 1);
   EXPECT_EQ(Quor({"verify", Path("in")}).status, 1) << "a folder without 05.CMP";
+}
+
+// An index whose count, directory, records or size do not add up is damaged for every command
+// that reads it, even where each part could be read on its own.
+TEST_F(QuorTool, IndexThatDoesNotAddUpIsDamagedForListExtractAndVerify) {
+  MakeOutput("2.0");
+  const Bytes good = test::ReadFile(Path("out/05.CMP"));
+  const auto changed = [&good](auto change) {
+    Bytes b = good;
+    change(b);
+    return b;
+  };
+  const struct {
+    const char* what;
+    Bytes index;
+  } cases[] = {
+      {"the entry count's top bit set", changed([](Bytes& b) { b[0] |= 0x80; })},
+      {"an entry count of 0 before the entries", changed([](Bytes& b) { b[3] = 0; })},
+      {"an entry count one short", changed([](Bytes& b) { --b[3]; })},
+      {"a byte after the last record", changed([](Bytes& b) { b.push_back(0); })},
+      {"a pad byte that is not zero", changed([](Bytes& b) { b[4 + 8 + 9] = 1; })},  // after EMPTY.DAT
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::WriteFile(Path("out/05.CMP"), c.index);
+    const test::CliResult list = Quor({"list", Out()});
+    EXPECT_EQ(list.status, 1);
+    EXPECT_NE(list.err.find("damaged index"), std::string::npos) << list.err;
+    const test::CliResult json = Quor({"list", "--json", Out()});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(test::JsonProblem(json.out), "") << json.out;
+    EXPECT_NE(json.out.find("damaged index"), std::string::npos) << json.out;
+    const test::CliResult extract = Quor({"extract", Out(), "-o", Path("back")});
+    EXPECT_EQ(extract.status, 1);
+    EXPECT_NE(extract.err.find("damaged index"), std::string::npos) << extract.err;
+    EXPECT_EQ(Quor({"verify", Out()}).status, 1);
+  }
 }
 
 TEST_F(QuorTool, VerifyNamesTheEntryAndOffsetOfDamagedDataFiles) {

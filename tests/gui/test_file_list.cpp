@@ -254,7 +254,17 @@ class TestFileList : public QObject {
     QCOMPARE(Form().RootNode()->childCount(), 1);
   }
 
+  // A window whose list holds its names in the code page stored as "CodePage".
+  void RestartWithCodePage(qint32 codePage) {
+    quor::TStoredSettings::WriteRegInteger(QStringLiteral("CodePage"), codePage);
+    FForm = std::make_unique<TForm1>();
+    FForm->SetDialogRunner(FDialogs.get());
+    FForm->show();
+    FBeeps = std::make_unique<QSignalSpy>(FForm.get(), &TForm1::beeped);
+  }
+
   void aPrefixReplacesTheTypeFolderOnlyForItsOwnAction() {
+    RestartWithCodePage(1251);
     const QString idx = MakeFile(QStringLiteral("a.idx"));
     // Letters of other scripts keep their typed case; the file name is upper-cased.
     AddInFolder(QStringLiteral("карты/x"), {idx});
@@ -282,6 +292,9 @@ class TestFileList : public QObject {
     QTest::newRow("doubled slash") << 0 << QStringLiteral("a//b")
                                    << QStringLiteral("The folder \"A//B\" has an empty folder name (a leading, "
                                                      "trailing or doubled \"/\").");
+    QTest::newRow("not in the code page") << 0 << QStringLiteral("ЖУК")
+                                          << QStringLiteral("The folder \"ЖУК\" holds a character that the code "
+                                                            "page of the index's names cannot hold.");
     QTest::newRow("Russian") << 1 << QStringLiteral("a/..")
                              << QStringLiteral("Папка \"A/..\" содержит имя папки \"..\", которое выводит за "
                                                "пределы выходной папки.");

@@ -217,11 +217,17 @@ class TestOpenedIndex : public QObject {
     QCOMPARE(Form().FilesAddedPanel->text(), QStringLiteral("1 File(s) added or replaced."));
   }
 
-  void storedNamesThatAreNotUtf8ShowInTheCyrillicCodePage() {
-    Open(WriteIndex(QStringLiteral("05.CMP"), {{"\xca\xc0\xd0\xd2\xc0.DAT", 0}, {"\xd0\x94\xd0\x9e\xd0\xa0\xd0\x9e\xd0\x93\xd0\x98.IDX", 0}}));
-    QCOMPARE(NodeTexts(), (QStringList{QStringLiteral("ДОРОГИ.IDX"), QStringLiteral("КАРТА.DAT")}));
-    // The entry keeps the bytes it was stored with, for the next index.
-    QCOMPARE(Form().List().entries()[1].entryName, std::string("\xca\xc0\xd0\xd2\xc0.DAT"));
+  // The index holds its names in an ANSI code page: 1252 unless the store says "CodePage" 1251.
+  void storedNamesAreReadInTheStoredCodePage() {
+    const QString index = WriteIndex(QStringLiteral("05.CMP"), {{"\xca\xc0\xd0\xd2\xc0.DAT", 0}, {"CAF\xc9.DAT", 0}});
+    Open(index);
+    QCOMPARE(NodeTexts(), (QStringList{QStringLiteral("CAFÉ.DAT"), QStringLiteral("ÊÀÐÒÀ.DAT")}));
+
+    quor::TStoredSettings::WriteRegInteger(QStringLiteral("CodePage"), 1251);
+    FForm = std::make_unique<TForm1>();
+    FForm->SetDialogRunner(FDialogs.get());
+    Open(index);
+    QCOMPARE(NodeTexts(), (QStringList{QStringLiteral("CAFЙ.DAT"), QStringLiteral("КАРТА.DAT")}));
   }
 
   void aDamagedOrForeignFileIsReportedAndLeavesANewIndex_data() {

@@ -195,6 +195,50 @@ TEST_F(IndexFileOnDisk, ForeignFilesGiveDamageNotACrash) {
   }
 }
 
+// Read whole, an index must be exactly what the writer makes of its entries; every part that
+// does not add up is a problem, even where the directory alone reads cleanly.
+TEST_F(IndexFileOnDisk, ReadWholeFindsEveryIndexThatDoesNotAddUp) {
+  const Bytes r1 = Record(1, 3), rb = Record(0x0302, 3);
+  const Bytes good = Build({{"A.KWI", 1, r1}, {"B.DAT", 0, {}}, {"IDX/C.IDX", 0x0302, rb}});
+  const WholeIndex whole = IndexReader(Write(good)).ReadWhole();
+  EXPECT_TRUE(whole.problems.empty());
+  ASSERT_EQ(whole.entries.size(), 3u);
+  EXPECT_EQ(whole.entries[2]->record, rb);
+
+  const auto changed = [&good](auto change) {
+    Bytes b = good;
+    change(b);
+    return b;
+  };
+  const struct {
+    const char* what;
+    Bytes index;
+    const char* problem;
+  } cases[] = {
+      {"top bit of the count", changed([](Bytes& b) { b[0] |= 0x80; }), "entry count at offset 0, 2147483651, lists no"},
+      {"count of 0", changed([](Bytes& b) { b[3] = 0; }), "entry count at offset 0, 0, lists no entries"},
+      {"count one short", changed([](Bytes& b) { b[3] = 2; }), "are not where"},
+      {"a byte at the end", changed([](Bytes& b) { b.push_back(0); }), "goes on after offset 112"},
+      {"a pad byte that is not zero", changed([](Bytes& b) { b[4 + 8 + 5] = 7; }), "offset 17"},
+      {"a record moved by two bytes", changed([](Bytes& b) { b[7] += 2; }), "the header record of A.KWI"},
+      {"an unknown type code", changed([](Bytes& b) { b[9] = 9; }), "are not where"},
+  };
+  for (const auto& c : cases) {
+    const WholeIndex damaged = IndexReader(Write(c.index)).ReadWhole();
+    ASSERT_EQ(damaged.problems.size(), 1u) << c.what;
+    EXPECT_EQ(damaged.problems[0].error.kind(), ErrorKind::kDamagedIndex);
+    EXPECT_NE(std::string(damaged.problems[0].error.what()).find(c.problem), std::string::npos)
+        << c.what << ": " << damaged.problems[0].error.what();
+  }
+  // A record past the end concerns its own entry; the entries before it are read.
+  Bytes cut = good;
+  cut.resize(cut.size() - 4);
+  const WholeIndex short_ = IndexReader(Write(cut)).ReadWhole();
+  ASSERT_EQ(short_.problems.size(), 1u);
+  EXPECT_EQ(short_.problems[0].entry, std::optional<std::size_t>(2));
+  EXPECT_TRUE(short_.entries[0] && short_.entries[1] && !short_.entries[2]);
+}
+
 TEST_F(IndexFileOnDisk, WriteIndexFileReplacesAnOldFile) {
   const auto path = dir_ / "05.CMP";
   test::WriteFile(path, test::RandomBytes(5000, 1));

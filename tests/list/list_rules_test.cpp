@@ -74,10 +74,6 @@ TEST(FileList, RefusesForbiddenNamesAndTheSamePathTwiceAndReplacesSameEntries) {
 
   list.AddCarriedOver("MAP.DAT", 40);
   EXPECT_FALSE(list.entries()[1].IsNewFile());
-  // A name stored in the Cyrillic code page keeps its bytes and shows (and sorts) as text.
-  list.AddCarriedOver("\xca\xc0\xd0\xd2\xc0.DAT", 60);
-  EXPECT_EQ(list.entries()[2].entryName, "\xca\xc0\xd0\xd2\xc0.DAT");
-  EXPECT_EQ(list.entries()[2].text, "\xd0\x9a\xd0\x90\xd0\xa0\xd0\xa2\xd0\x90.DAT");
   EXPECT_EQ(list.AddFile("/n/map.dat"), AddOutcome::kReplaced);
   EXPECT_TRUE(list.entries()[1].IsNewFile()) << "a carried-over entry becomes a new file";
 }
@@ -122,19 +118,47 @@ TEST(FileList, AnAddedFileVoidsTheDeletionsItWouldClashWith) {
   EXPECT_EQ(list.entries()[1].entryName, "MAPS/MAP.DAT");
 }
 
-TEST(EntryName, StoredNamesShowAsUtf8OrElseInTheCyrillicAnsiCodePage) {
-  struct Case {
-    const char* stored;
-    const char* shown;
+TEST(FileList, TellsWhichSourceAFileReplaced) {
+  FileList list;
+  AddDetails details;
+  EXPECT_EQ(list.AddFile("/a/R.DAT", {}, &details), AddOutcome::kAdded);
+  EXPECT_EQ(details.entryName, "R.DAT");
+  EXPECT_EQ(list.AddFile("/b/r.dat", {}, &details), AddOutcome::kReplaced);
+  EXPECT_EQ(details.replacedSource, "/a/R.DAT");
+  list.AddCarriedOver("MAP.DAT", 40);
+  details = {};
+  EXPECT_EQ(list.AddFile("/n/map.dat", {}, &details), AddOutcome::kReplaced);
+  EXPECT_EQ(details.replacedSource, "") << "a carried-over entry has no source";
+}
+
+TEST(FileList, RefusesFileNamesNoEntryOfItsCodePageCanCarry) {
+  const struct {
+    CodePage codePage;
+    const char* path;
+    const char* entry;    // nullptr: refused
+    const char* problem;  // part of the reason when refused
   } cases[] = {
-      {"IDX/ROAD.IDX", "IDX/ROAD.IDX"},
-      {"\xd0\x9a\xd0\x90\xd0\xa0\xd0\xa2\xd0\x90.DAT", "\xd0\x9a\xd0\x90\xd0\xa0\xd0\xa2\xd0\x90.DAT"},  // UTF-8 КАРТА
-      {"\xca\xc0\xd0\xd2\xc0.DAT", "\xd0\x9a\xd0\x90\xd0\xa0\xd0\xa2\xd0\x90.DAT"},                    // 1251 КАРТА
-      {"\xa8\xb8\xb9", "\xd0\x81\xd1\x91\xe2\x84\x96"},                                                 // Ё ё №
-      {"\xc0\xff", "\xd0\x90\xd1\x8f"},                                                                // А я: both ends
-      {"A\x98", "A\xef\xbf\xbd"},                                                                        // unassigned
+      {CodePage::kWestern, "/m/caf\xc3\xa9.dat", "CAF\xc3\x89.DAT", nullptr},
+      {CodePage::kCyrillic, "/m/\xd1\x91\xd0\xb6.idx", "IDX/\xd0\x81\xd0\x96.IDX", nullptr},
+      {CodePage::kWestern, "/m/\xd1\x91\xd0\xb6.idx", nullptr, "(U+0451), which code page 1252 cannot hold"},
+      {CodePage::kCyrillic, "/m/caf\xc3\xa9.dat", nullptr, "(U+00E9), which code page 1251 cannot hold"},
+      {CodePage::kWestern, "/m/a\\b.dat", nullptr, "\"\\\""},
+      {CodePage::kCyrillic, "/m/c:d.dat", nullptr, "\":\""},
+      {CodePage::kWestern, "/m/\xff.dat", nullptr, "not UTF-8"},
   };
-  for (const Case& c : cases) EXPECT_EQ(EntryNameForDisplay(c.stored), c.shown) << c.stored;
+  for (const auto& c : cases) {
+    FileList list(c.codePage);
+    AddDetails details;
+    const AddOutcome outcome = list.AddFile(c.path, {}, &details);
+    if (c.entry) {
+      EXPECT_EQ(outcome, AddOutcome::kAdded) << c.path;
+      EXPECT_EQ(details.entryName, c.entry);
+    } else {
+      EXPECT_EQ(outcome, AddOutcome::kUnusableName) << c.path;
+      EXPECT_NE(details.problem.find(c.problem), std::string::npos) << details.problem;
+      EXPECT_TRUE(list.entries().empty());
+    }
+  }
 }
 
 TEST(FolderPrefix, TypedTextIsUpperCasedInAsciiOnlyAndBackslashesBecomeSlashes) {
@@ -144,9 +168,13 @@ TEST(FolderPrefix, TypedTextIsUpperCasedInAsciiOnlyAndBackslashesBecomeSlashes) 
 }
 
 TEST(FolderPrefix, PrefixesThatLeaveTheOutputFolderOrCannotBeFolderNamesAreRefused) {
-  for (const char* good : {"", "COVERAGE", "COVERAGE/LEXUS", "A B/C-D_E", "\xd0\x9a\xd0\x90", ".HIDDEN"}) {
+  for (const char* good : {"", "COVERAGE", "COVERAGE/LEXUS", "A B/C-D_E", "CAF\xc3\x89", ".HIDDEN"}) {
     EXPECT_FALSE(FolderPrefixProblem(good)) << good;
   }
+  // Cyrillic folder names need the Cyrillic code page, since 05.CMP holds them in it.
+  EXPECT_FALSE(FolderPrefixProblem("\xd0\x9a\xd0\x90", CodePage::kCyrillic));
+  EXPECT_TRUE(FolderPrefixProblem("\xd0\x9a\xd0\x90", CodePage::kWestern));
+  EXPECT_TRUE(FolderPrefixProblem("CAF\xc3\x89", CodePage::kCyrillic));
   for (const char* bad : {"/ABS", "..", "A/../B", "./A", "A//B", "A/", "A|B", "C:", "A<B", "A?", "A*", "A\"B", "A.",
                           "A /B", "A\tB"}) {
     EXPECT_TRUE(FolderPrefixProblem(bad)) << bad;

@@ -1,0 +1,103 @@
+// "quor list": the entries of a 05.CMP with their type, chunks, sizes and ratio.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <optional>
+#include <system_error>
+
+#include "cli/code_page_option.h"
+#include "cli/index_commands.h"
+#include "cli/report.h"
+#include "cli/usage.h"
+#include "engine/byte_order.h"
+#include "engine/cmp_format.h"
+#include "engine/entry_path.h"
+#include "engine/error.h"
+#include "index/index_file.h"
+
+namespace quor::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sizes the list shows for an entry: what its record says, and its data file beside the index.
+EntryRow RowOf(const std::string& name, std::uint16_t typeCode, const std::optional<IndexEntry>& entry,
+               const fs::path& folder) {
+  EntryRow row{TypeName(typeCode), std::nullopt, std::nullopt, std::nullopt, name};
+  if (const std::optional<fs::path> data = EntryPathInside(folder, name)) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(*data, ec);
+    if (!ec) row.dataLength = size;
+  }
+  // The source length is the record's third field. A stored entry has no record: its data
+  // file is its source unchanged.
+  if (entry && entry->record.size() >= kHeaderPrefixSize) {
+    row.chunks = entry->chunkCount;
+    row.sourceLength = LoadBE32(entry->record.data() + 8);
+  } else if (typeCode == kTypeStored) {
+    row.sourceLength = row.dataLength;
+  }
+  return row;
+}
+
+}  // namespace
+
+CLI::App* AddListCommand(CLI::App& app, ListOptions& options) {
+  CLI::App* cmd = app.add_subcommand("list", "List the entries of a 05.CMP in directory order, with sizes and ratios");
+  cmd->add_option("INDEX", options.index, "The 05.CMP to read, or the output folder that holds it")
+      ->required()
+      ->type_name("");
+  AddCodePageOption(*cmd, options.codePage);
+  cmd->add_flag("--json", options.json, "Print the entries as JSON");
+  return cmd;
+}
+
+int RunList(const ListOptions& options) {
+  if (const auto unknown = UnknownOptionAmong({options.index})) return UsageError(*unknown, "list");
+  std::error_code ec;
+  const fs::path indexPath =
+      fs::is_directory(options.index, ec) ? fs::path(options.index) / kIndexFileName : fs::path(options.index);
+  const fs::path folder = indexPath.parent_path().empty() ? fs::path(".") : indexPath.parent_path();
+  const CodePage codePage = CodePageOfOption(options.codePage);
+
+  WholeIndex index;
+  std::vector<std::string> problems;
+  try {
+    ReportRecovery(folder);
+    IndexReader reader(indexPath);
+    index = reader.ReadWhole();
+  } catch (const Error& e) {
+    problems.push_back(e.what());
+  }
+  for (const IndexProblem& p : index.problems) problems.push_back(p.error.what());
+
+  if (options.json) {
+    std::printf("{\n  \"index\": %s,\n  \"entries\": [", JsonString(indexPath.string()).c_str());
+  } else {
+    PrintEntryTableHeader();
+  }
+  for (std::size_t i = 0; i < index.directory.size(); ++i) {
+    const DirectoryEntry& d = index.directory[i];
+    const EntryRow row = RowOf(DecodeText(d.name, codePage), d.typeCode, index.entries[i], folder);
+    if (options.json) {
+      std::printf("%s\n    {\"name\": %s, \"typeCode\": %u, \"type\": %s, \"chunks\": %s, \"sourceLength\": %s, "
+                  "\"dataLength\": %s}",
+                  i ? "," : "", JsonString(row.name).c_str(), d.typeCode, JsonString(row.type).c_str(),
+                  JsonNumber(row.chunks).c_str(), JsonNumber(row.sourceLength).c_str(),
+                  JsonNumber(row.dataLength).c_str());
+    } else {
+      PrintEntryRow(row);
+    }
+  }
+  if (options.json) {
+    std::printf("%s],\n  \"problems\": [", index.directory.empty() ? "" : "\n  ");
+    for (std::size_t i = 0; i < problems.size(); ++i) std::printf("%s%s", i ? ", " : "", JsonString(problems[i]).c_str());
+    std::printf("]\n}\n");
+  }
+  std::fflush(stdout);
+  for (const std::string& p : problems) PrintError(p);
+  return problems.empty() ? 0 : 1;
+}
+
+}  // namespace quor::cli

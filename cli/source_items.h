@@ -1,0 +1,30 @@
+// The sources of "quor compress": the FILE arguments and the lines of --files-from, added to
+// the file list the way the window adds a drop.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace quor {
+class FileList;
+}
+
+namespace quor::cli {
+
+struct AddedSources {
+  bool allTaken = true;       // no item missing, refused or unusable
+  std::size_t replaced = 0;   // files that replaced an earlier file of the same entry name
+};
+
+// The paths in `file` ("-" for stdin), one per line; empty lines are skipped and a carriage
+// return before the line end is dropped. Throws quor::Error when the file cannot be read.
+std::vector<std::string> ReadFilesFrom(const std::string& file);
+
+// Adds every file of `items` (folders give the files lying directly in them) to `list` under
+// `prefix`. A file enters the list by its absolute, normalized path, as the window receives
+// it, so that the list's order does not depend on how the path was typed; messages name it as
+// it was typed. Says on stderr what was left out and which file replaced which.
+AddedSources AddSources(const std::vector<std::string>& items, const std::string& prefix, FileList& list);
+
+}  // namespace quor::cli

@@ -1,0 +1,30 @@
+// How quor speaks about a command line it cannot take: "quor: ..." with a hint, exit status 2.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quor::cli {
+
+inline constexpr int kUsageStatus = 2;
+
+// The name of `known` closest to `typed`, when it is at most two single-letter edits (an
+// insertion, a deletion, a change or a swap of neighbours) away: the "did you mean" of a typo.
+std::optional<std::string> ClosestName(std::string_view typed, const std::vector<std::string>& known);
+
+// Prints "quor: MESSAGE" and a hint to the help of `command` (of quor itself when empty) on
+// stderr; gives kUsageStatus.
+int UsageError(const std::string& message, const std::string& command);
+
+// Refuses a value that is not a whole number: "'abc' is not a number".
+CLI::Validator Number();
+
+// The first of `words` (file arguments as the parser left them) that begins with "-": an option
+// quor does not know, such as "-0", is a usage error, never a file name. Gives the message.
+std::optional<std::string> UnknownOptionAmong(const std::vector<std::string>& words);
+
+}  // namespace quor::cli

@@ -1,0 +1,131 @@
+// "quor verify": every data file of an output folder decoded through its record, and compared
+// with its source where one is given.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "cli/code_page_option.h"
+#include "cli/index_commands.h"
+#include "cli/report.h"
+#include "cli/usage.h"
+#include "engine/cmp_format.h"
+#include "engine/error.h"
+#include "engine/output_check.h"
+#include "engine/text_case.h"
+#include "index/index_file.h"
+#include "list/dropped_items.h"
+#include "list/entry_name.h"
+
+namespace quor::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct MatchedSources {
+  std::map<std::string, fs::path> byEntry;
+  std::vector<std::string> problems;  // "FILE: reason" for sources missing or matching no one entry
+};
+
+// Maps the index's entry names to source files: by the entry name the file gets without a
+// folder prefix, or else by its file name when exactly one entry has it.
+MatchedSources MatchSources(const std::vector<std::string>& items, const fs::path& indexPath, CodePage codePage) {
+  std::vector<std::string> names;
+  IndexReader reader(indexPath);
+  for (const DirectoryEntry& d : reader.ReadIndexDirectory().entries) names.push_back(DecodeText(d.name, codePage));
+
+  MatchedSources matched;
+  const DroppedFiles dropped = ExpandDroppedItems(items);
+  for (const std::string& missing : dropped.skipped) matched.problems.push_back(missing + ": no such file or folder");
+  for (const std::string& file : dropped.files) {
+    const std::string entry = MakeEntryName(file);
+    if (std::find(names.begin(), names.end(), entry) != names.end()) {
+      matched.byEntry[entry] = file;
+      continue;
+    }
+    const std::string fileName = UpperCase(FileNameOf(file));
+    std::vector<std::string> sameName;
+    for (const std::string& n : names) {
+      if (FileNameOf(n) == fileName) sameName.push_back(n);
+    }
+    if (sameName.size() == 1) {
+      matched.byEntry[sameName[0]] = file;
+    } else {
+      matched.problems.push_back(file + (sameName.empty() ? ": matches no entry of the index"
+                                                          : ": matches several entries of the index"));
+    }
+  }
+  return matched;
+}
+
+// {"folder": ..., "entries": [{"name": ..., "ok": true} or {"name": ..., "ok": false,
+// "problems": [...]}], "compared": n, "problems": [what concerns no one entry], "ok": bool}
+void PrintJson(const fs::path& folder, const CheckResult& result, const std::vector<std::string>& otherProblems) {
+  std::printf("{\n  \"folder\": %s,\n  \"entries\": [", JsonString(folder.string()).c_str());
+  for (std::size_t i = 0; i < result.entryNames.size(); ++i) {
+    const std::string& name = result.entryNames[i];
+    std::string problems;
+    for (const CheckProblem& p : result.problems) {
+      if (p.entry == name) problems += (problems.empty() ? "" : ", ") + JsonString(p.message);
+    }
+    std::printf("%s\n    {\"name\": %s, \"ok\": %s%s}", i ? "," : "", JsonString(name).c_str(),
+                problems.empty() ? "true" : "false", problems.empty() ? "" : (", \"problems\": [" + problems + "]").c_str());
+  }
+  std::printf("%s],\n  \"compared\": %zu,\n  \"problems\": [", result.entryNames.empty() ? "" : "\n  ",
+              result.entriesCompared);
+  for (std::size_t i = 0; i < otherProblems.size(); ++i) {
+    std::printf("%s%s", i ? ", " : "", JsonString(otherProblems[i]).c_str());
+  }
+  const bool ok = result.problems.empty() && otherProblems.empty();
+  std::printf("],\n  \"ok\": %s\n}\n", ok ? "true" : "false");
+}
+
+}  // namespace
+
+CLI::App* AddVerifyCommand(CLI::App& app, VerifyOptions& options) {
+  CLI::App* cmd = app.add_subcommand("verify", "Check a 05.CMP and every data file it lists, and compare with sources");
+  cmd->add_option("DIR", options.folder, "Output folder holding 05.CMP")
+      ->required()
+      ->check(CLI::Validator(CLI::ExistingDirectory).description(""))
+      ->type_name("");
+  cmd->add_option("-s,--source", options.sources, "Source files, or folders of them, to compare the entries with")
+      ->type_name("PATH");
+  AddCodePageOption(*cmd, options.codePage);
+  cmd->add_flag("-q,--quiet", options.quiet, "Print problems only");
+  cmd->add_flag("--json", options.json, "Print every entry, ok or with its problems, as JSON");
+  return cmd;
+}
+
+int RunVerify(const VerifyOptions& options) {
+  const fs::path folder = options.folder;
+  const CodePage codePage = CodePageOfOption(options.codePage);
+  ReportRecovery(folder);
+  MatchedSources sources;
+  if (!options.sources.empty()) {
+    try {
+      sources = MatchSources(options.sources, folder / kIndexFileName, codePage);
+    } catch (const Error& e) {
+      PrintError(e);
+      return 1;
+    }
+  }
+  const CheckResult result = CheckOutputFolder(folder, codePage, sources.byEntry);
+  std::vector<std::string> otherProblems = sources.problems;
+  for (const CheckProblem& p : result.problems) {
+    if (p.entry.empty()) otherProblems.push_back(p.message);
+  }
+  for (const std::string& p : sources.problems) PrintError(p);
+  for (const CheckProblem& p : result.problems) PrintError(p.message);
+  if (options.json) {
+    PrintJson(folder, result, otherProblems);
+  } else if (!options.quiet) {
+    std::printf("%zu entries checked, %zu compared with their sources: %s\n", result.entryNames.size(),
+                result.entriesCompared,
+                result.problems.empty() ? "no problems" : (std::to_string(result.problems.size()) + " problem(s)").c_str());
+  }
+  return result.problems.empty() && sources.problems.empty() ? 0 : 1;
+}
+
+}  // namespace quor::cli

@@ -1,0 +1,202 @@
+// The conventions scripts expect of quor: usage errors that say what and where to look, help
+// and version, the gzip-like level options, --files-from, and machine-readable output.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "index/index_file.h"
+#include "tests/cli/cli_harness.h"
+#include "tests/support/format_oracle.h"
+#include "tests/support/json_check.h"
+
+namespace quor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+using QuorConventions = test::CliTest;
+
+TEST_F(QuorConventions, UsageErrorsSayWhatIsWrongAndWhereToLook) {
+  const std::string file = Source("a.dat", test::Text(1000, 1));
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+    std::string hint;
+  } cases[] = {
+      {{"compres", "-t", "2.0"}, "quor: unknown command 'compres' (did you mean 'compress'?)\n", "quor --help"},
+      {{"verfy", Out()}, "quor: unknown command 'verfy' (did you mean 'verify'?)\n", "quor --help"},
+      {{"frobnicate"}, "quor: unknown command 'frobnicate'\n", "quor --help"},
+      {{}, "quor: no command given", "quor --help"},
+      {{"compress", "-t", "2.0", "-o", Out(), "-0", file}, "quor: unknown option '-0'", "quor compress --help"},
+      {{"compress", "-t", "2.0", "-o", Out(), "-x", file}, "quor: unknown option '-x'\n", "quor compress --help"},
+      {{"compress", "-t", "2.0", "-o", Out(), "--jobs", "abc", file}, "quor: --jobs: 'abc' is not a number\n",
+       "quor compress --help"},
+      {{"compress", "-t", "1.0", "-o", Out(), "--max-chars", "1x", file}, "quor: --max-chars: '1x' is not a number\n",
+       "quor compress --help"},
+      {{"compress", "-t", "2.0", "-o", Out(), "--code-page", "1250", file}, "quor: --code-page: ", "quor compress --help"},
+      {{"compress", "-t", "2.0", "-o", Out()}, "quor: no file to compress", "quor compress --help"},
+      {{"list", Out(), "more"}, "quor: unexpected argument 'more'\n", "quor list --help"},
+      {{"extract", Path("in"), "-o", Path("x"), "--bogus"}, "quor: unknown option '--bogus'\n", "quor extract --help"},
+      {{"help", "extarct"}, "quor: unknown command 'extarct' (did you mean 'extract'?)\n", "quor help --help"},
+  };
+  for (const auto& c : cases) {
+    const test::CliResult r = Quor(c.args);
+    SCOPED_TRACE(c.args.empty() ? "(nothing)" : c.args[0]);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("Try '" + c.hint + "' for more information."), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_FALSE(fs::exists(Out())) << "a usage error touches nothing";
+}
+
+TEST_F(QuorConventions, HelpOfEveryCommandAndTheVersion) {
+  EXPECT_EQ(Quor({"help"}).out, Quor({"--help"}).out);
+  for (const std::string command : {"compress", "list", "verify", "extract"}) {
+    const test::CliResult help = Quor({"help", command});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, Quor({command, "--help"}).out) << command;
+    EXPECT_NE(help.out.find("Usage: quor " + command), std::string::npos) << help.out;
+  }
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-V"}, {"--version"}, {"list", "-V"}}) {
+    const test::CliResult version = Quor(args);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("quor ", 0), 0u) << version.out;
+  }
+}
+
+// As in gzip, the last of --level and -1 ... -9 counts.
+TEST_F(QuorConventions, LastLevelOptionWins) {
+  const Bytes source = test::RoadRecords(150000, 4);
+  const std::string file = Source("road.dat", source);
+  const struct {
+    std::vector<std::string> options;
+    int level;
+  } cases[] = {
+      {{"--level", "3", "-9"}, 9}, {{"-9", "--level", "3"}, 3}, {{"-2", "-5"}, 5},
+      {{"--level", "4", "-1", "--level", "7"}, 7}, {{"-8", "--level", "2", "-6"}, 6},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(Out());
+    std::vector<std::string> args = {"compress", "-t", "2.0", "-o", Out(), "-q", file};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    ASSERT_EQ(Quor(args).status, 0);
+    EXPECT_EQ(test::ReadFile(Path("out/ROAD.DAT")), test::OracleType2(source, 2, c.level, Z_DEFAULT_STRATEGY).dataFile)
+        << c.options[0] << " ... gives level " << c.level;
+  }
+}
+
+TEST_F(QuorConventions, OptionsTheTypeDoesNotUseAreWarnedOf) {
+  const std::string file = Source("a.dat", test::Text(1000, 1));
+  const struct {
+    const char* type;
+    std::vector<std::string> options;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"1.0", {"-9"}, {"-9 applies to Type 2.0 and 2.X only"}},
+      {"1.0", {"--level", "4", "--huffman"}, {"--level applies to Type 2.0", "--huffman applies to Type 2.0"}},
+      {"2.0", {"--max-chars", "100"}, {"--max-chars applies to Type 1.0 only"}},
+      {"2.x", {"--threshold", "4", "--max-chars", "90"}, {"--threshold applies to Type 1.0", "--max-chars applies"}},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(Out());
+    std::vector<std::string> args = {"compress", "-t", c.type, "-o", Out(), "-q", file};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const test::CliResult r = Quor(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const std::string& w : c.warnings) EXPECT_NE(r.err.find("quor: warning: " + w), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(Quor({"compress", "-t", "2.0", "-o", Out(), "-f", "-q", "-9", "--huffman", file}).err, "")
+      << "options the type uses are not warned of";
+}
+
+TEST_F(QuorConventions, FilesFromAFileOrStandardInput) {
+  const std::string a = Source("a.dat", test::Text(1000, 1)), b = Source("b.idx", test::IndexRecords(1000, 2));
+  const std::string c = Source("c.dat", test::Text(500, 3));
+  test::WriteFile(Path("list.txt"), [&] {
+    const std::string text = a + "\r\n\n" + b + "\n";
+    return Bytes(text.begin(), text.end());
+  }());
+  const std::vector<std::string> expected = {"A.DAT", "C.DAT", "IDX/B.IDX"};
+  const auto names = [this] {
+    std::vector<std::string> n;
+    for (const auto& [name, bytes] : Decoded(Out())) n.push_back(name);
+    return n;
+  };
+  test::QuorStart fromStdin;
+  fromStdin.input = a + "\n" + b + "\n";
+  const struct {
+    std::vector<std::string> args;
+    test::QuorStart start;
+  } cases[] = {
+      {{"--files-from", Path("list.txt"), c}, {}},
+      {{c, "--files-from", "-"}, fromStdin},
+  };
+  for (const auto& k : cases) {
+    fs::remove_all(Out());
+    std::vector<std::string> args = {"compress", "-t", "2.0", "-o", Out(), "-q"};
+    args.insert(args.end(), k.args.begin(), k.args.end());
+    const test::CliResult r = Quor(args, k.start);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(names(), expected);
+  }
+  const test::CliResult missing = Quor({"compress", "-t", "2.0", "-o", Out(), "-f", "--files-from", Path("nope.txt")});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("nope.txt"), std::string::npos) << missing.err;
+}
+
+// The order of new files is decided on their absolute, normalized paths: the same files typed
+// relative to another folder give the same index.
+TEST_F(QuorConventions, ListOrderDoesNotDependOnHowPathsAreTyped) {
+  // The hyphen carries no weight in the list's order, so the two entries differ first in the
+  // source paths that follow them in the node texts.
+  const std::string hyphen = Source("b/x-y.dat", test::Text(1000, 1)), plain = Source("a/xy.dat", test::Text(1000, 2));
+  ASSERT_EQ(Quor({"compress", "-t", "2.0", "-o", Path("absolute"), "-q", hyphen, plain}).status, 0);
+  test::QuorStart inA;
+  inA.workingFolder = Path("in/a");
+  ASSERT_EQ(Quor({"compress", "-t", "2.0", "-o", "../../relative", "-q", "../b/x-y.dat", "./xy.dat"}, inA).status, 0);
+  EXPECT_EQ(test::ReadFile(Path("relative/05.CMP")), test::ReadFile(Path("absolute/05.CMP")));
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : Decoded(Path("relative"))) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"XY.DAT", "X-Y.DAT"})) << "in/a/... sorts before in/b/...";
+}
+
+TEST_F(QuorConventions, CompressAndVerifyTellScriptsAboutEveryEntry) {
+  const std::string road = Source("road.dat", test::RoadRecords(200000, 1)), noise = Source("noise.dat", test::RandomBytes(5000, 2));
+  const test::CliResult json = Quor({"compress", "-t", "2.x", "-o", Out(), "--json", road, noise});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(test::JsonProblem(json.out), "") << json.out;
+  const auto roadSize = fs::file_size(Path("out/ROAD.DAT"));
+  EXPECT_NE(json.out.find("{\"name\": \"ROAD.DAT\", \"type\": \"2.X\", \"typeCode\": 258, \"carriedOver\": false, "
+                          "\"source\": \"" + road + "\", \"sourceLength\": 200000, \"dataLength\": " +
+                          std::to_string(roadSize) + ", \"chunks\": 4, \"stored\": false}"),
+            std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("{\"name\": \"NOISE.DAT\", \"type\": \"stored\", \"typeCode\": 0, \"carriedOver\": false, "
+                          "\"source\": \"" + noise + "\", \"sourceLength\": 5000, \"dataLength\": 5000, \"chunks\": 1, "
+                          "\"stored\": true}"),
+            std::string::npos)
+      << json.out;
+
+  const test::CliResult table = Quor({"compress", "-t", "2.x", "-o", Out(), "-v", "--open", Path("out/05.CMP"), noise});
+  ASSERT_EQ(table.status, 0) << table.err;
+  EXPECT_NE(table.out.find("TYPE"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("carried         -            -            -       -  ROAD.DAT"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("stored          1         5000         5000  100.0%  NOISE.DAT"), std::string::npos)
+      << table.out;
+  EXPECT_NE(table.out.find("1 file(s), 5000 bytes in"), std::string::npos) << table.out;
+
+  // verify: every entry, ok or with its problem.
+  Bytes damaged = test::ReadFile(Path("out/ROAD.DAT"));
+  damaged[100] ^= 0x55;
+  test::WriteFile(Path("out/ROAD.DAT"), damaged);
+  const test::CliResult verify = Quor({"verify", Out(), "--json"});
+  EXPECT_EQ(verify.status, 1);
+  EXPECT_EQ(test::JsonProblem(verify.out), "") << verify.out;
+  EXPECT_NE(verify.out.find("{\"name\": \"NOISE.DAT\", \"ok\": true}"), std::string::npos) << verify.out;
+  EXPECT_NE(verify.out.find("{\"name\": \"ROAD.DAT\", \"ok\": false, \"problems\": [\""), std::string::npos) << verify.out;
+  EXPECT_NE(verify.out.find("\"ok\": false\n}"), std::string::npos) << verify.out;
+}
+
+}  // namespace
+}  // namespace quor

@@ -1,0 +1,113 @@
+// Entry names beyond ASCII: 05.CMP holds them in an ANSI code page (1252 by default, 1251 with
+// --code-page 1251), the disk in UTF-8; and file names no entry can carry are refused.
+#include <gtest/gtest.h>
+
+#include "index/index_file.h"
+#include "tests/cli/cli_harness.h"
+#include "tests/support/json_check.h"
+
+namespace quor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+class QuorNames : public test::CliTest {
+ protected:
+  // The entry names of Out()'s 05.CMP as its bytes stand.
+  std::vector<std::string> IndexNames() {
+    IndexReader reader(fs::path(Out()) / "05.CMP");
+    std::vector<std::string> names;
+    for (const DirectoryEntry& d : reader.ReadIndexDirectory().entries) names.push_back(d.name);
+    return names;
+  }
+};
+
+TEST_F(QuorNames, NamesAreStoredInTheCodePageAndReadBackInUtf8) {
+  const struct {
+    const char* codePage;
+    const char* file;       // UTF-8, as the disk has it
+    const char* entry;      // UTF-8
+    const char* indexName;  // the bytes 05.CMP holds
+  } cases[] = {
+      {"1252", "caf\xc3\xa9.dat", "CAF\xc3\x89.DAT", "CAF\xc9.DAT"},                  // café
+      {"1252", "\xc5\x93uvre.idx", "IDX/\xc5\x92UVRE.IDX", "IDX/\x8cUVRE.IDX"},         // œuvre: Œ is 0x8C
+      {"1251", "\xd0\xba\xd0\xb0\xd1\x80\xd1\x82\xd0\xb0.idx", "IDX/\xd0\x9a\xd0\x90\xd0\xa0\xd0\xa2\xd0\x90.IDX",
+       "IDX/\xca\xc0\xd0\xd2\xc0.IDX"},                                                 // карта
+      {"1251", "\xd1\x91\xd0\xb6.dat", "\xd0\x81\xd0\x96.DAT", "\xa8\xc6.DAT"},           // ёж
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    fs::remove_all(Out());
+    fs::remove_all(Path("back"));
+    const Bytes bytes = test::Text(90000, 3);
+    const std::string source = Source(c.file, bytes);
+    const test::CliResult r = Quor({"compress", "-t", "2.x", "--code-page", c.codePage, "-o", Out(), "-q", source});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(IndexNames(), std::vector<std::string>{c.indexName});
+    EXPECT_TRUE(fs::exists(fs::path(Out()) / c.entry)) << "the data file has its UTF-8 name";
+
+    const test::CliResult list = Quor({"list", "--code-page", c.codePage, "--json", Out()});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(test::JsonProblem(list.out), "") << list.out;
+    EXPECT_NE(list.out.find(std::string("\"name\": \"") + c.entry + "\""), std::string::npos) << list.out;
+    const test::CliResult verify = Quor({"verify", "--code-page", c.codePage, Out(), "-s", source});
+    EXPECT_EQ(verify.status, 0) << verify.err;
+    EXPECT_NE(verify.out.find("1 entries checked, 1 compared"), std::string::npos) << verify.out;
+    const test::CliResult extract = Quor({"extract", "--code-page", c.codePage, Out(), "-o", Path("back")});
+    EXPECT_EQ(extract.status, 0) << extract.err;
+    EXPECT_EQ(test::ReadFile(fs::path(Path("back")) / c.entry), bytes);
+
+    // Read in the other code page the names come out wrong, but as valid JSON.
+    const test::CliResult other = Quor({"list", "--code-page", c.codePage == std::string("1252") ? "1251" : "1252",
+                                        "--json", Out()});
+    EXPECT_EQ(test::JsonProblem(other.out), "") << other.out;
+  }
+}
+
+TEST_F(QuorNames, ExtendingAnIndexFindsTheEntriesTheNewFilesReplace) {
+  const std::string first = Source("old/caf\xc3\xa9.dat", test::Text(70000, 1));
+  ASSERT_EQ(Quor({"compress", "-t", "2.0", "-o", Out(), "-q", first, Source("old/keep.dat", test::Text(1000, 2))}).status, 0);
+  const Bytes newer = test::Text(80000, 9);
+  const std::string second = Source("new/CAF\xc3\xa9.DAT", newer);
+  const test::CliResult r = Quor({"compress", "-t", "2.0", "-o", Out(), "-q", "--open", Path("out/05.CMP"), second});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(IndexNames(), (std::vector<std::string>{"CAF\xc9.DAT", "KEEP.DAT"}));
+  const auto entries = Decoded(Out());
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].second, newer) << "the new file replaced the carried-over entry";
+}
+
+TEST_F(QuorNames, FileNamesNoEntryCanCarryAreRefusedByName) {
+  const std::string good = Source("good.dat", test::Text(1000, 1));
+  const struct {
+    const char* codePage;
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"1252", "\xd0\xba\xd0\xb0\xd1\x80\xd1\x82\xd0\xb0.dat", "\"\xd0\xba\" (U+043A), which code page 1252 cannot hold"},
+      {"1251", "caf\xc3\xa9.dat", "\"\xc3\xa9\" (U+00E9), which code page 1251 cannot hold"},
+      {"1252", "\xe5\x9c\xb0\xe5\x9b\xb3.dat", "(U+5730)"},
+      {"1252", "latin1_\xe9.dat", "the byte 0xE9, which is not UTF-8"},
+      {"1252", "back\\slash.dat", "holds \"\\\", which the units read as a folder separator"},
+      {"1252", "dri:ve.dat", "holds \":\", which the units read as a drive separator"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::remove_all(Out());
+    const std::string bad = Source(c.file, test::Text(1000, 2));
+    const test::CliResult r = Quor({"compress", "-t", "2.0", "--code-page", c.codePage, "-o", Out(), "-q", good, bad});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("quor: " + bad + ": the file name " ), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(Decoded(Out()).size(), 1u) << "the others are compressed";
+  }
+  // A folder prefix is part of every name too.
+  const test::CliResult prefix =
+      Quor({"compress", "-t", "2.0", "-o", Out(), "-f", "--folder", "\xd0\x9a\xd0\x90\xd0\xa0\xd0\xa2\xd0\x90", good});
+  EXPECT_EQ(prefix.status, 2);
+  EXPECT_NE(prefix.err.find("code page 1252 cannot hold"), std::string::npos) << prefix.err;
+}
+
+}  // namespace
+}  // namespace quor
