@@ -51,7 +51,8 @@ std::map<std::string, fs::path> MatchSources(const std::vector<std::string>& ite
 
   const DroppedFiles dropped = ExpandDroppedItems(items);
   for (const std::string& missing : dropped.skipped) PrintError(missing, "no such file or folder");
-  allFound = dropped.skipped.empty();
+  for (const RefusedItem& refused : dropped.refused) PrintError(refused.path, refused.reason);
+  allFound = dropped.skipped.empty() && dropped.refused.empty();
   std::map<std::string, fs::path> sources;
   for (const std::string& file : dropped.files) {
     const std::string entry = MakeEntryName(file);
