@@ -1,8 +1,11 @@
 // Fuzz target of the Type 1.0 block reader: the input is the coded blocks of a chunk. Damaged
-// blocks give quor::Error, and no block expands to more than the 9999 bytes a block holds.
+// blocks give quor::Error. Blocks that decode are also cut apart by the tests' own walk of the
+// pair tables: each decodes on its own to at most the 9999 bytes a block holds, and together
+// they give what the whole input gave.
 #include "engine/byte_pair_decoder.h"
 #include "engine/byte_pair_encoder.h"
 #include "engine/error.h"
+#include "tests/byte_pair/byte_pair_test_util.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -12,9 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quor::DecodeBytePairBlocks({data, size}, out);
   } catch (const quor::Error& e) {
     Require(e.kind() == quor::ErrorKind::kDamagedData, "decoding fails with another error than damage");
+    return 0;
   }
-  // A block takes at least 5 bytes: 3 of its pair table (two skips over the codes with one
-  // entry between them) and its 2-byte length.
-  Require(out.size() <= size / 5 * std::size_t{quor::kPairBlockMaxBytes}, "blocks expand past what they can hold");
+  std::vector<std::uint8_t> joined;
+  for (const quor::test::BlockView& block : quor::test::SplitBlocks({data, size})) {
+    std::vector<std::uint8_t> bytes;
+    quor::DecodeBytePairBlocks(block.whole, bytes);
+    Require(bytes.size() <= quor::kPairBlockMaxBytes, "a block expands past the bytes it can hold");
+    joined.insert(joined.end(), bytes.begin(), bytes.end());
+  }
+  Require(joined == out, "the blocks decoded one by one differ from the whole");
   return 0;
 }
