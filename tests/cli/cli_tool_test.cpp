@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -251,6 +252,16 @@ TEST_F(QuorTool, VerifyNamesTheEntryAndOffsetOfDamagedDataFiles) {
   const test::CliResult wrongSource = Quor({"verify", Out(), "-s", Source("road.dat", test::RoadRecords(200000, 2))});
   EXPECT_EQ(wrongSource.status, 1);
   EXPECT_NE(wrongSource.err.find("differs from"), std::string::npos) << wrongSource.err;
+}
+
+// Reading a FIFO would wait for a writer for ever: verify names it and compares the rest.
+TEST_F(QuorTool, VerifyRefusesASourceThatIsNotARegularFileAndComparesTheOthers) {
+  MakeOutput("2.0");
+  ASSERT_EQ(mkfifo(Path("in/feed.dat").c_str(), 0600), 0);
+  const test::CliResult r = Quor({"verify", Out(), "--source", Path("in")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("quor: " + Path("in/feed.dat") + ": not a regular file but a FIFO"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("5 entries checked, 5 compared"), std::string::npos) << r.out;
 }
 
 TEST_F(QuorTool, EntryNamesThatLeadOutsideAreNeitherReadNorWritten) {
