@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the whole project, then the
-# engine and index under AddressSanitizer + UBSan, then the job tests under ThreadSanitizer.
+# Installs what is missing, builds, and runs every test: the whole project, then every test
+# again under AddressSanitizer + UBSan, then those that start threads under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -15,6 +15,6 @@ run_preset() {
 }
 
 run_preset dev
-run_preset asan -L 'engine|index'
-run_preset tsan -L job
+run_preset asan
+run_preset tsan -L threads
 echo "All tests passed."

@@ -23,6 +23,7 @@
 #include "engine/entry_path.h"
 #include "engine/error.h"
 #include "engine/folder_commit.h"
+#include "index/carried_record.h"
 #include "index/index_file.h"
 #include "list/file_list.h"
 #include "list/folder_prefix.h"
@@ -178,6 +179,12 @@ std::unique_ptr<CompressRun> PlanRun(const FileList& list, std::unique_ptr<Index
   if (!overwritten.empty()) {
     throw Error(ErrorKind::kOther, options.outputFolder,
                 "holds sources of the run under the names it writes; choose another output folder");
+  }
+  for (const PlannedEntry& entry : plan.entries) {
+    if (entry.IsNewFile()) continue;
+    if (const auto warning = CarriedRecordWarning(entry.carriedRecord)) {
+      std::fprintf(stderr, "quor: warning: %s: %s\n", entry.entryName.c_str(), warning->c_str());
+    }
   }
   return std::make_unique<CompressRun>(std::move(plan), SettingsOf(options), options.jobs);
 }

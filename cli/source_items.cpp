@@ -46,7 +46,8 @@ AddedSources AddSources(const std::vector<std::string>& items, const std::string
   AddedSources added;
   const DroppedFiles dropped = ExpandDroppedItems(items);
   for (const std::string& missing : dropped.skipped) PrintError(missing, "no such file or folder");
-  added.allTaken = dropped.skipped.empty();
+  for (const RefusedItem& refused : dropped.refused) PrintError(refused.path, refused.reason + "; not added");
+  added.allTaken = dropped.skipped.empty() && dropped.refused.empty();
   std::map<std::string, std::string> typedAs;  // absolute path -> as the user typed it
   for (const std::string& typed : dropped.files) {
     const std::string path = AbsolutePath(typed);

@@ -42,8 +42,13 @@ std::string LastSystemError() { return std::strerror(errno); }
 
 InputFile::InputFile(const std::filesystem::path& path) : path_(path) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_directory(status)) {
     throw Error(ErrorKind::kOpenFailed, PathText(path), "is a folder, not a file");
+  }
+  // Opening a pipe would wait for a writer for ever, and a device may never end.
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    throw Error(ErrorKind::kOpenFailed, PathText(path), "is not a regular file (a pipe, device or socket)");
   }
   file_ = OpenFile(path, false);
   if (!file_) throw Error(ErrorKind::kOpenFailed, PathText(path), LastSystemError());

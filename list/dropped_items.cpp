@@ -2,22 +2,57 @@
 #include "list/dropped_items.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
 namespace quor {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> FilesInFolder(const fs::path& folder) {
-  std::vector<std::string> files;
+namespace {
+
+// Why an item that is no folder cannot be a source, or nullopt for a regular file (or a link
+// to one). Reading a FIFO or a device may never end, so they are refused before a run can
+// wait on them.
+std::optional<std::string> RefusalReason(const fs::file_status& status, const std::error_code& statusError) {
+  if (statusError) return "cannot be read: " + statusError.message();
+  switch (status.type()) {
+    case fs::file_type::regular: return std::nullopt;
+    case fs::file_type::fifo: return "not a regular file but a FIFO";
+    case fs::file_type::character:
+    case fs::file_type::block: return "not a regular file but a device";
+    case fs::file_type::socket: return "not a regular file but a socket";
+    default: return "not a regular file";
+  }
+}
+
+// Appends the regular files lying directly in `folder` to `files`, in name order; refuses the
+// other items in it (subfolders are passed over) or, when it cannot be read, the folder.
+void ExpandFolder(const fs::path& folder, std::vector<std::string>& files, DroppedFiles& dropped) {
+  std::vector<std::string> found;
+  std::vector<RefusedItem> refused;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code typeError;
-    if (!it->is_directory(typeError)) files.push_back(it->path().string());
+    std::error_code statusError;
+    const fs::file_status status = it->status(statusError);  // of the target, for a link
+    if (fs::is_directory(status)) continue;
+    if (const auto reason = RefusalReason(status, statusError)) {
+      refused.push_back({it->path().string(), *reason});
+    } else {
+      found.push_back(it->path().string());
+    }
   }
-  std::sort(files.begin(), files.end());
-  return files;
+  if (ec) {
+    dropped.refused.push_back({folder.string(), "cannot read the folder: " + ec.message()});
+    return;
+  }
+  std::sort(found.begin(), found.end());
+  std::sort(refused.begin(), refused.end(), [](const RefusedItem& a, const RefusedItem& b) { return a.path < b.path; });
+  files.insert(files.end(), found.begin(), found.end());
+  dropped.refused.insert(dropped.refused.end(), refused.begin(), refused.end());
 }
+
+}  // namespace
 
 DroppedFiles ExpandDroppedItems(const std::vector<std::string>& items) {
   DroppedFiles dropped;
@@ -26,12 +61,13 @@ DroppedFiles ExpandDroppedItems(const std::vector<std::string>& items) {
     std::error_code ec;
     const fs::file_status status = fs::status(item, ec);
     if (fs::is_directory(status)) {
-      const std::vector<std::string> files = FilesInFolder(item);
-      fromFolders.insert(fromFolders.end(), files.begin(), files.end());
-    } else if (fs::exists(status)) {
-      dropped.files.push_back(item);
-    } else {
+      ExpandFolder(item, fromFolders, dropped);
+    } else if (status.type() == fs::file_type::not_found) {
       dropped.skipped.push_back(item);
+    } else if (const auto reason = RefusalReason(status, ec)) {
+      dropped.refused.push_back({item, *reason});
+    } else {
+      dropped.files.push_back(item);
     }
   }
   dropped.directCount = dropped.files.size();

@@ -7,6 +7,15 @@
 
 namespace quor {
 
+// An item that exists but cannot be taken, and why: "FILE: reason" once printed, such as
+// "/maps/src/feed: not a regular file but a FIFO".
+struct RefusedItem {
+  std::string path;
+  std::string reason;
+
+  bool operator==(const RefusedItem&) const = default;
+};
+
 struct DroppedFiles {
   // Files named directly first, in the order given; then the files found in the folders,
   // folder by folder. Among equal entry names the later one replaces the earlier, so a file
@@ -16,13 +25,14 @@ struct DroppedFiles {
   std::size_t directCount = 0;
   // Items that are neither an existing file nor an existing folder.
   std::vector<std::string> skipped;
+  // Items that are not regular files (FIFOs, devices, sockets: a source must be a file that
+  // ends) or cannot be read, named directly or found in a folder, and folders that cannot be
+  // listed: each with its reason, in the order met (a folder's items in name order).
+  std::vector<RefusedItem> refused;
 };
 
-// Takes each item as a file or, when it is a folder, the files lying directly in it (hidden
-// ones too; subfolders are not entered), in name order.
+// Takes each item as a file or, when it is a folder, the regular files lying directly in it
+// (hidden ones too; subfolders are not entered), in name order.
 DroppedFiles ExpandDroppedItems(const std::vector<std::string>& items);
-
-// The files lying directly in `folder`, in name order.
-std::vector<std::string> FilesInFolder(const std::filesystem::path& folder);
 
 }  // namespace quor

@@ -1,5 +1,6 @@
 // quor compress driven as a user drives it: exit status, messages and output folders.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -189,6 +190,44 @@ TEST_F(QuorCli, ChunkIsStoredUnlessItsCodingIsShorter) {
     EXPECT_NE(listing.entries[0].typeCode, 0) << "stored as a whole file";
     EXPECT_EQ(EndsWithStoredChunk(test::ReadFile(fs::path(Out()) / "EDGE.DAT"), c.lastChunk), c.stored);
   }
+}
+
+// A pipe, device or socket never ends or cannot be read twice: no command waits on one.
+TEST_F(QuorCli, ItemsThatAreNotRegularFilesAreRefusedByEveryCommand) {
+  const std::string good = Source("a.dat", test::Text(1000, 1));
+  const std::string fifo = (dir_ / "in" / "feed.dat").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const test::CliResult r = Quor({"compress", "--type", "2.0", "-o", Out(), (dir_ / "in").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(fifo + ": not a regular file but a FIFO; not added"), std::string::npos) << r.err;
+  ASSERT_EQ(Decoded().size(), 1u) << "the regular file is compressed";
+
+  const std::string fifoIndex = (dir_ / "in" / "05.CMP").string();
+  ASSERT_EQ(mkfifo(fifoIndex.c_str(), 0600), 0);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"list", fifoIndex},
+        std::vector<std::string>{"compress", "-t", "2.0", "-o", Out(), "-f", "--open", fifoIndex, good}}) {
+    const test::CliResult refused = Quor(args);
+    EXPECT_EQ(refused.status, 1) << args[0];
+    EXPECT_NE(refused.err.find("is not a regular file"), std::string::npos) << refused.err;
+  }
+}
+
+// A carried-over record that is no "BCMP" record was not made by this tool; it is carried over
+// unchanged, as the format requires, but said.
+TEST_F(QuorCli, CarriedOverRecordWithoutItsMagicIsCarriedOverWithAWarning) {
+  const std::vector<std::uint8_t> foreign = {'X', 'C', 'M', 'P', 0, 0, 0, 0, 0, 0, 0, 0};
+  fs::create_directories(Out());
+  WriteIndexFile(fs::path(Out()) / "05.CMP", std::vector<IndexEntryToWrite>{{"OLD.DAT", kType2, foreign}});
+  test::WriteFile(fs::path(Out()) / "OLD.DAT", {});
+  const test::CliResult r = Quor({"compress", "-t", "2.0", "-o", Out(), "-q", "--open", Out() + "/05.CMP",
+                                  Source("new.dat", test::Text(1000, 1))});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("warning: OLD.DAT: the header record does not begin with \"BCMP\""), std::string::npos) << r.err;
+  IndexReader reader(fs::path(Out()) / "05.CMP");
+  const DirectoryListing listing = reader.ReadIndexDirectory();
+  ASSERT_EQ(listing.entries.size(), 2u);
+  EXPECT_EQ(reader.ReadIndexEntry(listing.entries[1].position).record, foreign);
 }
 
 TEST_F(QuorCli, MissingSourceIsReportedByNameAndTheOthersCompressed) {

@@ -2,6 +2,7 @@
 // interrupted runs, damaged input, and the list rules at the command line.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -294,6 +295,16 @@ TEST_F(QuorTool, VerifyNamesTheEntryAndOffsetOfDamagedDataFiles) {
     EXPECT_EQ(r.status, 1) << b.source;
     EXPECT_NE(r.err.find(b.message), std::string::npos) << r.err;
   }
+}
+
+// Reading a FIFO would wait for a writer for ever: verify names it and compares the rest.
+TEST_F(QuorTool, VerifyRefusesASourceThatIsNotARegularFileAndComparesTheOthers) {
+  MakeOutput("2.0");
+  ASSERT_EQ(mkfifo(Path("in/feed.dat").c_str(), 0600), 0);
+  const test::CliResult r = Quor({"verify", Out(), "--source", Path("in")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("quor: " + Path("in/feed.dat") + ": not a regular file but a FIFO"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("5 entries checked, 5 compared"), std::string::npos) << r.out;
 }
 
 TEST_F(QuorTool, EntryNamesThatLeadOutsideAreNeitherReadNorWritten) {

@@ -4,6 +4,7 @@
 #include "engine/byte_order.h"
 #include "engine/error.h"
 #include "engine/file_header.h"
+#include "index/carried_record.h"
 #include "index/index_file.h"
 #include "tests/support/test_support.h"
 
@@ -244,6 +245,28 @@ TEST_F(IndexFileOnDisk, WriteIndexFileReplacesAnOldFile) {
   test::WriteFile(path, test::RandomBytes(5000, 1));
   WriteIndexFile(path, std::vector<IndexEntryToWrite>{{"A.KWI", 1, Record(1, 1)}});
   EXPECT_EQ(test::ReadFile(path), Build({{"A.KWI", 1, Record(1, 1)}}));
+}
+
+// The reader copies records without looking at their magic, so a foreign record comes out of
+// the index whole, and only the warning tells it from a job's.
+TEST_F(IndexFileOnDisk, CarriedOverRecordsWithoutTheMagicAreWarnedOf) {
+  Bytes foreign = Record(1, 2);
+  foreign[0] = 'X';
+  Bytes lowerCase = Record(0x0302, 3);
+  std::copy_n("bcmp", 4, lowerCase.begin());
+  const Bytes file = Build({{"GOOD1.DAT", 1, Record(1, 2)}, {"GOOD2.IDX", 0x0302, Record(0x0302, 3)},
+                            {"STORED.DAT", 0, {}}, {"FOREIGN.DAT", 1, foreign}, {"LOWER.IDX", 0x0302, lowerCase}});
+  IndexReader reader(Write(file));
+  std::vector<std::string> warned;
+  for (const DirectoryEntry& d : reader.ReadIndexDirectory().entries) {
+    const IndexEntry e = reader.ReadIndexEntry(d.position);
+    if (const auto warning = CarriedRecordWarning(e.record)) {
+      EXPECT_EQ(*warning, "the header record does not begin with \"BCMP\"; carried over unchanged");
+      warned.push_back(e.name);
+    }
+  }
+  EXPECT_EQ(warned, (std::vector<std::string>{"FOREIGN.DAT", "LOWER.IDX"}));
+  EXPECT_TRUE(CarriedRecordWarning(Bytes{'B', 'C'}));  // shorter than the magic
 }
 
 }  // namespace
