@@ -29,8 +29,7 @@
 #include "engine/fault_injection.h"
 #include "engine/folder_lock.h"
 #include "tests/gui/sample_files.h"
-#include "tests/gui/scripted_dialogs.h"
-#include "tests/gui/temporary_store.h"
+#include "tests/gui/form_under_test.h"
 #include "ui/percent_bar_delegate.h"
 #include "ui/settings_panel.h"
 
@@ -82,16 +81,11 @@ struct RunSettings {
 
 Q_DECLARE_METATYPE(RunSettings)
 
-class TestBatchRun : public QObject {
+class TestBatchRun : public TFormUnderTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TemporaryStore> FStore;
-  std::unique_ptr<QTemporaryDir> FFiles;
-  std::unique_ptr<TScriptedDialogs> FDialogs;
-  std::unique_ptr<TForm1> FForm;
 
-  TForm1& Form() { return *FForm; }
 
   QString Path(const QString& relative) const { return FFiles->filePath(relative); }
 
@@ -191,20 +185,8 @@ class TestBatchRun : public QObject {
   }
 
  private slots:
-  void init() {
-    FStore = std::make_unique<TemporaryStore>();
-    FFiles = std::make_unique<QTemporaryDir>();
-    QVERIFY(FStore->isValid() && FFiles->isValid());
-    FDialogs = std::make_unique<TScriptedDialogs>();
-    FForm = std::make_unique<TForm1>();
-    FForm->SetDialogRunner(FDialogs.get());
-    FForm->show();
-  }
-
-  void cleanup() {
-    QCOMPARE(FDialogs->Unexpected, 0);
-    FForm.reset();
-  }
+  void init() { StartForm(); }
+  void cleanup() { StopForm(); }
 
   void aWholeRunWritesWhatTheCommandLineWrites_data() {
     QTest::addColumn<quint16>("type");

@@ -20,8 +20,7 @@
 
 #include "app/command_line.h"
 #include "app/main_form.h"
-#include "tests/gui/scripted_dialogs.h"
-#include "tests/gui/temporary_store.h"
+#include "tests/gui/form_under_test.h"
 #include "ui/pictures.h"
 
 using quor::TForm1;
@@ -32,14 +31,10 @@ const QString kSeparator = QStringLiteral("     |->  ");
 
 }  // namespace
 
-class TestFileList : public QObject {
+class TestFileList : public TFormUnderTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TemporaryStore> FStore;
-  std::unique_ptr<QTemporaryDir> FFiles;
-  std::unique_ptr<TScriptedDialogs> FDialogs;
-  std::unique_ptr<TForm1> FForm;
   std::unique_ptr<QSignalSpy> FBeeps;
 
   // Creates a one-byte file (and its folders) under the test's folder; gives its full path.
@@ -52,7 +47,6 @@ class TestFileList : public QObject {
     return path;
   }
 
-  TForm1& Form() { return *FForm; }
 
   // The texts of the root's children, in list order.
   QStringList NodeTexts() {
@@ -87,20 +81,13 @@ class TestFileList : public QObject {
 
  private slots:
   void init() {
-    FStore = std::make_unique<TemporaryStore>();
-    FFiles = std::make_unique<QTemporaryDir>();
-    QVERIFY(FStore->isValid() && FFiles->isValid());
-    FDialogs = std::make_unique<TScriptedDialogs>();
-    FForm = std::make_unique<TForm1>();
-    FForm->SetDialogRunner(FDialogs.get());
-    FForm->show();
+    StartForm();
     FBeeps = std::make_unique<QSignalSpy>(FForm.get(), &TForm1::beeped);
   }
 
   void cleanup() {
-    QCOMPARE(FDialogs->Unexpected, 0);
     FBeeps.reset();
-    FForm.reset();
+    StopForm();
   }
 
   void theAddFilesDialogTakesSeveralFilesWithoutAFilter() {
@@ -257,9 +244,7 @@ class TestFileList : public QObject {
   // A window whose list holds its names in the code page stored as "CodePage".
   void RestartWithCodePage(qint32 codePage) {
     quor::TStoredSettings::WriteRegInteger(QStringLiteral("CodePage"), codePage);
-    FForm = std::make_unique<TForm1>();
-    FForm->SetDialogRunner(FDialogs.get());
-    FForm->show();
+    RestartForm();
     FBeeps = std::make_unique<QSignalSpy>(FForm.get(), &TForm1::beeped);
   }
 

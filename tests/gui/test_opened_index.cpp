@@ -19,8 +19,7 @@
 
 #include "app/main_form.h"
 #include "index/index_file.h"
-#include "tests/gui/scripted_dialogs.h"
-#include "tests/gui/temporary_store.h"
+#include "tests/gui/form_under_test.h"
 #include "ui/define_type_form.h"
 #include "ui/pictures.h"
 
@@ -35,16 +34,11 @@ struct StoredEntry {
 
 }  // namespace
 
-class TestOpenedIndex : public QObject {
+class TestOpenedIndex : public TFormUnderTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TemporaryStore> FStore;
-  std::unique_ptr<QTemporaryDir> FFiles;
-  std::unique_ptr<TScriptedDialogs> FDialogs;
-  std::unique_ptr<TForm1> FForm;
 
-  TForm1& Form() { return *FForm; }
 
   // Writes an index of these entries in this order; compressed entries get a small record.
   QString WriteIndex(const QString& relative, const std::vector<StoredEntry>& entries) {
@@ -87,20 +81,8 @@ class TestOpenedIndex : public QObject {
   }
 
  private slots:
-  void init() {
-    FStore = std::make_unique<TemporaryStore>();
-    FFiles = std::make_unique<QTemporaryDir>();
-    QVERIFY(FStore->isValid() && FFiles->isValid());
-    FDialogs = std::make_unique<TScriptedDialogs>();
-    FForm = std::make_unique<TForm1>();
-    FForm->SetDialogRunner(FDialogs.get());
-    FForm->show();
-  }
-
-  void cleanup() {
-    QCOMPARE(FDialogs->Unexpected, 0);
-    FForm.reset();
-  }
+  void init() { StartForm(); }
+  void cleanup() { StopForm(); }
 
   void theOpenDialogOffers05CmpAmongCmpFiles() {
     const QString index = WriteIndex(QStringLiteral("05.CMP"), {{"A.DAT", 2}});
@@ -224,8 +206,7 @@ class TestOpenedIndex : public QObject {
     QCOMPARE(NodeTexts(), (QStringList{QStringLiteral("CAFÉ.DAT"), QStringLiteral("ÊÀÐÒÀ.DAT")}));
 
     quor::TStoredSettings::WriteRegInteger(QStringLiteral("CodePage"), 1251);
-    FForm = std::make_unique<TForm1>();
-    FForm->SetDialogRunner(FDialogs.get());
+    RestartForm();
     Open(index);
     QCOMPARE(NodeTexts(), (QStringList{QStringLiteral("CAFЙ.DAT"), QStringLiteral("КАРТА.DAT")}));
   }
