@@ -7,6 +7,7 @@
 #include "engine/error.h"
 #include "engine/folder_lock.h"
 #include "engine/utf8.h"
+#include "engine/path_text.h"
 
 namespace quor::cli {
 
@@ -85,7 +86,7 @@ void PrintEntryRow(const EntryRow& row) {
 }
 
 void PrintFolderNotes(const std::filesystem::path& folder, const std::vector<std::string>& notes) {
-  for (const std::string& note : notes) PrintError(folder.string(), note);
+  for (const std::string& note : notes) PrintError(PathText(folder), note);
 }
 
 void ReportRecovery(const std::filesystem::path& folder) {

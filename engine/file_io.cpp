@@ -8,8 +8,14 @@
 
 #include "engine/error.h"
 #include "engine/fault_injection.h"
+#include "engine/path_text.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+
+#include "engine/windows_error.h"
+#else
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -34,7 +40,6 @@ int SeekTo(std::FILE* file, std::uint64_t offset) {
 #endif
 }
 
-std::string PathText(const std::filesystem::path& path) { return path.string(); }
 
 }  // namespace
 
@@ -111,18 +116,26 @@ void OutputFile::Sync() {
   CheckFileOperation(FileOperation::kFlush, path_);
   if (std::fflush(file_) != 0) throw Error(ErrorKind::kWriteFailed, PathText(path_), LastSystemError());
 #ifdef _WIN32
-  const int status = _commit(_fileno(file_));
+  if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_))))) {
+    throw Error(ErrorKind::kWriteFailed, PathText(path_), LastWindowsError());
+  }
 #else
-  const int status = fsync(fileno(file_));
+  if (fsync(fileno(file_)) != 0) throw Error(ErrorKind::kWriteFailed, PathText(path_), LastSystemError());
 #endif
-  if (status != 0) throw Error(ErrorKind::kWriteFailed, PathText(path_), LastSystemError());
 }
 
 void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   CheckFileOperation(FileOperation::kRename, to);
+#ifdef _WIN32
+  // Replaces a file standing at `to`, and returns only when the move is on the disk.
+  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    throw Error(ErrorKind::kWriteFailed, PathText(to), "cannot move " + PathText(from) + " here: " + LastWindowsError());
+  }
+#else
   std::error_code ec;
   std::filesystem::rename(from, to, ec);
   if (ec) throw Error(ErrorKind::kWriteFailed, PathText(to), "cannot move " + PathText(from) + " here: " + ec.message());
+#endif
 }
 
 void RemovePath(const std::filesystem::path& path) {

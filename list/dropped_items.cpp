@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "engine/path_text.h"
+
 namespace quor {
 
 namespace fs = std::filesystem;
@@ -13,7 +15,7 @@ std::vector<std::string> FilesInFolder(const fs::path& folder) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
-    if (!it->is_directory(typeError)) files.push_back(it->path().string());
+    if (!it->is_directory(typeError)) files.push_back(PathText(it->path()));
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -24,9 +26,9 @@ DroppedFiles ExpandDroppedItems(const std::vector<std::string>& items) {
   std::vector<std::string> fromFolders;
   for (const std::string& item : items) {
     std::error_code ec;
-    const fs::file_status status = fs::status(item, ec);
+    const fs::file_status status = fs::status(PathFromText(item), ec);
     if (fs::is_directory(status)) {
-      const std::vector<std::string> files = FilesInFolder(item);
+      const std::vector<std::string> files = FilesInFolder(PathFromText(item));
       fromFolders.insert(fromFolders.end(), files.begin(), files.end());
     } else if (fs::exists(status)) {
       dropped.files.push_back(item);
