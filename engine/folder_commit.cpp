@@ -174,7 +174,7 @@ void CheckNothingInTheWay(const fs::path& folder, const Journal& journal) {
     }
     for (fs::path f = move.finalName.parent_path(); !f.empty(); f = f.parent_path()) {
       if (Exists(folder / f) && !fs::is_directory(folder / f, ec)) {
-        throw Error(ErrorKind::kWriteFailed, PathText((folder / f)),
+        throw Error(ErrorKind::kWriteFailed, PathText(folder / f),
                     "is in the way of the folder of " + GenericPathText(move.finalName) + "; move it and run again");
       }
     }

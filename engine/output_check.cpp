@@ -23,11 +23,11 @@ void CheckEntry(const fs::path& folder, const std::string& name, const IndexEntr
   const auto problem = [&](const std::string& message) { result.problems.push_back({name, message}); };
   const std::optional<fs::path> dataPath = EntryPathInside(folder, name);
   if (!dataPath) {
-    problem(PathText((folder / kIndexFileName)) + ": the entry name would lead outside the output folder; not read");
+    problem(PathText(folder / kIndexFileName) + ": the entry name would lead outside the output folder; not read");
     return;
   }
   if (entry.typeCode != kTypeStored && entry.record.empty()) {
-    problem(PathText((folder / kIndexFileName)) + ": type code " + std::to_string(entry.typeCode) +
+    problem(PathText(folder / kIndexFileName) + ": type code " + std::to_string(entry.typeCode) +
             " without a header record");
     return;
   }

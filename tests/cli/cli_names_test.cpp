@@ -16,7 +16,7 @@ class QuorNames : public test::CliTest {
  protected:
   // The entry names of Out()'s 05.CMP as its bytes stand.
   std::vector<std::string> IndexNames() {
-    IndexReader reader(fs::path(Out()) / "05.CMP");
+    IndexReader reader(PathFromText(Out()) / "05.CMP");
     std::vector<std::string> names;
     for (const DirectoryEntry& d : reader.ReadIndexDirectory().entries) names.push_back(d.name);
     return names;
@@ -45,7 +45,7 @@ TEST_F(QuorNames, NamesAreStoredInTheCodePageAndReadBackInUtf8) {
     const test::CliResult r = Quor({"compress", "-t", "2.x", "--code-page", c.codePage, "-o", Out(), "-q", source});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(IndexNames(), std::vector<std::string>{c.indexName});
-    EXPECT_TRUE(fs::exists(fs::path(Out()) / c.entry)) << "the data file has its UTF-8 name";
+    EXPECT_TRUE(fs::exists(PathFromText(Out()) / PathFromText(c.entry))) << "the data file has its UTF-8 name";
 
     const test::CliResult list = Quor({"list", "--code-page", c.codePage, "--json", Out()});
     EXPECT_EQ(list.status, 0) << list.err;
@@ -56,7 +56,7 @@ TEST_F(QuorNames, NamesAreStoredInTheCodePageAndReadBackInUtf8) {
     EXPECT_NE(verify.out.find("1 entries checked, 1 compared"), std::string::npos) << verify.out;
     const test::CliResult extract = Quor({"extract", "--code-page", c.codePage, Out(), "-o", Path("back")});
     EXPECT_EQ(extract.status, 0) << extract.err;
-    EXPECT_EQ(test::ReadFile(fs::path(Path("back")) / c.entry), bytes);
+    EXPECT_EQ(test::ReadFile(PathFromText(Path("back")) / PathFromText(c.entry)), bytes);
 
     // Read in the other code page the names come out wrong, but as valid JSON.
     const test::CliResult other = Quor({"list", "--code-page", c.codePage == std::string("1252") ? "1251" : "1252",

@@ -2,8 +2,9 @@
 // asked for, let one source replace another without a word, leave half-written files behind,
 // or forget the data files of an index it replaces.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
-#include <sys/wait.h>
+#endif
 
 #include <chrono>
 #include <thread>
@@ -106,26 +107,27 @@ TEST_F(QuorNoLoss, SameFileGivenTwiceIsANoteNotAFailure) {
   EXPECT_EQ(Decoded(Out()).size(), 1u);
 }
 
+// Windows has no signals to send; its console events need a console shared with the child,
+// which a test run does not have. The console handler is tried by hand there (see README).
+#ifndef _WIN32
 TEST_F(QuorNoLoss, InterruptedExtractRemovesItsPartFiles) {
   test::WriteFile(Path("in/big.dat"), test::RoadRecords(600 * 65536, 7));
   ASSERT_EQ(Quor({"compress", "-t", "2.0", "-1", "-o", Out(), "-q", Path("in/big.dat")}).status, 0);
   for (const int signal : {SIGINT, SIGTERM}) {
     fs::remove_all(Path("back"));
-    const pid_t pid = test::SpawnQuor({"extract", Out(), "-o", Path("back")});
+    test::ChildProcess quor = test::SpawnQuor({"extract", Out(), "-o", Path("back")});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!test::AnyTemporaryFile(Path("back")) && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(test::AnyTemporaryFile(Path("back"))) << "the extract never started writing";
-    kill(pid, signal);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "signal " << signal;
-    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    kill(static_cast<pid_t>(quor.id()), signal);
+    EXPECT_EQ(quor.Wait(), 128 + signal) << "signal " << signal;
     EXPECT_FALSE(test::AnyTemporaryFile(Path("back"))) << "signal " << signal;
     EXPECT_FALSE(fs::exists(Path("back/BIG.DAT"))) << "no file half written under its name";
   }
 }
+#endif
 
 TEST_F(QuorNoLoss, ReplacedIndexNamesTheDataFilesItLeavesBehind) {
   MakeOutput("2.0");
@@ -133,7 +135,7 @@ TEST_F(QuorNoLoss, ReplacedIndexNamesTheDataFilesItLeavesBehind) {
       Quor({"compress", "-t", "2.0", "-o", Out(), "-f", "-q", Source("other/road.dat", test::Text(1000, 1))});
   EXPECT_EQ(r.status, 0) << r.err;
   for (const std::string left : {"EMPTY.DAT", "NOISE.DAT", "BMP/LOGO.BMP", "IDX/STREETS.IDX"}) {
-    const std::string path = (fs::path(Out()) / left).string();
+    const std::string path = PathText(PathFromText(Out()) / left);
     EXPECT_NE(r.err.find("quor: warning: " + path + ": listed by the replaced 05.CMP only; left in place"),
               std::string::npos)
         << r.err;

@@ -7,6 +7,7 @@
 #include "list/entry_name.h"
 #include "list/folder_prefix.h"
 #include "list/index_type.h"
+#include "engine/path_text.h"
 #include "tests/support/test_support.h"
 #include "list/file_list.h"
 #include "list/list_order.h"
@@ -235,11 +236,11 @@ TEST(DroppedItems, DirectFilesFirstThenFolderFilesWithoutSubfoldersHiddenInclude
   test::WriteFile(dir / "f/sub/deep.dat", {1});
   test::WriteFile(dir / "single.dat", {1});
   const DroppedFiles dropped =
-      ExpandDroppedItems({(dir / "f").string(), (dir / "single.dat").string(), (dir / "missing").string()});
-  EXPECT_EQ(dropped.files, (std::vector<std::string>{(dir / "single.dat").string(), (dir / "f/.hidden").string(),
-                                                     (dir / "f/b.dat").string()}));
+      ExpandDroppedItems({PathText(dir / "f"), PathText(dir / "single.dat"), PathText(dir / "missing")});
+  EXPECT_EQ(dropped.files, (std::vector<std::string>{PathText(dir / "single.dat"), PathText(dir / "f" / ".hidden"),
+                                                     PathText(dir / "f" / "b.dat")}));
   EXPECT_EQ(dropped.directCount, 1u);
-  EXPECT_EQ(dropped.skipped, (std::vector<std::string>{(dir / "missing").string()}));
+  EXPECT_EQ(dropped.skipped, (std::vector<std::string>{PathText(dir / "missing")}));
 }
 
 }  // namespace

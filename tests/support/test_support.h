@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/path_text.h"
+
 namespace quor::test {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -19,7 +21,8 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  // `name` is UTF-8, as every name in the tests.
+  std::filesystem::path operator/(const std::string& name) const { return path_ / PathFromText(name); }
 
  private:
   std::filesystem::path path_;
