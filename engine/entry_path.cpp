@@ -25,7 +25,7 @@ std::optional<std::filesystem::path> EntryPathInside(const std::filesystem::path
 
 std::filesystem::path DataFilePath(const std::filesystem::path& outputFolder, std::string_view entryName,
                                    const std::filesystem::path& sourcePath) {
-  return (outputFolder / PathFromText(entryName)).parent_path() / UpperCase(PathText(sourcePath.filename()));
+  return (outputFolder / PathFromText(entryName)).parent_path() / PathFromText(UpperCase(PathText(sourcePath.filename())));
 }
 
 }  // namespace quor

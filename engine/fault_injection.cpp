@@ -36,7 +36,7 @@ std::optional<int> OperationNamed(std::string_view name) {
 
 [[noreturn]] void DieNow() {
 #ifdef _WIN32
-  TerminateProcess(GetCurrentProcess(), 9);
+  TerminateProcess(GetCurrentProcess(), 137);
 #endif
   _exit(137);  // what a shell reports for kill -9
 }

@@ -80,18 +80,21 @@ TEST_F(QuorNames, ExtendingAnIndexFindsTheEntriesTheNewFilesReplace) {
 
 TEST_F(QuorNames, FileNamesNoEntryCanCarryAreRefusedByName) {
   const std::string good = Source("good.dat", test::Text(1000, 1));
-  const struct {
+  struct Case {
     const char* codePage;
     const char* file;
     const char* message;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"1252", "\xd0\xba\xd0\xb0\xd1\x80\xd1\x82\xd0\xb0.dat", "\"\xd0\xba\" (U+043A), which code page 1252 cannot hold"},
       {"1251", "caf\xc3\xa9.dat", "\"\xc3\xa9\" (U+00E9), which code page 1251 cannot hold"},
       {"1252", "\xe5\x9c\xb0\xe5\x9b\xb3.dat", "(U+5730)"},
-      {"1252", "latin1_\xe9.dat", "the byte 0xE9, which is not UTF-8"},
-      {"1252", "back\\slash.dat", "holds \"\\\", which the units read as a folder separator"},
-      {"1252", "dri:ve.dat", "holds \":\", which the units read as a drive separator"},
   };
+#ifndef _WIN32  // names Windows cannot give a file: not Unicode, or with a separator in them
+  cases.push_back({"1252", "latin1_\xe9.dat", "the byte 0xE9, which is not UTF-8"});
+  cases.push_back({"1252", "back\\slash.dat", "holds \"\\\", which the units read as a folder separator"});
+  cases.push_back({"1252", "dri:ve.dat", "holds \":\", which the units read as a drive separator"});
+#endif
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     fs::remove_all(Out());

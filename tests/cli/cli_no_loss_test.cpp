@@ -60,19 +60,22 @@ TEST_F(QuorNoLoss, ExtractTakesExactlyTheNamedEntries) {
 TEST_F(QuorNoLoss, RunThatWouldWriteOverItsOwnSourceIsRefusedBeforeAnythingIsWritten) {
   test::WriteFile(Path("maps/ROAD.DAT"), test::RoadRecords(100000, 1));
   test::WriteFile(Path("maps/OTHER.DAT"), test::Text(1000, 2));
-  fs::create_directory_symlink(Path("maps"), Path("link"));
   test::WriteFile(Path("in/road.dat"), test::RoadRecords(90000, 3));
   fs::create_directories(Path("linked"));
   fs::create_hard_link(Path("in/road.dat"), Path("linked/ROAD.DAT"));
-  const struct {
+  struct Case {
     const char* what;
     std::vector<std::string> args;
     std::string folder;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"the source folder as output", {"-o", Path("maps"), Path("maps/ROAD.DAT"), Path("maps/OTHER.DAT")}, "maps"},
-      {"the same folder spelled otherwise", {"-o", Path("maps/../maps/"), Path("link/ROAD.DAT")}, "maps"},
       {"a hard link of the source where its data file goes", {"-o", Path("linked"), Path("in/road.dat")}, "linked"},
   };
+#ifndef _WIN32  // a symbolic link needs a privilege there that a test run does not have
+  fs::create_directory_symlink(Path("maps"), Path("link"));
+  cases.push_back({"the same folder spelled otherwise", {"-o", Path("maps/../maps/"), Path("link/ROAD.DAT")}, "maps"});
+#endif
   for (const auto& c : cases) {
     const auto before = test::Snapshot(Path(c.folder));
     std::vector<std::string> args = {"compress", "-t", "2.0"};
@@ -135,7 +138,7 @@ TEST_F(QuorNoLoss, ReplacedIndexNamesTheDataFilesItLeavesBehind) {
       Quor({"compress", "-t", "2.0", "-o", Out(), "-f", "-q", Source("other/road.dat", test::Text(1000, 1))});
   EXPECT_EQ(r.status, 0) << r.err;
   for (const std::string left : {"EMPTY.DAT", "NOISE.DAT", "BMP/LOGO.BMP", "IDX/STREETS.IDX"}) {
-    const std::string path = PathText(PathFromText(Out()) / left);
+    const std::string path = PathText((PathFromText(Out()) / PathFromText(left)).make_preferred());
     EXPECT_NE(r.err.find("quor: warning: " + path + ": listed by the replaced 05.CMP only; left in place"),
               std::string::npos)
         << r.err;

@@ -133,20 +133,23 @@ TEST(FileList, TellsWhichSourceAFileReplaced) {
 }
 
 TEST(FileList, RefusesFileNamesNoEntryOfItsCodePageCanCarry) {
-  const struct {
+  struct Case {
     CodePage codePage;
     const char* path;
     const char* entry;    // nullptr: refused
     const char* problem;  // part of the reason when refused
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {CodePage::kWestern, "/m/caf\xc3\xa9.dat", "CAF\xc3\x89.DAT", nullptr},
       {CodePage::kCyrillic, "/m/\xd1\x91\xd0\xb6.idx", "IDX/\xd0\x81\xd0\x96.IDX", nullptr},
       {CodePage::kWestern, "/m/\xd1\x91\xd0\xb6.idx", nullptr, "(U+0451), which code page 1252 cannot hold"},
       {CodePage::kCyrillic, "/m/caf\xc3\xa9.dat", nullptr, "(U+00E9), which code page 1251 cannot hold"},
-      {CodePage::kWestern, "/m/a\\b.dat", nullptr, "\"\\\""},
       {CodePage::kCyrillic, "/m/c:d.dat", nullptr, "\":\""},
       {CodePage::kWestern, "/m/\xff.dat", nullptr, "not UTF-8"},
   };
+#ifndef _WIN32  // on Windows "\\" separates folders and is in no file name
+  cases.push_back({CodePage::kWestern, "/m/a\\b.dat", nullptr, "\"\\\""});
+#endif
   for (const auto& c : cases) {
     FileList list(c.codePage);
     AddDetails details;

@@ -31,7 +31,8 @@ class TempDir {
 Bytes ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const Bytes& bytes);
 
-// Every file and folder below `folder` by relative path, with its bytes (folders: none).
+// Every file and folder below `folder` by relative path (with "/" between the names on every
+// system), with its bytes (folders: none).
 std::map<std::string, Bytes> Snapshot(const std::filesystem::path& folder);
 
 // Reproducible data for round trips and identity checks.
