@@ -38,10 +38,13 @@ std::FILE* OpenFile(const std::filesystem::path& path, bool forWriting) {
   }
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), forWriting ? 0 : _O_RDONLY);
   std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, forWriting ? "wb" : "rb");
-  if (!file) {
-    if (fd >= 0) _close(fd); else CloseHandle(handle);
+  if (file) return file;
+  if (fd >= 0) {
+    _close(fd);  // closes the handle too
+  } else {
+    CloseHandle(handle);
   }
-  return file;
+  return nullptr;
 #else
   return std::fopen(path.c_str(), forWriting ? "wb" : "rb");
 #endif
