@@ -323,7 +323,7 @@ int RunCompress(const CompressOptions& options) {
     PrintWarning(PathText(entry.sourcePath),
                  "a stored chunk of it would read back as a compressed one; the file is stored whole");
   }
-  WarnOfDataFilesLeftBehind(oldEntries, outcome.entries, options.outputFolder);
+  WarnOfDataFilesLeftBehind(oldEntries, outcome.entries, PathFromText(options.outputFolder));
   if (options.json) {
     PrintRunJson(outcome);
   } else if (!options.quiet) {
