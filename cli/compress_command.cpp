@@ -23,12 +23,12 @@
 #include "engine/entry_path.h"
 #include "engine/error.h"
 #include "engine/folder_commit.h"
+#include "engine/path_text.h"
 #include "index/index_file.h"
 #include "list/file_list.h"
 #include "list/folder_prefix.h"
 #include "list/own_source_check.h"
 #include "list/run_plan_builder.h"
-#include "engine/path_text.h"
 
 namespace quor::cli {
 

@@ -16,10 +16,10 @@
 #include "engine/entry_path.h"
 #include "engine/error.h"
 #include "engine/file_io.h"
+#include "engine/path_text.h"
 #include "engine/temporary_names.h"
 #include "engine/text_case.h"
 #include "index/index_file.h"
-#include "engine/path_text.h"
 
 namespace quor::cli {
 

@@ -13,8 +13,8 @@
 #include "engine/cmp_format.h"
 #include "engine/entry_path.h"
 #include "engine/error.h"
-#include "index/index_file.h"
 #include "engine/path_text.h"
+#include "index/index_file.h"
 
 namespace quor::cli {
 

@@ -6,8 +6,8 @@
 #include "engine/cmp_format.h"
 #include "engine/error.h"
 #include "engine/folder_lock.h"
-#include "engine/utf8.h"
 #include "engine/path_text.h"
+#include "engine/utf8.h"
 
 namespace quor::cli {
 

@@ -9,9 +9,9 @@
 #include "cli/report.h"
 #include "engine/error.h"
 #include "engine/file_io.h"
+#include "engine/path_text.h"
 #include "list/dropped_items.h"
 #include "list/file_list.h"
-#include "engine/path_text.h"
 
 namespace quor::cli {
 

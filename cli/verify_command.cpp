@@ -13,11 +13,11 @@
 #include "engine/cmp_format.h"
 #include "engine/error.h"
 #include "engine/output_check.h"
+#include "engine/path_text.h"
 #include "engine/text_case.h"
 #include "index/index_file.h"
 #include "list/dropped_items.h"
 #include "list/entry_name.h"
-#include "engine/path_text.h"
 
 namespace quor::cli {
 

@@ -10,9 +10,9 @@
 #include "engine/byte_pair_decoder.h"
 #include "engine/cmp_format.h"
 #include "engine/error.h"
-#include "engine/type2x_chunk.h"
 #include "engine/file_io.h"
 #include "engine/path_text.h"
+#include "engine/type2x_chunk.h"
 
 namespace quor {
 

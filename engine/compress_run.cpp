@@ -13,11 +13,11 @@
 #include "engine/file_io.h"
 #include "engine/folder_commit.h"
 #include "engine/folder_lock.h"
+#include "engine/path_text.h"
 #include "engine/source_file.h"
 #include "engine/temporary_names.h"
 #include "engine/text_case.h"
 #include "index/index_file.h"
-#include "engine/path_text.h"
 
 #ifdef __linux__
 #include <sys/resource.h>

@@ -1,8 +1,8 @@
 // Where an entry's data file lies.
 #include "engine/entry_path.h"
 
-#include "engine/text_case.h"
 #include "engine/path_text.h"
+#include "engine/text_case.h"
 
 namespace quor {
 

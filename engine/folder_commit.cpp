@@ -9,8 +9,8 @@
 #include "engine/error.h"
 #include "engine/fault_injection.h"
 #include "engine/file_io.h"
-#include "engine/temporary_names.h"
 #include "engine/path_text.h"
+#include "engine/temporary_names.h"
 
 namespace quor {
 

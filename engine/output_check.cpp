@@ -8,8 +8,8 @@
 #include "engine/entry_path.h"
 #include "engine/error.h"
 #include "engine/file_io.h"
-#include "index/index_file.h"
 #include "engine/path_text.h"
+#include "index/index_file.h"
 
 namespace quor {
 

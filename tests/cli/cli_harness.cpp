@@ -3,9 +3,9 @@
 
 #include "engine/chunk_decoder.h"
 #include "engine/code_page.h"
+#include "engine/path_text.h"
 #include "engine/temporary_names.h"
 #include "index/index_file.h"
-#include "engine/path_text.h"
 
 namespace quor::test {
 

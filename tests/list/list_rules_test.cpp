@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
+#include "engine/path_text.h"
 #include "list/dropped_items.h"
 #include "list/entry_name.h"
+#include "list/file_list.h"
 #include "list/folder_prefix.h"
 #include "list/index_type.h"
-#include "engine/path_text.h"
-#include "tests/support/test_support.h"
-#include "list/file_list.h"
 #include "list/list_order.h"
+#include "tests/support/test_support.h"
 
 namespace quor {
 namespace {
