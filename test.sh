@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the whole project, then every test
-# again under AddressSanitizer + UBSan, then those that start threads under ThreadSanitizer.
+# again under AddressSanitizer + UBSan, then those that start threads under ThreadSanitizer,
+# then the Windows build under wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -14,7 +15,25 @@ run_preset() {
   ctest --preset "$preset" -j "$jobs" "$@"
 }
 
+# The Windows build, its tests under wine, and the same output as the Linux build. Skipped
+# where the cross packages cannot be installed.
+windows_check() {
+  echo "== windows =="
+  if ! scripts/setup.sh --windows; then
+    echo "SKIPPED the Windows check: the mingw-w64 and wine packages could not be installed"
+    return 0
+  fi
+  export WINEARCH=win64 WINEPREFIX="$PWD/build/wine" WINEDEBUG=-all
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows -j "$jobs"
+  # Made once, before test programs run side by side under it.
+  "$(command -v wine64 || command -v wine)" wineboot -i >/dev/null 2>&1
+  ctest --preset windows -j "$jobs"
+  scripts/compare_windows_build.sh build/dev/cli/quor build/windows/cli/quor.exe
+}
+
 run_preset dev
 run_preset asan
 run_preset tsan -L threads
+windows_check
 echo "All tests passed."

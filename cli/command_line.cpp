@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,17 +19,17 @@ namespace {
 constexpr const char* kVersion = "quor " QUOR_VERSION;
 
 // The command the words name: the first word that is not an option, or empty.
-std::string CommandWord(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (argv[i][0] != '-') return argv[i];
+std::string CommandWord(const std::vector<std::string>& words) {
+  for (const std::string& w : words) {
+    if (!w.starts_with('-')) return w;
   }
   return {};
 }
 
-bool AsksForHelpOrVersion(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
+bool AsksForHelpOrVersion(const std::vector<std::string>& words) {
+  for (const std::string& w : words) {
     for (const char* flag : {"-h", "--help", "-V", "--version"}) {
-      if (std::strcmp(argv[i], flag) == 0) return true;
+      if (w == flag) return true;
     }
   }
   return false;
@@ -51,8 +50,10 @@ std::string Unexpected(const std::vector<std::string>& words) {
 
 }  // namespace
 
-int RunQuor(int argc, char** argv) {
+int RunQuor(const std::vector<std::string>& words) {
   CLI::App app{"quor: prepares map-data files for in-car navigation units", "quor"};
+  // Arguments that begin with "/" are paths on every system, never options.
+  app.allow_windows_style_options(false);
   app.set_version_flag("-V,--version", kVersion);
   app.require_subcommand(0, 1);
 
@@ -77,15 +78,16 @@ int RunQuor(int argc, char** argv) {
   }
   names.push_back(help->get_name());
 
-  const std::string word = CommandWord(argc, argv);
+  const std::string word = CommandWord(words);
   if (!word.empty() && std::find(names.begin(), names.end(), word) == names.end()) {
     return UsageError(UnknownCommand(word, names), "");
   }
-  if (word.empty() && !AsksForHelpOrVersion(argc, argv)) {
+  if (word.empty() && !AsksForHelpOrVersion(words)) {
     return UsageError("no command given: compress, list, verify, extract or help", "");
   }
   try {
-    app.parse(argc, argv);
+    std::vector<std::string> reversed(words.rbegin(), words.rend());  // CLI11 takes them last first
+    app.parse(reversed);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e);  // --help and --version
     return UsageError(e.what(), word);

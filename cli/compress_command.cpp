@@ -23,6 +23,7 @@
 #include "engine/entry_path.h"
 #include "engine/error.h"
 #include "engine/folder_commit.h"
+#include "engine/path_text.h"
 #include "index/carried_record.h"
 #include "index/index_file.h"
 #include "list/file_list.h"
@@ -91,11 +92,11 @@ void WarnOfMissingCarriedData(const FileList& list, const fs::path& outputFolder
 
 // A 05.CMP already in the output folder is replaced only when it is being extended or -f says so.
 bool MayReplaceIndex(const CompressOptions& options) {
-  const fs::path existing = fs::path(options.outputFolder) / kIndexFileName;
+  const fs::path existing = PathFromText(options.outputFolder) / kIndexFileName;
   std::error_code ec;
   if (!fs::exists(existing, ec) || options.force) return true;
-  if (!options.openIndex.empty() && fs::equivalent(existing, options.openIndex, ec)) return true;
-  PrintError(existing.string(), "already exists; give -f to replace it, or --open it to extend it");
+  if (!options.openIndex.empty() && fs::equivalent(existing, PathFromText(options.openIndex), ec)) return true;
+  PrintError(PathText(existing), "already exists; give -f to replace it, or --open it to extend it");
   return false;
 }
 
@@ -123,7 +124,7 @@ void WarnOfDataFilesLeftBehind(const std::vector<std::string>& oldEntries, const
     const std::optional<fs::path> data = EntryPathInside(outputFolder, name);
     std::error_code ec;
     if (data && fs::is_regular_file(*data, ec)) {
-      PrintWarning(data->string(), "listed by the replaced 05.CMP only; left in place");
+      PrintWarning(PathText(*data), "listed by the replaced 05.CMP only; left in place");
     }
   }
 }
@@ -170,11 +171,11 @@ int DriveRun(CompressRun& run, const CompressOptions& options) {
 // The plan of the run, refused when it would write over one of its own sources.
 std::unique_ptr<CompressRun> PlanRun(const FileList& list, std::unique_ptr<IndexReader> openedIndex,
                                      const CompressOptions& options) {
-  RunPlan plan = MakeRunPlan(list, openedIndex.get(), options.outputFolder);
+  RunPlan plan = MakeRunPlan(list, openedIndex.get(), PathFromText(options.outputFolder));
   openedIndex.reset();  // every carried-over record has been copied out of it
   const std::vector<OverwrittenSource> overwritten = SourcesTheRunWouldOverwrite(plan);
   for (const OverwrittenSource& o : overwritten) {
-    PrintError(o.source.string(), "would be written over by " + o.writtenBy.string());
+    PrintError(PathText(o.source), "would be written over by " + PathText(o.writtenBy));
   }
   if (!overwritten.empty()) {
     throw Error(ErrorKind::kOther, options.outputFolder,
@@ -278,7 +279,7 @@ int RunCompress(const CompressOptions& options) {
       items.insert(items.end(), listed.begin(), listed.end());
     }
     if (!options.openIndex.empty()) {
-      openedIndex = std::make_unique<IndexReader>(options.openIndex);
+      openedIndex = std::make_unique<IndexReader>(PathFromText(options.openIndex));
       const DirectoryListing listing = openedIndex->ReadIndexDirectory();
       if (listing.damage) throw *listing.damage;
       for (const DirectoryEntry& e : listing.entries) list.AddCarriedOver(DecodeText(e.name, codePage), e.position);
@@ -289,12 +290,12 @@ int RunCompress(const CompressOptions& options) {
   }
   const AddedSources added = AddSources(items, prefix, list);
   list.Sort();
-  WarnOfMissingCarriedData(list, options.outputFolder);
+  WarnOfMissingCarriedData(list, PathFromText(options.outputFolder));
   if (!list.HasNewFile()) {
     PrintError(options.outputFolder, "no file to compress");
     return 1;
   }
-  const std::vector<std::string> oldEntries = EntriesOfTheReplacedIndex(options.outputFolder, codePage);
+  const std::vector<std::string> oldEntries = EntriesOfTheReplacedIndex(PathFromText(options.outputFolder), codePage);
 
   CatchInterrupts();
   std::unique_ptr<CompressRun> run;
@@ -305,7 +306,7 @@ int RunCompress(const CompressOptions& options) {
     std::fprintf(stderr, "quor: nothing was compressed; the output folder is as it was\n");
     return 1;
   }
-  PrintFolderNotes(options.outputFolder, run->folderNotes());
+  PrintFolderNotes(PathFromText(options.outputFolder), run->folderNotes());
 
   if (const int status = DriveRun(*run, options)) return status;
   try {
@@ -313,7 +314,7 @@ int RunCompress(const CompressOptions& options) {
   } catch (const Error& e) {
     PrintError(e);
     std::error_code ec;
-    std::fprintf(stderr, fs::exists(fs::path(options.outputFolder) / kJournalFileName, ec)
+    std::fprintf(stderr, fs::exists(PathFromText(options.outputFolder) / kJournalFileName, ec)
                              ? "quor: the run was not committed; the next command in the folder puts it back as it was\n"
                              : "quor: the run was not committed; the output folder is as it was\n");
     return 1;
@@ -326,10 +327,10 @@ int RunCompress(const CompressOptions& options) {
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
   for (const EntryResult& entry : outcome.entries) {
     if (!entry.storedForAStoredChunk) continue;
-    PrintWarning(entry.sourcePath.string(),
+    PrintWarning(PathText(entry.sourcePath),
                  "a stored chunk of it would read back as a compressed one; the file is stored whole");
   }
-  WarnOfDataFilesLeftBehind(oldEntries, outcome.entries, options.outputFolder);
+  WarnOfDataFilesLeftBehind(oldEntries, outcome.entries, PathFromText(options.outputFolder));
   if (options.json) {
     PrintRunJson(outcome);
   } else if (!options.quiet) {

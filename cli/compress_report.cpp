@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/report.h"
+#include "engine/path_text.h"
 
 namespace quor::cli {
 
@@ -52,7 +53,7 @@ void PrintRunTable(const RunOutcome& run) {
 }
 
 void PrintRunJson(const RunOutcome& run) {
-  std::printf("{\n  \"index\": %s,\n  \"entries\": [", JsonString(run.indexPath.string()).c_str());
+  std::printf("{\n  \"index\": %s,\n  \"entries\": [", JsonString(PathText(run.indexPath)).c_str());
   for (std::size_t i = 0; i < run.entries.size(); ++i) {
     const EntryResult& entry = run.entries[i];
     const bool carried = IsCarriedOver(entry);
@@ -64,7 +65,7 @@ void PrintRunJson(const RunOutcome& run) {
         "\"sourceLength\": %s, \"dataLength\": %s, \"chunks\": %s, \"stored\": %s}",
         i ? "," : "", JsonString(entry.entryName).c_str(), JsonString(TypeName(entry.typeCode)).c_str(),
         entry.typeCode, carried ? "true" : "false",
-        carried ? "null" : JsonString(entry.sourcePath.string()).c_str(), measured(entry.sourceLength).c_str(),
+        carried ? "null" : JsonString(PathText(entry.sourcePath)).c_str(), measured(entry.sourceLength).c_str(),
         measured(entry.dataLength).c_str(), measured(static_cast<std::uint64_t>(entry.chunkCount)).c_str(),
         entry.typeCode == 0 ? "true" : "false");
   }

@@ -16,6 +16,7 @@
 #include "engine/entry_path.h"
 #include "engine/error.h"
 #include "engine/file_io.h"
+#include "engine/path_text.h"
 #include "engine/temporary_names.h"
 #include "engine/text_case.h"
 #include "index/index_file.h"
@@ -47,7 +48,7 @@ void ExtractEntry(const IndexEntry& entry, const fs::path& dataPath, const fs::p
       file.Close();
     }
     fs::rename(partial, target, ec);
-    if (ec) throw Error(ErrorKind::kWriteFailed, target.string(), ec.message());
+    if (ec) throw Error(ErrorKind::kWriteFailed, PathText(target), ec.message());
   } catch (...) {
     std::error_code ignored;
     fs::remove(partial, ignored);
@@ -74,7 +75,7 @@ CLI::App* AddExtractCommand(CLI::App& app, ExtractOptions& options) {
 
 int RunExtract(const ExtractOptions& options) {
   if (const auto unknown = UnknownOptionAmong(options.entries)) return UsageError(*unknown, "extract");
-  const fs::path folder = options.folder, output = options.output;
+  const fs::path folder = PathFromText(options.folder), output = PathFromText(options.output);
   const CodePage codePage = CodePageOfOption(options.codePage);
   ReportRecovery(folder);
   std::error_code ec;
@@ -124,7 +125,7 @@ int RunExtract(const ExtractOptions& options) {
       continue;
     }
     if (!options.force && fs::exists(*target, ec)) {
-      PrintError(target->string(), "already exists; give -f to replace it");
+      PrintError(PathText(*target), "already exists; give -f to replace it");
       status = 1;
       continue;
     }

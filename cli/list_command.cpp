@@ -13,6 +13,7 @@
 #include "engine/cmp_format.h"
 #include "engine/entry_path.h"
 #include "engine/error.h"
+#include "engine/path_text.h"
 #include "index/index_file.h"
 
 namespace quor::cli {
@@ -57,7 +58,8 @@ int RunList(const ListOptions& options) {
   if (const auto unknown = UnknownOptionAmong({options.index})) return UsageError(*unknown, "list");
   std::error_code ec;
   const fs::path indexPath =
-      fs::is_directory(options.index, ec) ? fs::path(options.index) / kIndexFileName : fs::path(options.index);
+      fs::is_directory(PathFromText(options.index), ec) ? PathFromText(options.index) / kIndexFileName
+                                                       : PathFromText(options.index);
   const fs::path folder = indexPath.parent_path().empty() ? fs::path(".") : indexPath.parent_path();
   const CodePage codePage = CodePageOfOption(options.codePage);
 
@@ -73,7 +75,7 @@ int RunList(const ListOptions& options) {
   for (const IndexProblem& p : index.problems) problems.push_back(p.error.what());
 
   if (options.json) {
-    std::printf("{\n  \"index\": %s,\n  \"entries\": [", JsonString(indexPath.string()).c_str());
+    std::printf("{\n  \"index\": %s,\n  \"entries\": [", JsonString(PathText(indexPath)).c_str());
   } else {
     PrintEntryTableHeader();
   }

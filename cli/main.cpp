@@ -1,6 +1,7 @@
 // quor: the command-line front end of Quor Compressor.
 #include <cstdlib>
 
+#include "cli/arguments.h"
 #include "cli/command_line.h"
 #include "engine/fault_injection.h"
 
@@ -8,5 +9,6 @@ int main(int argc, char** argv) {
   // The tests of what an interrupted run leaves behind make the file layer fail or the
   // process die at a chosen moment.
   if (const char* fault = std::getenv(quor::kFileFaultVariable)) quor::ArmFileFault(fault);
-  return quor::cli::RunQuor(argc, argv);
+  quor::cli::UseUtf8Console();
+  return quor::cli::RunQuor(quor::cli::CommandLineArguments(argc, argv));
 }

@@ -6,6 +6,7 @@
 #include "engine/cmp_format.h"
 #include "engine/error.h"
 #include "engine/folder_lock.h"
+#include "engine/path_text.h"
 #include "engine/utf8.h"
 
 namespace quor::cli {
@@ -85,7 +86,7 @@ void PrintEntryRow(const EntryRow& row) {
 }
 
 void PrintFolderNotes(const std::filesystem::path& folder, const std::vector<std::string>& notes) {
-  for (const std::string& note : notes) PrintError(folder.string(), note);
+  for (const std::string& note : notes) PrintError(PathText(folder), note);
 }
 
 void ReportRecovery(const std::filesystem::path& folder) {

@@ -9,6 +9,7 @@
 #include "cli/report.h"
 #include "engine/error.h"
 #include "engine/file_io.h"
+#include "engine/path_text.h"
 #include "list/dropped_items.h"
 #include "list/file_list.h"
 
@@ -20,8 +21,8 @@ namespace fs = std::filesystem;
 
 std::string AbsolutePath(const std::string& typed) {
   std::error_code ec;
-  const fs::path absolute = fs::absolute(typed, ec);
-  return ec ? typed : absolute.lexically_normal().string();
+  const fs::path absolute = fs::absolute(PathFromText(typed), ec);
+  return ec ? typed : PathText(absolute.lexically_normal());
 }
 
 }  // namespace
@@ -29,7 +30,7 @@ std::string AbsolutePath(const std::string& typed) {
 std::vector<std::string> ReadFilesFrom(const std::string& file) {
   std::ifstream opened;
   if (file != "-") {
-    opened.open(file, std::ios::binary);
+    opened.open(PathFromText(file), std::ios::binary);
     if (!opened) throw Error(ErrorKind::kOpenFailed, file, LastSystemError());
   }
   std::istream& in = file == "-" ? std::cin : opened;

@@ -13,6 +13,7 @@
 #include "engine/cmp_format.h"
 #include "engine/error.h"
 #include "engine/output_check.h"
+#include "engine/path_text.h"
 #include "engine/text_case.h"
 #include "index/index_file.h"
 #include "list/dropped_items.h"
@@ -43,7 +44,7 @@ MatchedSources MatchSources(const std::vector<std::string>& items, const fs::pat
   for (const std::string& file : dropped.files) {
     const std::string entry = MakeEntryName(file);
     if (std::find(names.begin(), names.end(), entry) != names.end()) {
-      matched.byEntry[entry] = file;
+      matched.byEntry[entry] = PathFromText(file);
       continue;
     }
     const std::string fileName = UpperCase(FileNameOf(file));
@@ -52,7 +53,7 @@ MatchedSources MatchSources(const std::vector<std::string>& items, const fs::pat
       if (FileNameOf(n) == fileName) sameName.push_back(n);
     }
     if (sameName.size() == 1) {
-      matched.byEntry[sameName[0]] = file;
+      matched.byEntry[sameName[0]] = PathFromText(file);
     } else {
       matched.problems.push_back(file + (sameName.empty() ? ": matches no entry of the index"
                                                           : ": matches several entries of the index"));
@@ -64,7 +65,7 @@ MatchedSources MatchSources(const std::vector<std::string>& items, const fs::pat
 // {"folder": ..., "entries": [{"name": ..., "ok": true} or {"name": ..., "ok": false,
 // "problems": [...]}], "compared": n, "problems": [what concerns no one entry], "ok": bool}
 void PrintJson(const fs::path& folder, const CheckResult& result, const std::vector<std::string>& otherProblems) {
-  std::printf("{\n  \"folder\": %s,\n  \"entries\": [", JsonString(folder.string()).c_str());
+  std::printf("{\n  \"folder\": %s,\n  \"entries\": [", JsonString(PathText(folder)).c_str());
   for (std::size_t i = 0; i < result.entryNames.size(); ++i) {
     const std::string& name = result.entryNames[i];
     std::string problems;
@@ -100,7 +101,7 @@ CLI::App* AddVerifyCommand(CLI::App& app, VerifyOptions& options) {
 }
 
 int RunVerify(const VerifyOptions& options) {
-  const fs::path folder = options.folder;
+  const fs::path folder = PathFromText(options.folder);
   const CodePage codePage = CodePageOfOption(options.codePage);
   ReportRecovery(folder);
   MatchedSources sources;

@@ -10,8 +10,9 @@
 #include "engine/byte_pair_decoder.h"
 #include "engine/cmp_format.h"
 #include "engine/error.h"
-#include "engine/type2x_chunk.h"
 #include "engine/file_io.h"
+#include "engine/path_text.h"
+#include "engine/type2x_chunk.h"
 
 namespace quor {
 
@@ -83,7 +84,7 @@ class DataFileWalk {
   Error Fail(const std::string& what, bool inChunk = true) const {
     const std::string where = inChunk ? "chunk " + std::to_string(chunk_) + " at offset " + std::to_string(position_) + ": "
                                       : "at offset " + std::to_string(position_) + ": ";
-    return Error(ErrorKind::kDamagedData, data_.path().string(), where + what);
+    return Error(ErrorKind::kDamagedData, PathText(data_.path()), where + what);
   }
 
   std::size_t ChunkLength(std::uint32_t k) const {

@@ -13,6 +13,7 @@
 #include "engine/file_io.h"
 #include "engine/folder_commit.h"
 #include "engine/folder_lock.h"
+#include "engine/path_text.h"
 #include "engine/source_file.h"
 #include "engine/temporary_names.h"
 #include "engine/text_case.h"
@@ -106,7 +107,7 @@ CompressRun::CompressRun(RunPlan plan, const CompressSettings& settings, int wor
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder)) {
-      throw Error(ErrorKind::kOpenFailed, folder.string(), ec ? ec.message() : "is not a folder");
+      throw Error(ErrorKind::kOpenFailed, PathText(folder), ec ? ec.message() : "is not a folder");
     }
     lock_ = FolderLock::Acquire(folder);
 
@@ -120,7 +121,7 @@ CompressRun::CompressRun(RunPlan plan, const CompressSettings& settings, int wor
         entries_.push_back(std::move(entry));
         continue;
       }
-      const std::string sourceName = planned.sourcePath.filename().string();
+      const std::string sourceName = PathText(planned.sourcePath.filename());
       entry->typeCode = RefineType2X(settings_.typeCode, sourceName);
       entry->storeWhole = settings_.typeCode == kType1 && planned.entryName == kType1StoredEntry;
       entry->source = MeasureSource(planned.sourcePath);
@@ -359,7 +360,7 @@ void CompressRun::Commit() {
     {
       std::unique_lock lock(mutex_);
       if (workers_.empty() || !finished_ || stop_) {
-        throw Error(ErrorKind::kOther, plan_.outputFolder.string(), "the run has not finished; no index is written");
+        throw Error(ErrorKind::kOther, PathText(plan_.outputFolder), "the run has not finished; no index is written");
       }
     }
     JoinWorkers();

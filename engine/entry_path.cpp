@@ -1,6 +1,7 @@
 // Where an entry's data file lies.
 #include "engine/entry_path.h"
 
+#include "engine/path_text.h"
 #include "engine/text_case.h"
 
 namespace quor {
@@ -16,7 +17,7 @@ std::optional<std::filesystem::path> EntryPathInside(const std::filesystem::path
     const std::string_view part =
         entryName.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (part.empty() || part == "." || part == "..") return std::nullopt;
-    path /= std::filesystem::path(part);
+    path /= PathFromText(part);
     if (slash == std::string_view::npos) return path;
     start = slash + 1;
   }
@@ -24,7 +25,7 @@ std::optional<std::filesystem::path> EntryPathInside(const std::filesystem::path
 
 std::filesystem::path DataFilePath(const std::filesystem::path& outputFolder, std::string_view entryName,
                                    const std::filesystem::path& sourcePath) {
-  return (outputFolder / std::filesystem::path(entryName)).parent_path() / UpperCase(sourcePath.filename().string());
+  return (outputFolder / PathFromText(entryName)).parent_path() / PathFromText(UpperCase(PathText(sourcePath.filename())));
 }
 
 }  // namespace quor

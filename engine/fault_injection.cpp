@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/error.h"
+#include "engine/path_text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -35,7 +36,7 @@ std::optional<int> OperationNamed(std::string_view name) {
 
 [[noreturn]] void DieNow() {
 #ifdef _WIN32
-  TerminateProcess(GetCurrentProcess(), 9);
+  TerminateProcess(GetCurrentProcess(), 137);
 #endif
   _exit(137);  // what a shell reports for kill -9
 }
@@ -48,7 +49,7 @@ void CheckFileOperation(FileOperation operation, const std::filesystem::path& pa
   if (armed != kAnyOperation && armed != static_cast<int>(operation)) return;
   if (gCountdown.fetch_sub(1) != 1) return;
   if (gDie.load()) DieNow();
-  throw Error(ErrorKind::kWriteFailed, path.string(), "input/output error (injected by " + std::string(kFileFaultVariable) + ")");
+  throw Error(ErrorKind::kWriteFailed, PathText(path), "input/output error (injected by " + std::string(kFileFaultVariable) + ")");
 }
 
 bool ArmFileFault(std::string_view plan) {

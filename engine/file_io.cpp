@@ -8,8 +8,15 @@
 
 #include "engine/error.h"
 #include "engine/fault_injection.h"
+#include "engine/path_text.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include "engine/windows_error.h"
+#else
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -20,7 +27,24 @@ namespace {
 
 std::FILE* OpenFile(const std::filesystem::path& path, bool forWriting) {
 #ifdef _WIN32
-  return _wfopen(path.c_str(), forWriting ? L"wb" : L"rb");
+  // Shared for deleting too, as files are on POSIX systems: a commit must be able to move an
+  // index aside while a reader of it is still open.
+  const HANDLE handle = CreateFileW(path.c_str(), forWriting ? GENERIC_WRITE : GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    forWriting ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES;
+    return nullptr;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), forWriting ? 0 : _O_RDONLY);
+  std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, forWriting ? "wb" : "rb");
+  if (file) return file;
+  if (fd >= 0) {
+    _close(fd);  // closes the handle too
+  } else {
+    CloseHandle(handle);
+  }
+  return nullptr;
 #else
   return std::fopen(path.c_str(), forWriting ? "wb" : "rb");
 #endif
@@ -34,7 +58,6 @@ int SeekTo(std::FILE* file, std::uint64_t offset) {
 #endif
 }
 
-std::string PathText(const std::filesystem::path& path) { return path.string(); }
 
 }  // namespace
 
@@ -116,18 +139,26 @@ void OutputFile::Sync() {
   CheckFileOperation(FileOperation::kFlush, path_);
   if (std::fflush(file_) != 0) throw Error(ErrorKind::kWriteFailed, PathText(path_), LastSystemError());
 #ifdef _WIN32
-  const int status = _commit(_fileno(file_));
+  if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_))))) {
+    throw Error(ErrorKind::kWriteFailed, PathText(path_), LastWindowsError());
+  }
 #else
-  const int status = fsync(fileno(file_));
+  if (fsync(fileno(file_)) != 0) throw Error(ErrorKind::kWriteFailed, PathText(path_), LastSystemError());
 #endif
-  if (status != 0) throw Error(ErrorKind::kWriteFailed, PathText(path_), LastSystemError());
 }
 
 void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   CheckFileOperation(FileOperation::kRename, to);
+#ifdef _WIN32
+  // Replaces a file standing at `to`, and returns only when the move is on the disk.
+  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    throw Error(ErrorKind::kWriteFailed, PathText(to), "cannot move " + PathText(from) + " here: " + LastWindowsError());
+  }
+#else
   std::error_code ec;
   std::filesystem::rename(from, to, ec);
   if (ec) throw Error(ErrorKind::kWriteFailed, PathText(to), "cannot move " + PathText(from) + " here: " + ec.message());
+#endif
 }
 
 void RemovePath(const std::filesystem::path& path) {

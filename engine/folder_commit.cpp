@@ -9,6 +9,7 @@
 #include "engine/error.h"
 #include "engine/fault_injection.h"
 #include "engine/file_io.h"
+#include "engine/path_text.h"
 #include "engine/temporary_names.h"
 
 namespace quor {
@@ -41,7 +42,7 @@ bool Exists(const fs::path& path) {
 
 // Names are written with their length in front, so that any byte may appear in them.
 std::string Name(const fs::path& path) {
-  const std::string name = path.generic_string();
+  const std::string name = GenericPathText(path);
   return std::to_string(name.size()) + " " + name;
 }
 
@@ -61,7 +62,7 @@ Journal ParseJournal(const fs::path& path) {
   std::string text(file.size(), '\0');
   file.ReadExact(std::span(reinterpret_cast<std::uint8_t*>(text.data()), text.size()));
   const auto damaged = [&] {
-    return Error(ErrorKind::kDamagedIndex, path.string(), "commit journal is damaged; the folder needs a look by hand");
+    return Error(ErrorKind::kDamagedIndex, PathText(path), "commit journal is damaged; the folder needs a look by hand");
   };
   std::istringstream in(text);
   std::string line;
@@ -76,7 +77,7 @@ Journal ParseJournal(const fs::path& path) {
     if (!(in >> length) || in.get() != ' ' || length == 0 || length > text.size()) throw damaged();
     std::string name(length, '\0');
     if (!in.read(name.data(), static_cast<std::streamsize>(length))) throw damaged();
-    return fs::path(name);
+    return PathFromText(name);
   };
   char flag = 0;
   while (in >> flag) {
@@ -168,13 +169,13 @@ void CheckNothingInTheWay(const fs::path& folder, const Journal& journal) {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(finalPath, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
-      throw Error(ErrorKind::kWriteFailed, finalPath.string(),
+      throw Error(ErrorKind::kWriteFailed, PathText(finalPath),
                   "is in the way of a new file (it is not a regular file); move it and run again");
     }
     for (fs::path f = move.finalName.parent_path(); !f.empty(); f = f.parent_path()) {
       if (Exists(folder / f) && !fs::is_directory(folder / f, ec)) {
-        throw Error(ErrorKind::kWriteFailed, (folder / f).string(),
-                    "is in the way of the folder of " + move.finalName.generic_string() + "; move it and run again");
+        throw Error(ErrorKind::kWriteFailed, PathText(folder / f),
+                    "is in the way of the folder of " + GenericPathText(move.finalName) + "; move it and run again");
       }
     }
   }
@@ -199,7 +200,7 @@ void MakeFolder(const fs::path& path) {
   CheckFileOperation(FileOperation::kWrite, path);
   std::error_code ec;
   fs::create_directory(path, ec);
-  if (ec) throw Error(ErrorKind::kWriteFailed, path.string(), "cannot make the folder: " + ec.message());
+  if (ec) throw Error(ErrorKind::kWriteFailed, PathText(path), "cannot make the folder: " + ec.message());
 }
 
 }  // namespace
@@ -243,11 +244,11 @@ std::optional<std::string> RecoverInterruptedCommit(const fs::path& folder) {
   const fs::path newIndex = folder / journal.moves.back().temporaryName;
   if (journal.state == JournalState::kCommit && !Exists(newIndex)) {
     Finish(folder, journal);
-    return "finished a commit that was interrupted: the new " + journal.moves.back().finalName.string() +
+    return "finished a commit that was interrupted: the new " + PathText(journal.moves.back().finalName) +
            " and its data files are in place";
   }
   Undo(folder, journal);
-  return "undid a commit that was interrupted: the old " + journal.moves.back().finalName.string() +
+  return "undid a commit that was interrupted: the old " + PathText(journal.moves.back().finalName) +
          " and its data files are as they were";
 }
 

@@ -8,12 +8,9 @@
 #include "engine/error.h"
 #include "engine/file_io.h"
 #include "engine/folder_commit.h"
+#include "engine/lock_file.h"
+#include "engine/path_text.h"
 #include "engine/temporary_names.h"
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quor {
 
@@ -24,7 +21,7 @@ namespace {
 std::string MakeToken() {
   std::random_device random;
   const std::uint64_t value = (std::uint64_t{random()} << 32) ^ random() ^
-                              static_cast<std::uint64_t>(getpid()) ^
+                              CurrentProcessId() ^
                               static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string token;
@@ -33,29 +30,10 @@ std::string MakeToken() {
 }
 
 std::string OwnerText() {
-  char host[256] = {};
-  gethostname(host, sizeof host - 1);
   const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   char when[64] = {};
   std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-  return "process " + std::to_string(getpid()) + " on " + host + ", started " + when;
-}
-
-std::string ReadAll(int fd) {
-  std::string text;
-  char buffer[512];
-  lseek(fd, 0, SEEK_SET);
-  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\0')) text.pop_back();
-  return text;
-}
-
-// Whether `fd` is still the file at `path`: a lock taken on a file that its owner removed in
-// the meantime locks nothing.
-bool StillTheFileAt(int fd, const fs::path& path) {
-  struct stat held {}, named {};
-  return fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
-         held.st_dev == named.st_dev;
+  return "process " + std::to_string(CurrentProcessId()) + " on " + HostName() + ", started " + when;
 }
 
 // Removes every file left under a temporary name below `folder`. Only called while holding the
@@ -64,7 +42,7 @@ int RemoveTemporaryFiles(const fs::path& folder) {
   int removed = 0;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = PathText(it->path().filename());
     if (name.size() > std::string(kTemporarySuffix).size() && name.ends_with(kTemporarySuffix) &&
         it->is_regular_file(ec)) {
       RemovePath(it->path());
@@ -76,33 +54,23 @@ int RemoveTemporaryFiles(const fs::path& folder) {
 
 }  // namespace
 
-FolderLock::FolderLock(fs::path folder, int fd, std::string token)
-    : folder_(std::move(folder)), fd_(fd), token_(std::move(token)) {}
+FolderLock::FolderLock(fs::path folder, std::unique_ptr<LockFile> file, std::string token)
+    : folder_(std::move(folder)), file_(std::move(file)), token_(std::move(token)) {}
 
 std::unique_ptr<FolderLock> FolderLock::Acquire(const fs::path& folder) {
   const fs::path path = folder / kLockFileName;
   for (;;) {
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) throw Error(ErrorKind::kOpenFailed, path.string(), "cannot take the folder's lock: " + LastSystemError());
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      std::string owner = ReadAll(fd);
-      close(fd);
+    auto file = std::make_unique<LockFile>(path);
+    if (!file->TryLock()) {
+      std::string owner = file->ReadText();
       if (owner.empty()) owner = "owner unknown";
-      throw Error(ErrorKind::kOther, folder.string(),
+      throw Error(ErrorKind::kOther, PathText(folder),
                   "another run is writing into this folder (" + owner + "); try again when it has ended");
     }
-    if (!StillTheFileAt(fd, path)) {
-      close(fd);
-      continue;
-    }
-    const bool ownerLeftTheLock = !ReadAll(fd).empty();
-    const std::string owner = OwnerText() + "\n";
-    if (ftruncate(fd, 0) != 0 || pwrite(fd, owner.data(), owner.size(), 0) != static_cast<ssize_t>(owner.size())) {
-      const std::string reason = LastSystemError();
-      close(fd);
-      throw Error(ErrorKind::kWriteFailed, path.string(), "cannot take the folder's lock: " + reason);
-    }
-    std::unique_ptr<FolderLock> lock(new FolderLock(folder, fd, MakeToken()));
+    if (!file->StillAtItsPath()) continue;
+    const bool ownerLeftTheLock = !file->ReadText().empty();
+    file->ReplaceText(OwnerText() + "\n");
+    std::unique_ptr<FolderLock> lock(new FolderLock(folder, std::move(file), MakeToken()));
     lock->CleanUpAfterDeadOwner(ownerLeftTheLock);
     return lock;
   }
@@ -128,12 +96,7 @@ void FolderLock::CleanUpAfterDeadOwner(bool ownerLeftTheLock) {
   }
 }
 
-FolderLock::~FolderLock() {
-  if (fd_ < 0) return;
-  unlink((folder_ / kLockFileName).c_str());  // before the lock ends, so nobody locks a removed file
-  close(fd_);
-  fd_ = -1;
-}
+FolderLock::~FolderLock() { file_->RemoveAndClose(); }
 
 std::vector<std::string> RecoverFolderIfIdle(const fs::path& folder) {
   std::error_code ec;

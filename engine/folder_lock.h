@@ -14,6 +14,8 @@ namespace quor {
 
 inline constexpr const char* kLockFileName = ".quor-lock";
 
+class LockFile;
+
 class FolderLock {
  public:
   // Takes the lock of `folder`, which must exist. Throws quor::Error naming the folder and
@@ -34,11 +36,11 @@ class FolderLock {
   const std::vector<std::string>& notes() const { return notes_; }
 
  private:
-  FolderLock(std::filesystem::path folder, int fd, std::string token);
+  FolderLock(std::filesystem::path folder, std::unique_ptr<LockFile> file, std::string token);
   void CleanUpAfterDeadOwner(bool ownerLeftTheLock);
 
   std::filesystem::path folder_;
-  int fd_;
+  std::unique_ptr<LockFile> file_;
   std::string token_;
   std::vector<std::string> notes_;
 };

@@ -8,6 +8,7 @@
 #include "engine/entry_path.h"
 #include "engine/error.h"
 #include "engine/file_io.h"
+#include "engine/path_text.h"
 #include "index/index_file.h"
 
 namespace quor {
@@ -22,11 +23,11 @@ void CheckEntry(const fs::path& folder, const std::string& name, const IndexEntr
   const auto problem = [&](const std::string& message) { result.problems.push_back({name, message}); };
   const std::optional<fs::path> dataPath = EntryPathInside(folder, name);
   if (!dataPath) {
-    problem((folder / kIndexFileName).string() + ": the entry name would lead outside the output folder; not read");
+    problem(PathText(folder / kIndexFileName) + ": the entry name would lead outside the output folder; not read");
     return;
   }
   if (entry.typeCode != kTypeStored && entry.record.empty()) {
-    problem((folder / kIndexFileName).string() + ": type code " + std::to_string(entry.typeCode) +
+    problem(PathText(folder / kIndexFileName) + ": type code " + std::to_string(entry.typeCode) +
             " without a header record");
     return;
   }
@@ -48,7 +49,7 @@ void CheckEntry(const fs::path& folder, const std::string& name, const IndexEntr
     const auto m = std::mismatch(bytes.begin(), bytes.end(), expected.begin(), expected.end());
     if (m.first != bytes.end() || expected.size() != bytes.size()) {
       differs = true;
-      problem(dataPath->string() + ": differs from " + source->second.string() + " at offset " +
+      problem(PathText(*dataPath) + ": differs from " + PathText(source->second) + " at offset " +
               std::to_string(position + static_cast<std::uint64_t>(m.first - bytes.begin())));
     }
     position += bytes.size();
@@ -58,7 +59,7 @@ void CheckEntry(const fs::path& folder, const std::string& name, const IndexEntr
   InputFile data(*dataPath);
   decoder.Decode(data, compare);
   if (sourceFile && !differs && position != sourceFile->size()) {
-    problem(dataPath->string() + ": gives " + std::to_string(position) + " bytes but " + source->second.string() +
+    problem(PathText(*dataPath) + ": gives " + std::to_string(position) + " bytes but " + PathText(source->second) +
             " has " + std::to_string(sourceFile->size()));
   }
 }

@@ -6,6 +6,7 @@
 
 #include "engine/byte_order.h"
 #include "engine/cmp_format.h"
+#include "engine/path_text.h"
 
 namespace quor {
 
@@ -106,7 +107,7 @@ std::vector<std::uint32_t> WriteIndexFile(const std::filesystem::path& path,
 IndexReader::IndexReader(const std::filesystem::path& path) : file_(path) {}
 
 Error IndexReader::Damage(const std::string& what) const {
-  return Error(ErrorKind::kDamagedIndex, file_.path().string(),
+  return Error(ErrorKind::kDamagedIndex, PathText(file_.path()),
                "damaged index: " + what + " (the file is " + std::to_string(file_.size()) + " bytes long)");
 }
 

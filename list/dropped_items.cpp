@@ -5,6 +5,8 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/path_text.h"
+
 namespace quor {
 
 namespace fs = std::filesystem;
@@ -37,13 +39,13 @@ void ExpandFolder(const fs::path& folder, std::vector<std::string>& files, Dropp
     const fs::file_status status = it->status(statusError);  // of the target, for a link
     if (fs::is_directory(status)) continue;
     if (const auto reason = RefusalReason(status, statusError)) {
-      refused.push_back({it->path().string(), *reason});
+      refused.push_back({PathText(it->path()), *reason});
     } else {
-      found.push_back(it->path().string());
+      found.push_back(PathText(it->path()));
     }
   }
   if (ec) {
-    dropped.refused.push_back({folder.string(), "cannot read the folder: " + ec.message()});
+    dropped.refused.push_back({PathText(folder), "cannot read the folder: " + ec.message()});
     return;
   }
   std::sort(found.begin(), found.end());
@@ -59,9 +61,9 @@ DroppedFiles ExpandDroppedItems(const std::vector<std::string>& items) {
   std::vector<std::string> fromFolders;
   for (const std::string& item : items) {
     std::error_code ec;
-    const fs::file_status status = fs::status(item, ec);
+    const fs::file_status status = fs::status(PathFromText(item), ec);
     if (fs::is_directory(status)) {
-      ExpandFolder(item, fromFolders, dropped);
+      ExpandFolder(PathFromText(item), fromFolders, dropped);
     } else if (status.type() == fs::file_type::not_found) {
       dropped.skipped.push_back(item);
     } else if (const auto reason = RefusalReason(status, ec)) {

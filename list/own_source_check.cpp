@@ -1,14 +1,13 @@
 // The check that a run writes over none of its sources.
 #include "list/own_source_check.h"
 
-#include <sys/stat.h>
-
 #include <map>
 #include <optional>
 #include <utility>
 
 #include "engine/cmp_format.h"
 #include "engine/entry_path.h"
+#include "engine/file_identity.h"
 
 namespace quor {
 
@@ -16,25 +15,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using FileIdentity = std::pair<dev_t, ino_t>;
-
-std::optional<FileIdentity> IdentityOf(const fs::path& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-  return FileIdentity{status.st_dev, status.st_ino};
-}
-
 }  // namespace
 
 std::vector<OverwrittenSource> SourcesTheRunWouldOverwrite(const RunPlan& plan) {
   std::map<FileIdentity, const fs::path*> sources;
   for (const PlannedEntry& entry : plan.entries) {
     if (!entry.IsNewFile()) continue;
-    if (const auto identity = IdentityOf(entry.sourcePath)) sources.emplace(*identity, &entry.sourcePath);
+    if (const auto identity = FileIdentityOf(entry.sourcePath)) sources.emplace(*identity, &entry.sourcePath);
   }
   std::vector<OverwrittenSource> overwritten;
   const auto check = [&](const fs::path& written) {
-    const auto identity = IdentityOf(written);
+    const auto identity = FileIdentityOf(written);
     if (!identity) return;  // nothing there yet
     if (const auto source = sources.find(*identity); source != sources.end()) {
       overwritten.push_back({*source->second, written});

@@ -3,6 +3,7 @@
 
 #include "engine/code_page.h"
 #include "engine/error.h"
+#include "engine/path_text.h"
 #include "index/index_file.h"
 
 namespace quor {
@@ -13,7 +14,7 @@ RunPlan MakeRunPlan(const FileList& list, IndexReader* openedIndex, const std::f
   plan.entries.reserve(list.entries().size());
   for (const ListEntry& e : list.entries()) {
     if (e.IsNewFile()) {
-      PlannedEntry& planned = plan.entries.emplace_back(PlannedEntry::NewFile(e.entryName, std::filesystem::path(e.sourcePath)));
+      PlannedEntry& planned = plan.entries.emplace_back(PlannedEntry::NewFile(e.entryName, PathFromText(e.sourcePath)));
       planned.indexName = EncodeText(e.entryName, list.codePage());
       continue;
     }

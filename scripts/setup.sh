@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, skipping those already present.
-#   scripts/setup.sh [--fuzz]     (--fuzz: also Clang and libFuzzer, for scripts/fuzz.sh)
+#   scripts/setup.sh            what the Linux build and its tests need
+#   scripts/setup.sh --fuzz     also Clang and libFuzzer, for scripts/fuzz.sh
+#   scripts/setup.sh --windows  the cross compilers, zlib for Windows and wine, for the Windows check
 set -euo pipefail
 
-packages=(
-  g++ cmake ninja-build pkg-config
-  zlib1g-dev libdeflate-dev libcli11-dev
-  qt6-base-dev libgl-dev qt6-translations-l10n
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
-  at-spi2-core python3-pyatspi python3-xlib dbus
-  help2man
-)
-if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang libclang-rt-14-dev)
+if [ "${1:-}" = --windows ]; then
+  # GoogleTest for Windows is built from the source libgtest-dev ships.
+  packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 wine libgtest-dev)
+else
+  packages=(
+    g++ cmake ninja-build pkg-config
+    zlib1g-dev libdeflate-dev libcli11-dev
+    qt6-base-dev libgl-dev qt6-translations-l10n
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth fonts-dejavu-core
+    at-spi2-core python3-pyatspi python3-xlib dbus
+    help2man
+  )
+  if [ "${1:-}" = --fuzz ]; then
+    packages+=(clang libclang-rt-14-dev)
+  fi
 fi
 
 missing=()

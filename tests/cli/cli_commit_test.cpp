@@ -1,8 +1,6 @@
 // What a run leaves in its output folder when the process dies at any moment, is killed, or
 // meets a second run: the next command finds the old folder or the new one, never a mix.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <random>
@@ -28,7 +26,7 @@ class QuorCommit : public test::CliTest {
     before_ = test::Snapshot(Out());
     fs::copy(Out(), dir_ / "before", fs::copy_options::recursive);
     // The run under test extends it: it replaces A.DAT, keeps the others, adds two entries.
-    extend_ = {"compress", "-t", "2.x", "-o", Out(), "-q", "--open", (dir_ / "out" / "05.CMP").string(),
+    extend_ = {"compress", "-t", "2.x", "-o", Out(), "-q", "--open", PathText(dir_ / "out" / "05.CMP"),
                Source("new/a.dat", test::Text(120000, 9)), Source("d.bmp", test::Bitmap(90000, 4)),
                Source("e.dat", test::RoadRecords(70000, 5))};
   }
@@ -93,11 +91,10 @@ TEST_F(QuorCommit, KillAtRandomMomentsLeavesTheOldOrTheNewFolder) {
   for (int round = 0; round < 12; ++round) {
     RestoreBefore();
     const auto delay = runTime * std::uniform_real_distribution<double>(0.0, 1.2)(rng);
-    const int pid = test::SpawnQuor(extend_);
+    test::ChildProcess quor = test::SpawnQuor(extend_);
     std::this_thread::sleep_for(delay);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    quor.Kill();
+    quor.Wait();
     ExpectOldOrNewAfterTheNextCommand(after, "kill after " + std::to_string(delay.count()) + " ns", oldSeen, newSeen);
   }
   EXPECT_GT(oldSeen + newSeen, 0);
@@ -106,17 +103,14 @@ TEST_F(QuorCommit, KillAtRandomMomentsLeavesTheOldOrTheNewFolder) {
 TEST_F(QuorCommit, SecondRunIntoTheSameFolderIsRefusedAndTheFirstGoesThrough) {
   extend_.push_back(Source("big.dat", test::RoadRecords(200 * 65536, 6)));
   extend_.insert(extend_.begin() + 1, "-9");
-  const int first = test::SpawnQuor(extend_);
+  test::ChildProcess first = test::SpawnQuor(extend_);
   while (!test::AnyTemporaryFile(Out())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const test::CliResult second = Quor({"compress", "-t", "2.0", "-o", Out(), "-f", Source("x.dat", test::Text(1000, 1))});
   EXPECT_EQ(second.status, 1);
-  EXPECT_NE(second.err.find("another run is writing into this folder (process " + std::to_string(first)),
+  EXPECT_NE(second.err.find("another run is writing into this folder (process " + std::to_string(first.id())),
             std::string::npos)
       << second.err;
-  int status = 0;
-  waitpid(first, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(first.Wait(), 0);
   const test::CliResult verify = Quor({"verify", Out()});
   EXPECT_EQ(verify.status, 0) << verify.err;
   EXPECT_NE(verify.out.find("6 entries"), std::string::npos) << verify.out;

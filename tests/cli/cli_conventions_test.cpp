@@ -14,6 +14,13 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
+// A path as a JSON string holds it (Windows paths have backslashes).
+std::string JsonPath(const std::string& path) {
+  std::string escaped;
+  for (const char c : path) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  return escaped;
+}
+
 using QuorConventions = test::CliTest;
 
 TEST_F(QuorConventions, UsageErrorsSayWhatIsWrongAndWhereToLook) {
@@ -168,12 +175,12 @@ TEST_F(QuorConventions, CompressAndVerifyTellScriptsAboutEveryEntry) {
   EXPECT_EQ(test::JsonProblem(json.out), "") << json.out;
   const auto roadSize = fs::file_size(Path("out/ROAD.DAT"));
   EXPECT_NE(json.out.find("{\"name\": \"ROAD.DAT\", \"type\": \"2.X\", \"typeCode\": 258, \"carriedOver\": false, "
-                          "\"source\": \"" + road + "\", \"sourceLength\": 200000, \"dataLength\": " +
+                          "\"source\": \"" + JsonPath(road) + "\", \"sourceLength\": 200000, \"dataLength\": " +
                           std::to_string(roadSize) + ", \"chunks\": 4, \"stored\": false}"),
             std::string::npos)
       << json.out;
   EXPECT_NE(json.out.find("{\"name\": \"NOISE.DAT\", \"type\": \"stored\", \"typeCode\": 0, \"carriedOver\": false, "
-                          "\"source\": \"" + noise + "\", \"sourceLength\": 5000, \"dataLength\": 5000, \"chunks\": 1, "
+                          "\"source\": \"" + JsonPath(noise) + "\", \"sourceLength\": 5000, \"dataLength\": 5000, \"chunks\": 1, "
                           "\"stored\": true}"),
             std::string::npos)
       << json.out;

@@ -1,17 +1,11 @@
 // Runs the real quor binary for the command-line tests.
 #include "tests/cli/cli_harness.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
-
 #include "engine/chunk_decoder.h"
 #include "engine/code_page.h"
+#include "engine/path_text.h"
 #include "engine/temporary_names.h"
 #include "index/index_file.h"
-
-extern char** environ;
 
 namespace quor::test {
 
@@ -19,35 +13,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quote(const std::string& arg) {
-  std::string q = "'";
-  for (const char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
+std::string OutputText(const fs::path& file) {
+  const Bytes bytes = ReadFile(file);
+  std::string text(bytes.begin(), bytes.end());
+#ifdef _WIN32
+  // Text written to stdout and stderr there ends its lines with CR LF.
+  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+#endif
+  return text;
 }
 
 }  // namespace
 
 CliResult CliTest::Quor(const std::vector<std::string>& args, const QuorStart& start) {
-  std::string command = start.workingFolder.empty() ? std::string() : "cd " + Quote(start.workingFolder.string()) + " && ";
-  if (!start.environment.empty()) command += "env " + Quote(start.environment) + " ";
-  command += Quote(QUOR_BINARY);
-  for (const auto& a : args) command += " " + Quote(a);
-  const fs::path in = dir_ / "stdin.txt", out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-  WriteFile(in, Bytes(start.input.begin(), start.input.end()));
-  command += " <" + Quote(in.string()) + " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-  const int raw = std::system(command.c_str());
+  ProcessSetup setup;
+  setup.environment = start.environment;
+  setup.workingFolder = start.workingFolder;
+  setup.input = dir_ / "stdin.txt";
+  setup.output = dir_ / "stdout.txt";
+  setup.error = dir_ / "stderr.txt";
+  WriteFile(setup.input, Bytes(start.input.begin(), start.input.end()));
   CliResult r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-  const Bytes o = ReadFile(out), e = ReadFile(err);
-  r.out.assign(o.begin(), o.end());
-  r.err.assign(e.begin(), e.end());
+  r.status = RunProcess(PathFromText(QUOR_BINARY), args, setup);
+  r.out = OutputText(setup.output);
+  r.err = OutputText(setup.error);
   return r;
 }
 
 std::string CliTest::Source(const std::string& name, const Bytes& bytes) {
-  const fs::path path = dir_ / "in" / name;
+  const fs::path path = dir_ / "in" / PathFromText(name);
   WriteFile(path, bytes);
-  return path.string();
+  return PathText(path);
 }
 
 std::vector<std::string> CliTest::MakeOutput(const std::string& type, const std::vector<std::string>& extra) {
@@ -74,27 +70,17 @@ std::vector<std::pair<std::string, Bytes>> CliTest::Decoded(const fs::path& fold
   for (const DirectoryEntry& d : listing.entries) {
     const IndexEntry e = reader.ReadIndexEntry(d.position);
     const std::string name = DecodeText(e.name, codePage);
-    entries.emplace_back(name, DecodeDataFile(e.typeCode, e.record, folder / name));
+    entries.emplace_back(name, DecodeDataFile(e.typeCode, e.record, folder / PathFromText(name)));
   }
   return entries;
 }
 
-int SpawnQuor(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  std::string binary = QUOR_BINARY;
-  argv.push_back(binary.data());
-  std::vector<std::string> copies = args;
-  for (auto& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  EXPECT_EQ(posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv.data(), environ), 0);
-  return pid;
-}
+ChildProcess SpawnQuor(const std::vector<std::string>& args) { return ChildProcess(PathFromText(QUOR_BINARY), args); }
 
 bool AnyTemporaryFile(const fs::path& folder) {
   std::error_code ec;
   for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().string().ends_with(kTemporarySuffix)) return true;
+    if (PathText(it->path()).ends_with(kTemporarySuffix)) return true;
   }
   return false;
 }

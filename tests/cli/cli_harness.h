@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/code_page.h"
+#include "engine/path_text.h"
+#include "tests/cli/test_process.h"
 #include "tests/support/test_support.h"
 
 namespace quor::test {
@@ -34,8 +36,8 @@ class CliTest : public ::testing::Test {
 
   // Writes a source file under in/ and gives its path.
   std::string Source(const std::string& name, const Bytes& bytes);
-  std::string Out() const { return (dir_ / "out").string(); }
-  std::string Path(const std::string& relative) const { return (dir_ / relative).string(); }
+  std::string Out() const { return PathText(dir_ / "out"); }
+  std::string Path(const std::string& relative) const { return PathText(dir_ / relative); }
 
   // Compresses a small set of files of every kind from in/ into Out(), with `extra` options;
   // gives the sources. Entries: EMPTY.DAT, NOISE.DAT, ROAD.DAT, BMP/LOGO.BMP, IDX/STREETS.IDX.
@@ -50,8 +52,8 @@ class CliTest : public ::testing::Test {
 };
 
 
-// Starts quor with `args` without waiting for it; gives its process id.
-int SpawnQuor(const std::vector<std::string>& args);
+// Starts quor with `args` without waiting for it.
+ChildProcess SpawnQuor(const std::vector<std::string>& args);
 
 // Whether a file of a run's temporary names lies below `folder`.
 bool AnyTemporaryFile(const std::filesystem::path& folder);

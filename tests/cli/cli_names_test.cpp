@@ -16,7 +16,7 @@ class QuorNames : public test::CliTest {
  protected:
   // The entry names of Out()'s 05.CMP as its bytes stand.
   std::vector<std::string> IndexNames() {
-    IndexReader reader(fs::path(Out()) / "05.CMP");
+    IndexReader reader(PathFromText(Out()) / "05.CMP");
     std::vector<std::string> names;
     for (const DirectoryEntry& d : reader.ReadIndexDirectory().entries) names.push_back(d.name);
     return names;
@@ -45,7 +45,7 @@ TEST_F(QuorNames, NamesAreStoredInTheCodePageAndReadBackInUtf8) {
     const test::CliResult r = Quor({"compress", "-t", "2.x", "--code-page", c.codePage, "-o", Out(), "-q", source});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(IndexNames(), std::vector<std::string>{c.indexName});
-    EXPECT_TRUE(fs::exists(fs::path(Out()) / c.entry)) << "the data file has its UTF-8 name";
+    EXPECT_TRUE(fs::exists(PathFromText(Out()) / PathFromText(c.entry))) << "the data file has its UTF-8 name";
 
     const test::CliResult list = Quor({"list", "--code-page", c.codePage, "--json", Out()});
     EXPECT_EQ(list.status, 0) << list.err;
@@ -56,7 +56,7 @@ TEST_F(QuorNames, NamesAreStoredInTheCodePageAndReadBackInUtf8) {
     EXPECT_NE(verify.out.find("1 entries checked, 1 compared"), std::string::npos) << verify.out;
     const test::CliResult extract = Quor({"extract", "--code-page", c.codePage, Out(), "-o", Path("back")});
     EXPECT_EQ(extract.status, 0) << extract.err;
-    EXPECT_EQ(test::ReadFile(fs::path(Path("back")) / c.entry), bytes);
+    EXPECT_EQ(test::ReadFile(PathFromText(Path("back")) / PathFromText(c.entry)), bytes);
 
     // Read in the other code page the names come out wrong, but as valid JSON.
     const test::CliResult other = Quor({"list", "--code-page", c.codePage == std::string("1252") ? "1251" : "1252",
@@ -80,18 +80,21 @@ TEST_F(QuorNames, ExtendingAnIndexFindsTheEntriesTheNewFilesReplace) {
 
 TEST_F(QuorNames, FileNamesNoEntryCanCarryAreRefusedByName) {
   const std::string good = Source("good.dat", test::Text(1000, 1));
-  const struct {
+  struct Case {
     const char* codePage;
     const char* file;
     const char* message;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"1252", "\xd0\xba\xd0\xb0\xd1\x80\xd1\x82\xd0\xb0.dat", "\"\xd0\xba\" (U+043A), which code page 1252 cannot hold"},
       {"1251", "caf\xc3\xa9.dat", "\"\xc3\xa9\" (U+00E9), which code page 1251 cannot hold"},
       {"1252", "\xe5\x9c\xb0\xe5\x9b\xb3.dat", "(U+5730)"},
-      {"1252", "latin1_\xe9.dat", "the byte 0xE9, which is not UTF-8"},
-      {"1252", "back\\slash.dat", "holds \"\\\", which the units read as a folder separator"},
-      {"1252", "dri:ve.dat", "holds \":\", which the units read as a drive separator"},
   };
+#ifndef _WIN32  // names Windows cannot give a file: not Unicode, or with a separator in them
+  cases.push_back({"1252", "latin1_\xe9.dat", "the byte 0xE9, which is not UTF-8"});
+  cases.push_back({"1252", "back\\slash.dat", "holds \"\\\", which the units read as a folder separator"});
+  cases.push_back({"1252", "dri:ve.dat", "holds \":\", which the units read as a drive separator"});
+#endif
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     fs::remove_all(Out());

@@ -2,8 +2,9 @@
 // asked for, let one source replace another without a word, leave half-written files behind,
 // or forget the data files of an index it replaces.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
-#include <sys/wait.h>
+#endif
 
 #include <chrono>
 #include <thread>
@@ -59,19 +60,22 @@ TEST_F(QuorNoLoss, ExtractTakesExactlyTheNamedEntries) {
 TEST_F(QuorNoLoss, RunThatWouldWriteOverItsOwnSourceIsRefusedBeforeAnythingIsWritten) {
   test::WriteFile(Path("maps/ROAD.DAT"), test::RoadRecords(100000, 1));
   test::WriteFile(Path("maps/OTHER.DAT"), test::Text(1000, 2));
-  fs::create_directory_symlink(Path("maps"), Path("link"));
   test::WriteFile(Path("in/road.dat"), test::RoadRecords(90000, 3));
   fs::create_directories(Path("linked"));
   fs::create_hard_link(Path("in/road.dat"), Path("linked/ROAD.DAT"));
-  const struct {
+  struct Case {
     const char* what;
     std::vector<std::string> args;
     std::string folder;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"the source folder as output", {"-o", Path("maps"), Path("maps/ROAD.DAT"), Path("maps/OTHER.DAT")}, "maps"},
-      {"the same folder spelled otherwise", {"-o", Path("maps/../maps/"), Path("link/ROAD.DAT")}, "maps"},
       {"a hard link of the source where its data file goes", {"-o", Path("linked"), Path("in/road.dat")}, "linked"},
   };
+#ifndef _WIN32  // a symbolic link needs a privilege there that a test run does not have
+  fs::create_directory_symlink(Path("maps"), Path("link"));
+  cases.push_back({"the same folder spelled otherwise", {"-o", Path("maps/../maps/"), Path("link/ROAD.DAT")}, "maps"});
+#endif
   for (const auto& c : cases) {
     const auto before = test::Snapshot(Path(c.folder));
     std::vector<std::string> args = {"compress", "-t", "2.0"};
@@ -106,26 +110,27 @@ TEST_F(QuorNoLoss, SameFileGivenTwiceIsANoteNotAFailure) {
   EXPECT_EQ(Decoded(Out()).size(), 1u);
 }
 
+// Windows has no signals to send; its console events need a console shared with the child,
+// which a test run does not have. The console handler is tried by hand there (see README).
+#ifndef _WIN32
 TEST_F(QuorNoLoss, InterruptedExtractRemovesItsPartFiles) {
   test::WriteFile(Path("in/big.dat"), test::RoadRecords(600 * 65536, 7));
   ASSERT_EQ(Quor({"compress", "-t", "2.0", "-1", "-o", Out(), "-q", Path("in/big.dat")}).status, 0);
   for (const int signal : {SIGINT, SIGTERM}) {
     fs::remove_all(Path("back"));
-    const pid_t pid = test::SpawnQuor({"extract", Out(), "-o", Path("back")});
+    test::ChildProcess quor = test::SpawnQuor({"extract", Out(), "-o", Path("back")});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!test::AnyTemporaryFile(Path("back")) && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(test::AnyTemporaryFile(Path("back"))) << "the extract never started writing";
-    kill(pid, signal);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "signal " << signal;
-    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    kill(static_cast<pid_t>(quor.id()), signal);
+    EXPECT_EQ(quor.Wait(), 128 + signal) << "signal " << signal;
     EXPECT_FALSE(test::AnyTemporaryFile(Path("back"))) << "signal " << signal;
     EXPECT_FALSE(fs::exists(Path("back/BIG.DAT"))) << "no file half written under its name";
   }
 }
+#endif
 
 TEST_F(QuorNoLoss, ReplacedIndexNamesTheDataFilesItLeavesBehind) {
   MakeOutput("2.0");
@@ -133,7 +138,7 @@ TEST_F(QuorNoLoss, ReplacedIndexNamesTheDataFilesItLeavesBehind) {
       Quor({"compress", "-t", "2.0", "-o", Out(), "-f", "-q", Source("other/road.dat", test::Text(1000, 1))});
   EXPECT_EQ(r.status, 0) << r.err;
   for (const std::string left : {"EMPTY.DAT", "NOISE.DAT", "BMP/LOGO.BMP", "IDX/STREETS.IDX"}) {
-    const std::string path = (fs::path(Out()) / left).string();
+    const std::string path = PathText((PathFromText(Out()) / PathFromText(left)).make_preferred());
     EXPECT_NE(r.err.find("quor: warning: " + path + ": listed by the replaced 05.CMP only; left in place"),
               std::string::npos)
         << r.err;

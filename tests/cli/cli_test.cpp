@@ -1,6 +1,8 @@
 // quor compress driven as a user drives it: exit status, messages and output folders.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 #include <zlib.h>
 
 #include <algorithm>
@@ -96,10 +98,10 @@ TEST_F(QuorCli, Type2OutputMatchesThePlainRenderingByteForByte) {
     }
     for (std::size_t k = 0; k < expectedOrder.size(); ++k) {
       expectedIndex.push_back({expectedOrder[k].first, oracles[k].typeCode, oracles[k].header});
-      EXPECT_EQ(test::ReadFile(fs::path(Out()) / expectedOrder[k].first), oracles[k].dataFile)
+      EXPECT_EQ(test::ReadFile(PathFromText(Out()) / expectedOrder[k].first), oracles[k].dataFile)
           << c.type << " " << expectedOrder[k].first;
     }
-    EXPECT_EQ(test::ReadFile(fs::path(Out()) / "05.CMP"), BuildIndexFile(expectedIndex)) << c.type;
+    EXPECT_EQ(test::ReadFile(PathFromText(Out()) / "05.CMP"), BuildIndexFile(expectedIndex)) << c.type;
   }
 }
 
@@ -118,7 +120,7 @@ TEST_F(QuorCli, Type1RoundTripsWithItsSettings) {
     EXPECT_EQ(entries[0].second, text);
     EXPECT_EQ(entries[1].second, road);
   }
-  IndexReader reader(fs::path(Out()) / "05.CMP");
+  IndexReader reader(PathFromText(Out()) / "05.CMP");
   const auto listing = reader.ReadIndexDirectory();
   EXPECT_EQ(listing.entries[0].typeCode, 0) << "the dictionary is stored whole under Type 1.0";
   EXPECT_EQ(listing.entries[1].typeCode, 1);
@@ -184,15 +186,17 @@ TEST_F(QuorCli, ChunkIsStoredUnlessItsCodingIsShorter) {
     Bytes source = test::Text(65536, 1);
     source.insert(source.end(), c.lastChunk.begin(), c.lastChunk.end());
     ASSERT_EQ(Quor({"compress", "-t", c.type, "-o", Out(), "-q", Source("edge.dat", source)}).status, 0);
-    IndexReader reader(fs::path(Out()) / "05.CMP");
+    IndexReader reader(PathFromText(Out()) / "05.CMP");
     const DirectoryListing listing = reader.ReadIndexDirectory();
     ASSERT_EQ(listing.entries.size(), 1u);
     EXPECT_NE(listing.entries[0].typeCode, 0) << "stored as a whole file";
-    EXPECT_EQ(EndsWithStoredChunk(test::ReadFile(fs::path(Out()) / "EDGE.DAT"), c.lastChunk), c.stored);
+    EXPECT_EQ(EndsWithStoredChunk(test::ReadFile(PathFromText(Out()) / "EDGE.DAT"), c.lastChunk), c.stored);
   }
 }
 
 // A pipe, device or socket never ends or cannot be read twice: no command waits on one.
+// (Windows has no FIFOs in its file system.)
+#ifndef _WIN32
 TEST_F(QuorCli, ItemsThatAreNotRegularFilesAreRefusedByEveryCommand) {
   const std::string good = Source("a.dat", test::Text(1000, 1));
   const std::string fifo = (dir_ / "in" / "feed.dat").string();
@@ -213,6 +217,8 @@ TEST_F(QuorCli, ItemsThatAreNotRegularFilesAreRefusedByEveryCommand) {
   }
 }
 
+#endif
+
 // A carried-over record that is no "BCMP" record was not made by this tool; it is carried over
 // unchanged, as the format requires, but said.
 TEST_F(QuorCli, CarriedOverRecordWithoutItsMagicIsCarriedOverWithAWarning) {
@@ -232,7 +238,7 @@ TEST_F(QuorCli, CarriedOverRecordWithoutItsMagicIsCarriedOverWithAWarning) {
 
 TEST_F(QuorCli, MissingSourceIsReportedByNameAndTheOthersCompressed) {
   const std::string good = Source("a.dat", test::Text(1000, 1));
-  const std::string missing = (dir_ / "in" / "missing.dat").string();
+  const std::string missing = PathText(dir_ / "in" / "missing.dat");
   const test::CliResult r = Quor({"compress", "--type", "2.0", "-o", Out(), good, missing});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("quor: " + missing + ": no such file or folder"), std::string::npos) << r.err;
@@ -241,21 +247,21 @@ TEST_F(QuorCli, MissingSourceIsReportedByNameAndTheOthersCompressed) {
 
 TEST_F(QuorCli, FailedJobStopsTheRunRemovesItsDataFilesAndWritesNoIndex) {
   fs::create_directories(Out());
-  test::WriteFile(fs::path(Out()) / "IDX", {1});  // a file where the IDX folder must go
+  test::WriteFile(PathFromText(Out()) / "IDX", {1});  // a file where the IDX folder must go
   const test::CliResult r = Quor({"compress", "--type", "2.x", "-o", Out(), Source("a.dat", test::Text(300000, 1)),
                          Source("road.idx", test::IndexRecords(1000, 2))});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("ROAD.IDX"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("as it was"), std::string::npos) << r.err;
-  EXPECT_FALSE(fs::exists(fs::path(Out()) / "05.CMP"));
-  EXPECT_FALSE(fs::exists(fs::path(Out()) / "A.DAT"));
+  EXPECT_FALSE(fs::exists(PathFromText(Out()) / "05.CMP"));
+  EXPECT_FALSE(fs::exists(PathFromText(Out()) / "A.DAT"));
 }
 
 TEST_F(QuorCli, FailedCommitLeavesTheFolderExactlyAsItWas) {
   const std::string a = Source("a.dat", test::Text(70000, 1)), b = Source("b.dat", test::Text(70000, 2));
   ASSERT_EQ(Quor({"compress", "--type", "2.0", "-o", Out(), "-q", b}).status, 0);
   // A folder stands where the new A.DAT must be moved, so the run fails only once it commits.
-  test::WriteFile(fs::path(Out()) / "A.DAT" / "KEEP", {1});
+  test::WriteFile(PathFromText(Out()) / "A.DAT" / "KEEP", {1});
   const auto before = test::Snapshot(Out());
   const test::CliResult r = Quor({"compress", "--type", "2.0", "-o", Out(), "-q", "-f", a, b});
   EXPECT_EQ(r.status, 1);

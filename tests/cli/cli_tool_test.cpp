@@ -1,9 +1,10 @@
 // quor as a whole tool: round trips through verify and extract, extending an opened index,
 // interrupted runs, damaged input, and the list rules at the command line.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#endif
 
 #include <chrono>
 #include <sstream>
@@ -61,7 +62,7 @@ TEST_F(QuorTool, ExtractNamedEntriesOnlyAndRefusesToOverwrite) {
 
 TEST_F(QuorTool, ExtendingAnOpenedIndexKeepsCarriedRecordsAndReplacesSameNames) {
   MakeOutput("2.x");
-  IndexReader before(fs::path(Out()) / "05.CMP");
+  IndexReader before(PathFromText(Out()) / "05.CMP");
   std::map<std::string, Bytes> oldRecords;
   for (const auto& d : before.ReadIndexDirectory().entries) oldRecords[d.name] = before.ReadIndexEntry(d.position).record;
   const Bytes oldRoadData = test::ReadFile(Path("out/ROAD.DAT"));
@@ -75,7 +76,7 @@ TEST_F(QuorTool, ExtendingAnOpenedIndexKeepsCarriedRecordsAndReplacesSameNames) 
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "") << "every carried-over entry has its data file";
 
-  IndexReader after(fs::path(Out()) / "05.CMP");
+  IndexReader after(PathFromText(Out()) / "05.CMP");
   std::vector<std::string> names;
   for (const auto& d : after.ReadIndexDirectory().entries) {
     names.push_back(d.name);
@@ -113,26 +114,28 @@ TEST_F(QuorTool, ExistingIndexIsReplacedOnlyWithForce) {
   ASSERT_EQ(Decoded(Out()).size(), 1u);
 }
 
+// Windows has no signals to send; its console events need a console shared with the child,
+// which a test run does not have. The console handler is tried by hand there (see README).
+#ifndef _WIN32
 TEST_F(QuorTool, InterruptedRunLeavesTheFolderExactlyAsItWas) {
   MakeOutput("2.0");
   const auto before = test::Snapshot(Out());
   const std::string big = Source("big.dat", test::RoadRecords(400 * 65536, 7));
   for (const int signal : {SIGINT, SIGTERM}) {
-    const pid_t pid = test::SpawnQuor({"compress", "-t", "2.0", "-o", Out(), "--open", Path("out/05.CMP"), "-9", "-q",
-                             Path("in/road.dat"), Source("sub/more.idx", test::IndexRecords(80000, 1)), big});
+    test::ChildProcess quor = test::SpawnQuor({"compress", "-t", "2.0", "-o", Out(), "--open", Path("out/05.CMP"), "-9",
+                                               "-q", Path("in/road.dat"),
+                                               Source("sub/more.idx", test::IndexRecords(80000, 1)), big});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!test::AnyTemporaryFile(Out()) && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_TRUE(test::AnyTemporaryFile(Out())) << "the run never started writing";
-    kill(pid, signal);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    kill(static_cast<pid_t>(quor.id()), signal);
+    EXPECT_EQ(quor.Wait(), 128 + signal);
     EXPECT_EQ(test::Snapshot(Out()), before) << "signal " << signal;
   }
 }
+#endif
 
 TEST_F(QuorTool, FoldersAreTakenLikeADroppedFolderAndThePrefixNamesTheEntries) {
   test::WriteFile(Path("maps/a.dat"), test::Text(1000, 1));
@@ -298,6 +301,8 @@ TEST_F(QuorTool, VerifyNamesTheEntryAndOffsetOfDamagedDataFiles) {
 }
 
 // Reading a FIFO would wait for a writer for ever: verify names it and compares the rest.
+// (Windows has no FIFOs in its file system.)
+#ifndef _WIN32
 TEST_F(QuorTool, VerifyRefusesASourceThatIsNotARegularFileAndComparesTheOthers) {
   MakeOutput("2.0");
   ASSERT_EQ(mkfifo(Path("in/feed.dat").c_str(), 0600), 0);
@@ -306,6 +311,7 @@ TEST_F(QuorTool, VerifyRefusesASourceThatIsNotARegularFileAndComparesTheOthers) 
   EXPECT_NE(r.err.find("quor: " + Path("in/feed.dat") + ": not a regular file but a FIFO"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("5 entries checked, 5 compared"), std::string::npos) << r.out;
 }
+#endif
 
 TEST_F(QuorTool, EntryNamesThatLeadOutsideAreNeitherReadNorWritten) {
   const Bytes record = [] {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -316,19 +318,21 @@ TEST_F(CompressRunPlanTest, EntryThatCannotBePlannedStopsTheRunBeforeAnythingSta
 }
 
 TEST_F(CompressRunTest, SourcesThatAreNotRegularFilesOrTooLargeAreRefusedWhenPlanned) {
-  const fs::path fifo = dir_ / "in" / "PIPE.DAT";
-  fs::create_directories(fifo.parent_path());
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const fs::path huge = dir_ / "in" / "huge.dat";
   test::WriteFile(huge, {});
   fs::resize_file(huge, std::uint64_t{1} << 32);  // sparse: takes no room
-  const struct {
+  struct Case {
     fs::path source;
     ErrorKind kind;
     const char* words;
-  } cases[] = {{fifo, ErrorKind::kOpenFailed, "not a regular file"},
-               {dir_ / "in", ErrorKind::kOpenFailed, "is a folder"},
-               {huge, ErrorKind::kSourceTooLarge, "4 GiB"}};
+  };
+  std::vector<Case> cases = {{dir_ / "in", ErrorKind::kOpenFailed, "is a folder"},
+                             {huge, ErrorKind::kSourceTooLarge, "4 GiB"}};
+#ifndef _WIN32  // Windows has no FIFOs in its file system
+  const fs::path fifo = dir_ / "in" / "PIPE.DAT";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  cases.push_back({fifo, ErrorKind::kOpenFailed, "not a regular file"});
+#endif
   for (const auto& c : cases) {
     try {
       CompressRun run(RunPlan{Out(), {PlannedEntry::NewFile("X.DAT", c.source)}}, test::SettingsFor(kType2), 1);

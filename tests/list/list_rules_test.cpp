@@ -3,13 +3,14 @@
 
 #include <algorithm>
 
+#include "engine/path_text.h"
 #include "list/dropped_items.h"
 #include "list/entry_name.h"
+#include "list/file_list.h"
 #include "list/folder_prefix.h"
 #include "list/index_type.h"
-#include "tests/support/test_support.h"
-#include "list/file_list.h"
 #include "list/list_order.h"
+#include "tests/support/test_support.h"
 
 namespace quor {
 namespace {
@@ -132,20 +133,23 @@ TEST(FileList, TellsWhichSourceAFileReplaced) {
 }
 
 TEST(FileList, RefusesFileNamesNoEntryOfItsCodePageCanCarry) {
-  const struct {
+  struct Case {
     CodePage codePage;
     const char* path;
     const char* entry;    // nullptr: refused
     const char* problem;  // part of the reason when refused
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {CodePage::kWestern, "/m/caf\xc3\xa9.dat", "CAF\xc3\x89.DAT", nullptr},
       {CodePage::kCyrillic, "/m/\xd1\x91\xd0\xb6.idx", "IDX/\xd0\x81\xd0\x96.IDX", nullptr},
       {CodePage::kWestern, "/m/\xd1\x91\xd0\xb6.idx", nullptr, "(U+0451), which code page 1252 cannot hold"},
       {CodePage::kCyrillic, "/m/caf\xc3\xa9.dat", nullptr, "(U+00E9), which code page 1251 cannot hold"},
-      {CodePage::kWestern, "/m/a\\b.dat", nullptr, "\"\\\""},
       {CodePage::kCyrillic, "/m/c:d.dat", nullptr, "\":\""},
       {CodePage::kWestern, "/m/\xff.dat", nullptr, "not UTF-8"},
   };
+#ifndef _WIN32  // on Windows "\\" separates folders and is in no file name
+  cases.push_back({CodePage::kWestern, "/m/a\\b.dat", nullptr, "\"\\\""});
+#endif
   for (const auto& c : cases) {
     FileList list(c.codePage);
     AddDetails details;
@@ -235,11 +239,11 @@ TEST(DroppedItems, DirectFilesFirstThenFolderFilesWithoutSubfoldersHiddenInclude
   test::WriteFile(dir / "f/sub/deep.dat", {1});
   test::WriteFile(dir / "single.dat", {1});
   const DroppedFiles dropped =
-      ExpandDroppedItems({(dir / "f").string(), (dir / "single.dat").string(), (dir / "missing").string()});
-  EXPECT_EQ(dropped.files, (std::vector<std::string>{(dir / "single.dat").string(), (dir / "f/.hidden").string(),
-                                                     (dir / "f/b.dat").string()}));
+      ExpandDroppedItems({PathText(dir / "f"), PathText(dir / "single.dat"), PathText(dir / "missing")});
+  EXPECT_EQ(dropped.files, (std::vector<std::string>{PathText(dir / "single.dat"), PathText(dir / "f" / ".hidden"),
+                                                     PathText(dir / "f" / "b.dat")}));
   EXPECT_EQ(dropped.directCount, 1u);
-  EXPECT_EQ(dropped.skipped, (std::vector<std::string>{(dir / "missing").string()}));
+  EXPECT_EQ(dropped.skipped, (std::vector<std::string>{PathText(dir / "missing")}));
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ Bytes Bitmap(std::size_t n, std::uint32_t seed) {
 std::map<std::string, Bytes> Snapshot(const std::filesystem::path& folder) {
   std::map<std::string, Bytes> files;
   for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
-    files[std::filesystem::relative(e.path(), folder).string()] = e.is_regular_file() ? ReadFile(e.path()) : Bytes{};
+    files[GenericPathText(std::filesystem::relative(e.path(), folder))] = e.is_regular_file() ? ReadFile(e.path()) : Bytes{};
   }
   return files;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/path_text.h"
+
 namespace quor::test {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -19,7 +21,8 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  // `name` is UTF-8, as every name in the tests.
+  std::filesystem::path operator/(const std::string& name) const { return path_ / PathFromText(name); }
 
  private:
   std::filesystem::path path_;
@@ -28,7 +31,8 @@ class TempDir {
 Bytes ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const Bytes& bytes);
 
-// Every file and folder below `folder` by relative path, with its bytes (folders: none).
+// Every file and folder below `folder` by relative path (with "/" between the names on every
+// system), with its bytes (folders: none).
 std::map<std::string, Bytes> Snapshot(const std::filesystem::path& folder);
 
 // Reproducible data for round trips and identity checks.

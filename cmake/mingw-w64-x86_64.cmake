@@ -1,0 +1,30 @@
+# Cross build for 64-bit Windows with Debian's mingw-w64 (the posix-threads compilers, which
+# std::thread needs). The programs are linked statically, so quor.exe needs only the DLLs
+# every Windows has; the tests run under wine64.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(QUOR_MINGW_PREFIX x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${QUOR_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${QUOR_MINGW_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER ${QUOR_MINGW_PREFIX}-windres)
+
+# Libraries and headers of the target only; programs of the build machine.
+set(CMAKE_FIND_ROOT_PATH /usr/${QUOR_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# libstdc++, libgcc, winpthread and zlib go into the executables.
+set(ZLIB_USE_STATIC_LIBS ON)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+find_program(QUOR_WINE NAMES wine64 wine)
+if(QUOR_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${QUOR_WINE})
+endif()
+
+# pkg-config looks among the target's libraries only (Debian has no libdeflate for mingw, so
+# the build keeps the zlib backend).
+set(ENV{PKG_CONFIG_LIBDIR} "${CMAKE_FIND_ROOT_PATH}/lib/pkgconfig")

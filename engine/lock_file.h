@@ -1,0 +1,45 @@
+// The file behind a folder's lock, in the system's own terms: locked by the system, so that
+// the lock ends with the process however it ends, and readable by the other processes that
+// find it locked, so that they can name its owner.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace quor {
+
+class LockFile {
+ public:
+  // Opens the file at `path`, making it when it is not there. Throws quor::Error.
+  explicit LockFile(std::filesystem::path path);
+  // Closes the file, which ends the lock.
+  ~LockFile();
+  LockFile(const LockFile&) = delete;
+  LockFile& operator=(const LockFile&) = delete;
+
+  // Takes the lock without waiting; false when another process holds it.
+  bool TryLock();
+  // Whether the file opened is still the one at its path: a lock taken on a file that its
+  // owner removed in the meantime locks nothing.
+  bool StillAtItsPath() const;
+  // The text in the file, without the line end after it.
+  std::string ReadText() const;
+  // Puts `text` in the file in place of what it held. Throws quor::Error.
+  void ReplaceText(const std::string& text);
+  // Removes the file, then closes it: nobody may take the lock of a file that is being removed.
+  void RemoveAndClose();
+
+ private:
+  std::filesystem::path path_;
+#ifdef _WIN32
+  void* handle_;
+#else
+  int fd_;
+#endif
+};
+
+std::uint64_t CurrentProcessId();
+std::string HostName();
+
+}  // namespace quor
