@@ -259,6 +259,7 @@ class TForm1 : public QMainWindow {
   QTableWidgetItem* SetGridCell(int row, int column, const QString& text);
   void RunFinished();
   void RunCancelled();
+  void RunCommitted(const QString& failure);
   void ReleaseRun();
   void ShowReady();
   // A run that wrote no index: `why` and `outcome` (what became of the folder) in a message,
@@ -275,6 +276,7 @@ class TForm1 : public QMainWindow {
   // From START until the run has ended: a child of the window, so that a window destroyed
   // during a run cancels it.
   TRunController* FRun = nullptr;
+  bool FCloseAfterCommit = false;  // the window was closed while the run was being committed
   std::optional<TRunEstimate> FEstimate;
   qint64 FTotalChunks = 0;
   QString FOutputFolder;

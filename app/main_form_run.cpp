@@ -79,6 +79,7 @@ void TForm1::StartBtnClick() {
   FOpenedIndex.reset();
   connect(FRun, &TRunController::finished, this, &TForm1::RunFinished);
   connect(FRun, &TRunController::cancelled, this, &TForm1::RunCancelled);
+  connect(FRun, &TRunController::committed, this, &TForm1::RunCommitted);
   if (const std::vector<std::string>& notes = FRun->FolderNotes(); !notes.empty()) {
     QString text = FTexts.FolderPutInOrder;
     for (const std::string& note : notes) text += u'\n' + QString::fromStdString(note);
@@ -120,7 +121,7 @@ void TForm1::LockListForRun(bool locked) {
 }
 
 void TForm1::Timer1Timer() {
-  if (!FRun) return;
+  if (!FRun || FRun->Committing()) return;
   // The bar is read anew at every tick: moving it changes the number of workers at once.
   FRun->SetWorkerCount(SettingsPanel->ThreadsTrackBar->value());
   ShowRunProgress(FRun->Snapshot());
@@ -201,17 +202,22 @@ void TForm1::RunFinished() {
                     FTexts.NothingWritten);
     return;
   }
-  try {
-    FRun->Commit();
-  } catch (const std::exception& failure) {
+  // The commit flushes the run to disk: the window keeps answering meanwhile.
+  CancelBtn->setEnabled(false);
+  FRun->Commit();
+}
+
+void TForm1::RunCommitted(const QString& failure) {
+  if (!failure.isEmpty()) {
     // A commit that cannot put the folder back either leaves its journal, for the next run or
     // command in the folder to finish.
     const bool journalLeft = QFileInfo::exists(QDir(FOutputFolder).filePath(QLatin1String(kJournalFileName)));
-    EndWithoutIndex(QString::fromUtf8(failure.what()), journalLeft ? FTexts.PutBackByTheNextRun : FTexts.NothingWritten);
-    return;
+    EndWithoutIndex(failure, journalLeft ? FTexts.PutBackByTheNextRun : FTexts.NothingWritten);
+  } else {
+    ReleaseRun();
+    ShowReady();
   }
-  ReleaseRun();
-  ShowReady();
+  if (FCloseAfterCommit) close();
 }
 
 void TForm1::ReleaseRun() {
@@ -262,6 +268,11 @@ void TForm1::CancelBtnClick() {
 
 bool TForm1::CancelRunBeforeClosing() {
   if (!FRun) return false;
+  // A commit under way decides the run by itself; the window closes once it has.
+  if (FRun->Committing()) {
+    FCloseAfterCommit = true;
+    return true;
+  }
   // The workers are asked to stop and the window answers meanwhile; once they have stopped
   // (within a chunk's work) and what the run wrote is removed, the close comes again.
   Timer1.stop();

@@ -4,9 +4,12 @@
 
 #include <QObject>
 
+#include <QString>
+
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/compress_run.h"
@@ -30,7 +33,7 @@ class TRunController : public QObject {
   TRunController(const FileList& list, IndexReader* openedIndex, const std::filesystem::path& outputFolder,
                  const CompressSettings& settings, int workerCount, QObject* parent = nullptr);
   // A run neither committed, discarded nor cancelled is cancelled here, which waits for the
-  // workers (each within one chunk's work).
+  // workers (each within one chunk's work); a commit under way is waited for.
   ~TRunController() override;
 
   void Start();
@@ -41,15 +44,18 @@ class TRunController : public QObject {
   // What taking the folder's lock tidied up after an earlier run that died.
   const std::vector<std::string>& FolderNotes() const { return FRun->folderNotes(); }
 
-  // After finished() with no failure: writes the new 05.CMP and puts the data files in place.
-  // Throws quor::Error; the folder is then as it was.
+  // After finished() with no failure: writes the new 05.CMP and puts the data files in place,
+  // on a thread of its own (it flushes everything the run wrote to disk, which can take a
+  // while), and returns at once; committed() tells the end. Nothing else may be asked of the
+  // run meanwhile.
   void Commit();
+  bool Committing() const { return FCommitThread.joinable(); }
   // After finished() with failures: removes what the run wrote, so the folder is as it was.
   void Discard();
 
   // Before finished(): asks every worker to stop and returns at once. Once the last one has
   // stopped, what the run wrote is removed and cancelled() follows. Asking again changes
-  // nothing.
+  // nothing; neither does asking during the commit, which decides the run by itself.
   void Cancel();
   bool Cancelling() const { return FCancelling; }
 
@@ -58,13 +64,18 @@ class TRunController : public QObject {
   void finished();
   // The run is cancelled: the folder is as it was before it.
   void cancelled();
+  // The commit has ended: `failure` is empty when the new 05.CMP and its data files are in
+  // place, else the reason it failed (the folder is then as it was, or its journal is left).
+  void committed(const QString& failure);
 
  private:
   void WorkersStopped();
   void FinishCancel();
+  void CommitEnded(const QString& failure);
 
   std::unique_ptr<CompressRun> FRun;
   bool FCancelling = false;
+  std::thread FCommitThread;  // runs the commit; joined on the main thread when it has ended
 };
 
 }  // namespace quor
