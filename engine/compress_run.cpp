@@ -150,7 +150,6 @@ void CompressRun::Start(std::function<void()> onFinished) {
   std::lock_guard lock(mutex_);
   onFinished_ = std::move(onFinished);
   SpawnWorkersUpTo(workerLimit_);
-  if (workers_.empty()) SpawnWorkersUpTo(1);
 }
 
 void CompressRun::SetWorkerCount(int workerCount) {

@@ -49,7 +49,7 @@ FinishedDataFile DataFileWriter::Finish(InputFile& source, bool storeWhole, cons
     finished.typeCode = typeCode_;
     finished.record = std::move(record_);
     finished.length = data_.size();
-    data_.Close();
+    data_.CloseForCommit();
     return finished;
   }
 
@@ -67,7 +67,7 @@ FinishedDataFile DataFileWriter::Finish(InputFile& source, bool storeWhole, cons
   }
   finished.typeCode = kTypeStored;
   finished.length = copy.size();
-  copy.Close();
+  copy.CloseForCommit();
   return finished;
 }
 

@@ -135,6 +135,13 @@ void OutputFile::Close() {
   if (std::fclose(file) != 0) throw Error(ErrorKind::kWriteFailed, PathText(path_), LastSystemError());
 }
 
+void OutputFile::CloseForCommit() {
+#ifndef __linux__
+  Sync();
+#endif
+  Close();
+}
+
 void OutputFile::Sync() {
   CheckFileOperation(FileOperation::kFlush, path_);
   if (std::fflush(file_) != 0) throw Error(ErrorKind::kWriteFailed, PathText(path_), LastSystemError());

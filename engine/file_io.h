@@ -51,6 +51,9 @@ class OutputFile {
   void Sync();
   // Flushes and closes; errors that only show on closing are reported here, not lost.
   void Close();
+  // Closes a file that a commit will move into place. Where SyncFileSystem cannot flush a whole
+  // file system at once (everywhere but Linux), the file is flushed to disk here instead.
+  void CloseForCommit();
 
  private:
   std::filesystem::path path_;
@@ -68,7 +71,8 @@ void RenameFile(const std::filesystem::path& from, const std::filesystem::path& 
 void RemovePath(const std::filesystem::path& path);
 
 // Makes the files written so far under `folder`, and their names, durable before anything
-// depends on them: one syncfs where the system has it, else the folder itself. Throws quor::Error.
+// depends on them: one syncfs where the system has it, else the folder itself (the files were
+// flushed by CloseForCommit). Throws quor::Error.
 void SyncFileSystem(const std::filesystem::path& folder);
 
 // Makes the names in `folder` (new, renamed or removed files) durable. Throws quor::Error.

@@ -232,11 +232,7 @@ TEST_F(QuorTool, DamagedIndexesAreListedAsFarAsTheyGoAndRefusedForExtending) {
 TEST_F(QuorTool, IndexThatDoesNotAddUpIsDamagedForListExtractAndVerify) {
   MakeOutput("2.0");
   const Bytes good = test::ReadFile(Path("out/05.CMP"));
-  const auto changed = [&good](auto change) {
-    Bytes b = good;
-    change(b);
-    return b;
-  };
+  const auto changed = [&good](auto change) { return test::Changed(good, change); };
   const struct {
     const char* what;
     Bytes index;

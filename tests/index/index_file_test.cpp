@@ -206,11 +206,7 @@ TEST_F(IndexFileOnDisk, ReadWholeFindsEveryIndexThatDoesNotAddUp) {
   ASSERT_EQ(whole.entries.size(), 3u);
   EXPECT_EQ(whole.entries[2]->record, rb);
 
-  const auto changed = [&good](auto change) {
-    Bytes b = good;
-    change(b);
-    return b;
-  };
+  const auto changed = [&good](auto change) { return test::Changed(good, change); };
   const struct {
     const char* what;
     Bytes index;

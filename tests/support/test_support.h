@@ -31,6 +31,13 @@ class TempDir {
 Bytes ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const Bytes& bytes);
 
+// A copy of `bytes` with `change` made to it: for tables of damaged variants of one file.
+template <typename Change>
+Bytes Changed(Bytes bytes, Change change) {
+  change(bytes);
+  return bytes;
+}
+
 // Every file and folder below `folder` by relative path (with "/" between the names on every
 // system), with its bytes (folders: none).
 std::map<std::string, Bytes> Snapshot(const std::filesystem::path& folder);
