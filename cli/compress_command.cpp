@@ -315,7 +315,8 @@ int RunCompress(const CompressOptions& options) {
     PrintError(e);
     std::error_code ec;
     std::fprintf(stderr, fs::exists(PathFromText(options.outputFolder) / kJournalFileName, ec)
-                             ? "quor: the run was not committed; the next command in the folder puts it back as it was\n"
+                             ? "quor: the run could not be committed or undone; the next command in the folder finishes or "
+                               "undoes it\n"
                              : "quor: the run was not committed; the output folder is as it was\n");
     return 1;
   }

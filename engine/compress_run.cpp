@@ -11,6 +11,8 @@
 #include "engine/entry_path.h"
 #include "engine/error.h"
 #include "engine/file_io.h"
+#include "engine/file_stamp.h"
+#include "engine/folder_handle.h"
 #include "engine/folder_commit.h"
 #include "engine/folder_lock.h"
 #include "engine/path_text.h"
@@ -45,7 +47,7 @@ struct EntryRun {
   const PlannedEntry* planned = nullptr;
   std::uint16_t typeCode = 0;  // the run's type, refined by the source's extension
   fs::path dataPath;           // final place of the data file
-  fs::path writePath;          // its temporary name until the commit
+  fs::path writeName;          // its temporary name in the output folder until the commit
   SourceStamp source;
   std::int32_t chunkCount = 0;
   bool storeWhole = false;     // the entry the unit reads uncompressed under Type 1.0
@@ -110,6 +112,7 @@ CompressRun::CompressRun(RunPlan plan, const CompressSettings& settings, int wor
       throw Error(ErrorKind::kOpenFailed, PathText(folder), ec ? ec.message() : "is not a folder");
     }
     lock_ = FolderLock::Acquire(folder);
+    CheckExtendedIndexUnchanged();
 
     entries_.reserve(plan_.entries.size());
     for (const PlannedEntry& planned : plan_.entries) {
@@ -132,8 +135,8 @@ CompressRun::CompressRun(RunPlan plan, const CompressSettings& settings, int wor
       // lies in the output folder itself, under a name of the run: the entry folders are made
       // by the commit, so that a run that ends any other way leaves no folder behind.
       entry->dataPath = DataFilePath(folder, planned.entryName, planned.sourcePath);
-      entry->writePath = TemporaryPath(folder / entry->dataPath.filename(),
-                                       lock_->token() + "-" + std::to_string(entries_.size()));
+      entry->writeName =
+          TemporaryPath(entry->dataPath.filename(), lock_->token() + "-" + std::to_string(entries_.size()));
       entries_.push_back(std::move(entry));
     }
   } catch (...) {
@@ -182,6 +185,7 @@ void CompressRun::WorkerLoop(int workerIndex) {
     std::int32_t index = 0;
     if (stop_ || allTaken_ || !TakeNextChunk(entry, index)) break;
     ++chunksInFlight_;
+    ++workersEncoding_;
     std::unique_ptr<ChunkTask> task;
     if (spareTasks_.empty()) {
       task = std::make_unique<ChunkTask>();
@@ -194,6 +198,7 @@ void CompressRun::WorkerLoop(int workerIndex) {
     task->entry = entry;
     task->index = index;
     CompressChunk(*task, encoder);
+    --workersEncoding_;
     std::vector<std::unique_ptr<ChunkTask>> spent;
     Deliver(std::move(task), spent);
 
@@ -236,7 +241,7 @@ void CompressRun::OpenEntry(EntryRun& entry) {
     std::lock_guard writeLock(entry.writeMutex);
     entry.sourceFile = std::make_unique<InputFile>(entry.planned->sourcePath);
     if (entry.sourceFile->size() != entry.source.length) CheckSourceUnchanged(entry.planned->sourcePath, entry.source);
-    entry.writer = std::make_unique<DataFileWriter>(entry.writePath, entry.typeCode,
+    entry.writer = std::make_unique<DataFileWriter>(lock_->folder(), entry.writeName, entry.typeCode,
                                                     static_cast<std::uint32_t>(entry.chunkCount),
                                                     static_cast<std::uint32_t>(entry.source.length));
     entry.dataFileCreated = true;
@@ -292,6 +297,13 @@ void CompressRun::Deliver(std::unique_ptr<ChunkTask> task, std::vector<std::uniq
 void CompressRun::FinishEntry(EntryRun& entry) {
   try {
     CheckSourceUnchanged(entry.planned->sourcePath, entry.source);
+    // The source is read to its end, not to the size it said it had: a file that grows, or
+    // one whose size the system does not know (/proc), holds more.
+    if (entry.sourceFile->HasByteAt(entry.source.length)) {
+      throw Error(ErrorKind::kReadFailed, PathText(entry.planned->sourcePath),
+                  "holds more than the " + std::to_string(entry.source.length) +
+                      " bytes its size says (it grew while being compressed, or the system does not know its size)");
+    }
     entry.result = entry.writer->Finish(*entry.sourceFile, entry.storeWhole, stop_);
     entry.writer.reset();
     {
@@ -334,6 +346,7 @@ RunSnapshot CompressRun::Snapshot() const {
   }
   std::lock_guard lock(mutex_);
   snapshot.finished = finished_;
+  snapshot.workersEncoding = workersEncoding_;
   return snapshot;
 }
 
@@ -375,18 +388,32 @@ void CompressRun::Commit() {
         throw Error(ErrorKind::kOther, planned.entryName, "was not compressed; no index is written");
       }
       indexEntries.push_back({planned.indexName, entry->result.typeCode, entry->result.record});
-      moves.push_back({entry->writePath.filename(), entry->dataPath.lexically_relative(plan_.outputFolder)});
+      moves.push_back({entry->writeName, entry->dataPath.lexically_relative(plan_.outputFolder)});
     }
-    const fs::path temporaryIndex = TemporaryPath(IndexPath(), lock_->token());
-    WriteDurableFile(temporaryIndex, BuildIndexFile(indexEntries));
-    moves.push_back({temporaryIndex.filename(), kIndexFileName});
-    CommitFolder(plan_.outputFolder, lock_->token(), moves);
+    CheckExtendedIndexUnchanged();
+    const fs::path temporaryIndex = TemporaryPath(kIndexFileName, lock_->token());
+    WriteDurableFile(lock_->folder(), temporaryIndex, BuildIndexFile(indexEntries));
+    moves.push_back({temporaryIndex, kIndexFileName});
+    CommitFolder(lock_->folder(), lock_->token(), moves);
   } catch (...) {
     Cancel();
     throw;
   }
   settled_ = true;
   lock_.reset();
+}
+
+void CompressRun::CheckExtendedIndexUnchanged() const {
+  if (!plan_.extendedIndex) return;
+  std::optional<FileStamp> now;
+  if (lock_->folder().KindOf(kIndexFileName) == FileKind::kFile) {
+    InputFile index(lock_->folder(), kIndexFileName);
+    now = StampOf(index);
+  }
+  if (now != plan_.extendedIndex) {
+    throw Error(ErrorKind::kIndexChanged, PathText(plan_.outputFolder),
+                std::string(kIndexFileName) + " changed since it was read; open it again");
+  }
 }
 
 void CompressRun::Cancel() {
@@ -397,19 +424,25 @@ void CompressRun::Cancel() {
 }
 
 void CompressRun::RemoveWhatTheRunCreated() {
+  // A commit that could not be undone left its journal: the files it names (the new 05.CMP
+  // among them) tell the next command what to put back, so they stay until it has.
+  const bool journalLeft = lock_ && lock_->folder().KindOf(kJournalFileName) != FileKind::kMissing;
   for (const auto& entry : entries_) {
     entry->writer.reset();
     entry->sourceFile.reset();
-    if (!entry->dataFileCreated) continue;
+    if (!entry->dataFileCreated || !lock_ || journalLeft) continue;
     try {
-      RemovePath(entry->writePath);
+      lock_->folder().Remove(entry->writeName);
     } catch (const Error&) {
       // Nothing more can be done about a file that will not go; the next run removes it.
     }
   }
-  if (lock_) {
-    std::error_code ignored;
-    fs::remove(TemporaryPath(IndexPath(), lock_->token()), ignored);
+  if (lock_ && !journalLeft) {
+    try {
+      lock_->folder().Remove(TemporaryPath(kIndexFileName, lock_->token()));
+    } catch (const Error&) {
+      // As above.
+    }
   }
   // Deepest first, and only when empty: a folder the run made holds nothing else. The lock
   // goes before the output folder itself.

@@ -21,6 +21,7 @@
 // for a worker.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -63,6 +64,7 @@ struct RunSnapshot {
   std::int64_t totalChunks = 0;
   bool finished = false;  // every worker has stopped: all entries done or failed, or a stop
   int failures = 0;
+  int workersEncoding = 0;  // workers reading or encoding a chunk at this moment
 };
 
 // An entry after a finished run, in plan order.
@@ -81,7 +83,8 @@ struct EntryResult {
 class CompressRun {
  public:
   // Creates the output folder if needed, takes its lock (see FolderLock: throws when another
-  // run holds it), measures every source and refines the Type 2.X code by its extension.
+  // run holds it), checks that a 05.CMP the run extends is still the one its plan was made
+  // from, measures every source and refines the Type 2.X code by its extension.
   // Throws quor::Error at the first entry that cannot be run, after undoing what was created.
   CompressRun(RunPlan plan, const CompressSettings& settings, int workerCount);
   // A run neither committed nor cancelled is cancelled.
@@ -104,8 +107,8 @@ class CompressRun {
   // Asks every worker to stop after the chunk it is encoding; does not wait.
   void RequestStop();
 
-  // After a run that finished with no failure: puts the data files and the new 05.CMP in
-  // place. Throws quor::Error; the folder is then as it was before the run.
+  // After a run that finished with no failure, and was not asked to stop: puts the data files
+  // and the new 05.CMP in place. Throws quor::Error; the folder is then as it was before the run.
   void Commit();
 
   // Stops the workers (each within one chunk's work), and removes every file and folder the
@@ -135,6 +138,9 @@ class CompressRun {
   void SpawnWorkersUpTo(int count);  // under mutex_
   void JoinWorkers();
   void RemoveWhatTheRunCreated();
+  // Throws quor::Error (kIndexChanged) when the run extends a 05.CMP that is no longer the one
+  // its plan was made from.
+  void CheckExtendedIndexUnchanged() const;
 
   RunPlan plan_;
   CompressSettings settings_;
@@ -158,6 +164,7 @@ class CompressRun {
   bool finished_ = false;
   std::function<void()> onFinished_;
   std::atomic<bool> stop_{false};  // read by workers between chunks and by the plain copy
+  std::atomic<int> workersEncoding_{0};  // counted by the workers, read by snapshots
 };
 
 }  // namespace quor

@@ -6,13 +6,14 @@
 #include "engine/byte_order.h"
 #include "engine/cmp_format.h"
 #include "engine/file_header.h"
+#include "engine/folder_handle.h"
 #include "engine/type2x_chunk.h"
 
 namespace quor {
 
-DataFileWriter::DataFileWriter(const std::filesystem::path& writePath, std::uint16_t typeCode,
-                               std::uint32_t chunkCount, std::uint32_t sourceLength)
-    : data_(writePath), typeCode_(typeCode), sourceLength_(sourceLength) {
+DataFileWriter::DataFileWriter(const FolderHandle& folder, const std::filesystem::path& writeName,
+                               std::uint16_t typeCode, std::uint32_t chunkCount, std::uint32_t sourceLength)
+    : folder_(folder), writeName_(writeName), data_(folder, writeName), typeCode_(typeCode), sourceLength_(sourceLength) {
   AppendHeaderPrefix(record_, chunkCount, sourceLength);
   startSectors_.reserve(chunkCount);
   lengths_.reserve(chunkCount);
@@ -54,9 +55,9 @@ FinishedDataFile DataFileWriter::Finish(InputFile& source, bool storeWhole, cons
   }
 
   // Stored whole: the chunks written so far are replaced by the source's bytes.
-  const std::filesystem::path path = data_.path();
   data_.Close();
-  OutputFile copy(path);
+  folder_.Remove(writeName_);
+  OutputFile copy(folder_, writeName_);
   std::vector<std::uint8_t> buffer(kChunkSize);
   source.Seek(0);
   for (std::uint64_t left = sourceLength_; left > 0 && !stop.load(std::memory_order_relaxed);) {

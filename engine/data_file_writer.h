@@ -21,6 +21,8 @@
 
 namespace quor {
 
+class FolderHandle;
+
 // An entry's data file once its last chunk is in.
 struct FinishedDataFile {
   std::uint16_t typeCode = 0;       // 0 when the file was stored whole
@@ -33,9 +35,10 @@ struct FinishedDataFile {
 // One writer per entry; one thread at a time uses it (the run hands the writing on in order).
 class DataFileWriter {
  public:
-  // Creates (replacing) the data file at `writePath`. Throws quor::Error.
-  DataFileWriter(const std::filesystem::path& writePath, std::uint16_t typeCode, std::uint32_t chunkCount,
-                 std::uint32_t sourceLength);
+  // Creates the new data file `writeName` in `folder`, which must outlive the writer. Throws
+  // quor::Error.
+  DataFileWriter(const FolderHandle& folder, const std::filesystem::path& writeName, std::uint16_t typeCode,
+                 std::uint32_t chunkCount, std::uint32_t sourceLength);
 
   // Appends the next chunk: `chunk` as read from the source, `encoded` as the encoder left it.
   void Append(std::span<const std::uint8_t> chunk, const EncodedChunk& encoded);
@@ -46,6 +49,8 @@ class DataFileWriter {
   FinishedDataFile Finish(InputFile& source, bool storeWhole, const std::atomic<bool>& stop);
 
  private:
+  const FolderHandle& folder_;
+  std::filesystem::path writeName_;
   OutputFile data_;
   std::uint16_t typeCode_;
   std::uint32_t sourceLength_;

@@ -4,7 +4,9 @@
 #include <atomic>
 #include <charconv>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 #include "engine/error.h"
 #include "engine/path_text.h"
@@ -23,7 +25,12 @@ namespace {
 std::atomic<long> gCountdown{-1};
 std::atomic<int> gArmedOperation{0};  // a FileOperation, or kAnyOperation for a death
 std::atomic<bool> gDie{false};
+std::atomic<bool> gSticky{false};  // every later operation of the kind fails too (a full disk)
 constexpr int kAnyOperation = -1;
+
+std::atomic<bool> gLogging{false};
+std::mutex gLogMutex;
+std::vector<LoggedFileOperation> gLog;  // under gLogMutex
 
 std::optional<int> OperationNamed(std::string_view name) {
   if (name == "write") return static_cast<int>(FileOperation::kWrite);
@@ -44,10 +51,15 @@ std::optional<int> OperationNamed(std::string_view name) {
 }  // namespace
 
 void CheckFileOperation(FileOperation operation, const std::filesystem::path& path) {
+  if (gLogging.load(std::memory_order_relaxed)) {
+    std::lock_guard lock(gLogMutex);
+    gLog.push_back({operation, path});
+  }
   if (gCountdown.load(std::memory_order_relaxed) < 0) return;
   const int armed = gArmedOperation.load();
   if (armed != kAnyOperation && armed != static_cast<int>(operation)) return;
   if (gCountdown.fetch_sub(1) != 1) return;
+  if (gSticky.load()) gCountdown.store(1);  // the next one of the kind is due as well
   if (gDie.load()) DieNow();
   throw Error(ErrorKind::kWriteFailed, PathText(path), "input/output error (injected by " + std::string(kFileFaultVariable) + ")");
 }
@@ -61,13 +73,28 @@ bool ArmFileFault(std::string_view plan) {
   if (colon == std::string_view::npos) return false;
   const std::optional<int> operation = OperationNamed(plan.substr(0, colon));
   long n = 0;
-  const std::string_view digits = plan.substr(colon + 1);
+  std::string_view digits = plan.substr(colon + 1);
+  const bool sticky = digits.ends_with('+');
+  if (sticky) digits.remove_suffix(1);
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
   if (!operation || ec != std::errc() || end != digits.data() + digits.size() || n < 1) return false;
   gArmedOperation.store(*operation);
   gDie.store(*operation == kAnyOperation);
+  gSticky.store(sticky);
   gCountdown.store(n);
   return true;
+}
+
+void StartFileOperationLog() {
+  std::lock_guard lock(gLogMutex);
+  gLog.clear();
+  gLogging.store(true);
+}
+
+std::vector<LoggedFileOperation> StopFileOperationLog() {
+  std::lock_guard lock(gLogMutex);
+  gLogging.store(false);
+  return std::exchange(gLog, {});
 }
 
 }  // namespace quor

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace quor {
 
@@ -15,9 +16,21 @@ enum class FileOperation { kWrite, kFlush, kRename, kRemove };
 void CheckFileOperation(FileOperation operation, const std::filesystem::path& path);
 
 // Arms the seam from a text: "write:N", "flush:N", "rename:N" or "remove:N" make the N-th
-// operation of that kind fail; "die:N" ends the process at the N-th operation of any kind.
+// operation of that kind fail, and with a "+" after N ("write:N+") every later one too, as a
+// full disk would; "die:N" ends the process at the N-th operation of any kind.
 // Counting starts at the call. Gives false for a text it does not understand. Empty disarms.
 bool ArmFileFault(std::string_view plan);
+
+// One file operation as the seam saw it.
+struct LoggedFileOperation {
+  FileOperation operation;
+  std::filesystem::path path;
+};
+
+// Records every file operation from now on, in the order made, for tests of the order of a
+// commit's steps. StopFileOperationLog ends the record and gives it.
+void StartFileOperationLog();
+std::vector<LoggedFileOperation> StopFileOperationLog();
 
 // The command line arms the seam from this environment variable, for its tests.
 inline constexpr const char* kFileFaultVariable = "QUOR_FILE_FAULT";

@@ -8,6 +8,8 @@
 
 #include "engine/error.h"
 #include "engine/fault_injection.h"
+#include "engine/file_stamp.h"
+#include "engine/folder_handle.h"
 #include "engine/path_text.h"
 
 #ifdef _WIN32
@@ -18,6 +20,7 @@
 #include "engine/windows_error.h"
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -75,12 +78,29 @@ InputFile::InputFile(const std::filesystem::path& path) : path_(path) {
   }
   file_ = OpenFile(path, false);
   if (!file_) throw Error(ErrorKind::kOpenFailed, PathText(path), LastSystemError());
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
+  TakeSizeOfOpenFile();
+}
+
+InputFile::InputFile(const FolderHandle& folder, const std::filesystem::path& relative)
+    : path_(folder.PathOf(relative)), file_(folder.OpenForReading(relative)) {
+  TakeSizeOfOpenFile();
+}
+
+void InputFile::TakeSizeOfOpenFile() {
+#ifdef _WIN32
+  struct _stati64 status {};
+  const bool known = _fstati64(_fileno(file_), &status) == 0;
+#else
+  struct stat status {};
+  const bool known = fstat(fileno(file_), &status) == 0;
+#endif
+  if (!known) {
+    const std::string reason = LastSystemError();
     std::fclose(file_);
-    throw Error(ErrorKind::kOpenFailed, PathText(path), ec.message());
+    file_ = nullptr;
+    throw Error(ErrorKind::kOpenFailed, PathText(path_), reason);
   }
-  size_ = size;
+  size_ = static_cast<std::uint64_t>(status.st_size);
 }
 
 InputFile::~InputFile() {
@@ -100,6 +120,37 @@ void InputFile::Seek(std::uint64_t offset) {
   if (SeekTo(file_, offset) != 0) throw Error(ErrorKind::kReadFailed, PathText(path_), LastSystemError());
 }
 
+FileStamp InputFile::Examine() const {
+  FileStamp stamp;
+#ifdef _WIN32
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_))), &information)) {
+    throw Error(ErrorKind::kReadFailed, PathText(path_), LastWindowsError());
+  }
+  stamp.identity = {information.dwVolumeSerialNumber,
+                    (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+  stamp.size = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+  stamp.modified = static_cast<std::int64_t>((std::uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32) |
+                                             information.ftLastWriteTime.dwLowDateTime);
+#else
+  struct stat status {};
+  if (fstat(fileno(file_), &status) != 0) throw Error(ErrorKind::kReadFailed, PathText(path_), LastSystemError());
+  stamp.identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+  stamp.size = static_cast<std::uint64_t>(status.st_size);
+  stamp.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+#endif
+  return stamp;
+}
+
+bool InputFile::HasByteAt(std::uint64_t offset) {
+  Seek(offset);
+  std::uint8_t byte = 0;
+  const bool got = std::fread(&byte, 1, 1, file_) == 1;
+  if (!got && std::ferror(file_)) throw Error(ErrorKind::kReadFailed, PathText(path_), LastSystemError());
+  std::clearerr(file_);
+  return got;
+}
+
 void InputFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> dst) {
   if (offset > size_ || dst.size() > size_ - offset) {
     throw Error(ErrorKind::kReadFailed, PathText(path_),
@@ -114,6 +165,9 @@ OutputFile::OutputFile(const std::filesystem::path& path) : path_(path) {
   file_ = OpenFile(path, true);
   if (!file_) throw Error(ErrorKind::kOpenFailed, PathText(path), LastSystemError());
 }
+
+OutputFile::OutputFile(const FolderHandle& folder, const std::filesystem::path& relative)
+    : path_(folder.PathOf(relative)), file_(folder.CreateNew(relative)) {}
 
 OutputFile::~OutputFile() {
   if (file_) std::fclose(file_);
@@ -154,71 +208,21 @@ void OutputFile::Sync() {
 #endif
 }
 
-void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-  CheckFileOperation(FileOperation::kRename, to);
-#ifdef _WIN32
-  // Replaces a file standing at `to`, and returns only when the move is on the disk.
-  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    throw Error(ErrorKind::kWriteFailed, PathText(to), "cannot move " + PathText(from) + " here: " + LastWindowsError());
+void WriteDurableFile(const FolderHandle& folder, const std::filesystem::path& relative,
+                      std::span<const std::uint8_t> bytes) {
+  OutputFile file(folder, relative);
+  try {
+    file.Write(bytes);
+    file.Sync();
+    file.Close();
+  } catch (const Error&) {
+    try {
+      folder.Remove(relative);
+    } catch (const Error&) {
+      // The next command in the folder removes it: it bears a run's temporary name.
+    }
+    throw;
   }
-#else
-  std::error_code ec;
-  std::filesystem::rename(from, to, ec);
-  if (ec) throw Error(ErrorKind::kWriteFailed, PathText(to), "cannot move " + PathText(from) + " here: " + ec.message());
-#endif
-}
-
-void RemovePath(const std::filesystem::path& path) {
-  CheckFileOperation(FileOperation::kRemove, path);
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-  if (ec) throw Error(ErrorKind::kWriteFailed, PathText(path), "cannot remove: " + ec.message());
-}
-
-namespace {
-
-// Runs `sync` on a descriptor of `folder` opened for reading.
-template <typename Sync>
-void SyncThroughFolder(const std::filesystem::path& folder, Sync sync) {
-  CheckFileOperation(FileOperation::kFlush, folder);
-#ifdef _WIN32
-  (void)sync;  // folders cannot be opened as files there; NTFS journals its renames
-#else
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) throw Error(ErrorKind::kWriteFailed, PathText(folder), LastSystemError());
-  const int status = sync(fd);
-  const std::string reason = status != 0 ? LastSystemError() : std::string();
-  close(fd);
-  if (status != 0) throw Error(ErrorKind::kWriteFailed, PathText(folder), "cannot flush to disk: " + reason);
-#endif
-}
-
-}  // namespace
-
-void SyncFileSystem(const std::filesystem::path& folder) {
-#ifdef __linux__
-  SyncThroughFolder(folder, [](int fd) { return syncfs(fd); });
-#else
-  SyncFolder(folder);
-#endif
-}
-
-void SyncFolder(const std::filesystem::path& folder) {
-  SyncThroughFolder(folder, [](int fd) {
-#ifdef _WIN32
-    (void)fd;
-    return 0;
-#else
-    return fsync(fd);
-#endif
-  });
-}
-
-void WriteDurableFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  OutputFile file(path);
-  file.Write(bytes);
-  file.Sync();
-  file.Close();
 }
 
 }  // namespace quor

@@ -11,10 +11,16 @@
 
 namespace quor {
 
+class FolderHandle;
+struct FileStamp;
+
 // A file opened for reading; others may read it too.
 class InputFile {
  public:
+  // A file the user named; links to it are followed.
   explicit InputFile(const std::filesystem::path& path);
+  // The file at `relative` inside `folder`, reached without following a link.
+  InputFile(const FolderHandle& folder, const std::filesystem::path& relative);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
@@ -27,17 +33,29 @@ class InputFile {
   // Reads exactly dst.size() bytes at `offset`; reading past the end is an error.
   void ReadAt(std::uint64_t offset, std::span<std::uint8_t> dst);
   void Seek(std::uint64_t offset);
+  // Which file this is, its size and last-write time as the system tells them now; the
+  // digest is left 0 (see StampOf). Throws quor::Error.
+  FileStamp Examine() const;
+  // Whether the file has a byte at `offset`, whatever size it reported when opened: a file can
+  // hold more than its size says (a growing file, or one whose size the system does not know).
+  bool HasByteAt(std::uint64_t offset);
 
  private:
+  void TakeSizeOfOpenFile();
+
   std::filesystem::path path_;
   std::FILE* file_ = nullptr;
   std::uint64_t size_ = 0;
 };
 
-// A file created for writing, replacing a file of the same name.
+// A file created for writing.
 class OutputFile {
  public:
+  // Replaces a file of the same name.
   explicit OutputFile(const std::filesystem::path& path);
+  // A new file at `relative` inside `folder`, reached without following a link: fails when
+  // anything is there already.
+  OutputFile(const FolderHandle& folder, const std::filesystem::path& relative);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -51,8 +69,9 @@ class OutputFile {
   void Sync();
   // Flushes and closes; errors that only show on closing are reported here, not lost.
   void Close();
-  // Closes a file that a commit will move into place. Where SyncFileSystem cannot flush a whole
-  // file system at once (everywhere but Linux), the file is flushed to disk here instead.
+  // Closes a file that a commit will move into place. Where FolderHandle::SyncFileSystem
+  // cannot flush a whole file system at once (everywhere but Linux), the file is flushed to
+  // disk here instead.
   void CloseForCommit();
 
  private:
@@ -64,21 +83,9 @@ class OutputFile {
 // The system's text for the last failed file operation.
 std::string LastSystemError();
 
-// Renames `from` to `to`, replacing a file there. Throws quor::Error naming `to`.
-void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
-
-// Removes the file or empty folder at `path`; a missing one is not an error. Throws quor::Error.
-void RemovePath(const std::filesystem::path& path);
-
-// Makes the files written so far under `folder`, and their names, durable before anything
-// depends on them: one syncfs where the system has it, else the folder itself (the files were
-// flushed by CloseForCommit). Throws quor::Error.
-void SyncFileSystem(const std::filesystem::path& folder);
-
-// Makes the names in `folder` (new, renamed or removed files) durable. Throws quor::Error.
-void SyncFolder(const std::filesystem::path& folder);
-
-// Creates (replacing) the file at `path` with `bytes`, flushed to disk. Throws quor::Error.
-void WriteDurableFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// Creates the new file `relative` in `folder` with `bytes`, flushed to disk; a file that could
+// not be written whole is removed again. Throws quor::Error.
+void WriteDurableFile(const FolderHandle& folder, const std::filesystem::path& relative,
+                      std::span<const std::uint8_t> bytes);
 
 }  // namespace quor

@@ -21,9 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/commit_journal.h"
+
 namespace quor {
 
-inline constexpr const char* kJournalFileName = ".quor-journal";
+class FolderHandle;
 
 // One new file: where it lies until the commit, and where it goes. Both relative to the folder.
 struct FileMove {
@@ -34,11 +36,12 @@ struct FileMove {
 // Moves the files of `moves` (the new 05.CMP last) into place. `token` names the run's
 // set-aside files. Throws quor::Error after putting the folder back as it was; when even that
 // fails, the journal stays for the next run or command to finish.
-void CommitFolder(const std::filesystem::path& folder, const std::string& token, const std::vector<FileMove>& moves);
+void CommitFolder(const FolderHandle& folder, const std::string& token, const std::vector<FileMove>& moves);
 
 // Finishes or undoes a commit that a process left in `folder` when it died. Gives a note of
 // what was done, or nothing when there was nothing to do. Call it only while holding the
-// folder's lock. Throws quor::Error when the journal cannot be read or acted on.
-std::optional<std::string> RecoverInterruptedCommit(const std::filesystem::path& folder);
+// folder's lock. Throws quor::Error when the journal cannot be read or acted on; a journal
+// that is damaged or names anything but plain names inside the folder moves nothing.
+std::optional<std::string> RecoverInterruptedCommit(const FolderHandle& folder);
 
 }  // namespace quor

@@ -1,14 +1,13 @@
 // The output folder's lock.
 #include "engine/folder_lock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
-#include <system_error>
 
 #include "engine/error.h"
 #include "engine/file_io.h"
 #include "engine/folder_commit.h"
-#include "engine/lock_file.h"
 #include "engine/path_text.h"
 #include "engine/temporary_names.h"
 
@@ -26,7 +25,7 @@ std::string MakeToken() {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string token;
   for (int shift = 60; shift >= 0; shift -= 4) token += kDigits[(value >> shift) & 0xF];
-  return token.substr(4);  // 12 hex digits are plenty for runs that overlap in one folder
+  return token.substr(token.size() - kTokenLength);
 }
 
 std::string OwnerText() {
@@ -36,42 +35,42 @@ std::string OwnerText() {
   return "process " + std::to_string(CurrentProcessId()) + " on " + HostName() + ", started " + when;
 }
 
-// Removes every file left under a temporary name below `folder`. Only called while holding the
-// lock, when no other run can be writing there.
-int RemoveTemporaryFiles(const fs::path& folder) {
+// Removes every file left under a run's temporary name in `folder` (a run writes nowhere else
+// before its commit). Only called while holding the lock, when no other run can be writing.
+int RemoveTemporaryFiles(const FolderHandle& folder) {
   int removed = 0;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = PathText(it->path().filename());
-    if (name.size() > std::string(kTemporarySuffix).size() && name.ends_with(kTemporarySuffix) &&
-        it->is_regular_file(ec)) {
-      RemovePath(it->path());
-      ++removed;
-    }
+  for (const std::string& name : folder.FileNames()) {
+    if (!IsTemporaryName(name) || folder.KindOf(PathFromText(name)) != FileKind::kFile) continue;
+    folder.Remove(PathFromText(name));
+    ++removed;
   }
   return removed;
 }
 
+bool HoldsTemporaryFiles(const FolderHandle& folder) {
+  const std::vector<std::string> names = folder.FileNames();
+  return std::any_of(names.begin(), names.end(), [](const std::string& name) { return IsTemporaryName(name); });
+}
+
 }  // namespace
 
-FolderLock::FolderLock(fs::path folder, std::unique_ptr<LockFile> file, std::string token)
+FolderLock::FolderLock(std::unique_ptr<FolderHandle> folder, std::unique_ptr<LockFile> file, std::string token)
     : folder_(std::move(folder)), file_(std::move(file)), token_(std::move(token)) {}
 
-std::unique_ptr<FolderLock> FolderLock::Acquire(const fs::path& folder) {
-  const fs::path path = folder / kLockFileName;
+std::unique_ptr<FolderLock> FolderLock::Acquire(const fs::path& path) {
+  auto folder = std::make_unique<FolderHandle>(path);
   for (;;) {
-    auto file = std::make_unique<LockFile>(path);
+    auto file = std::make_unique<LockFile>(*folder);
     if (!file->TryLock()) {
       std::string owner = file->ReadText();
       if (owner.empty()) owner = "owner unknown";
-      throw Error(ErrorKind::kOther, PathText(folder),
+      throw Error(ErrorKind::kOther, PathText(path),
                   "another run is writing into this folder (" + owner + "); try again when it has ended");
     }
     if (!file->StillAtItsPath()) continue;
-    const bool ownerLeftTheLock = !file->ReadText().empty();
     file->ReplaceText(OwnerText() + "\n");
-    std::unique_ptr<FolderLock> lock(new FolderLock(folder, std::move(file), MakeToken()));
-    lock->CleanUpAfterDeadOwner(ownerLeftTheLock);
+    std::unique_ptr<FolderLock> lock(new FolderLock(std::move(folder), std::move(file), MakeToken()));
+    lock->CleanUpAfterEarlierRuns();
     return lock;
   }
 }
@@ -85,24 +84,27 @@ std::unique_ptr<FolderLock> FolderLock::TryAcquire(const fs::path& folder) {
   }
 }
 
-void FolderLock::CleanUpAfterDeadOwner(bool ownerLeftTheLock) {
+void FolderLock::CleanUpAfterEarlierRuns() {
   // Whatever fails here is thrown (and the lock released): a run must not start on a folder
   // in an unknown state.
-  if (auto note = RecoverInterruptedCommit(folder_)) notes_.push_back(*note);
-  if (ownerLeftTheLock) {
-    if (const int removed = RemoveTemporaryFiles(folder_)) {
-      notes_.push_back("removed " + std::to_string(removed) + " unfinished file(s) of a run that was interrupted");
-    }
+  if (auto note = RecoverInterruptedCommit(*folder_)) notes_.push_back(*note);
+  // Files under a run's temporary names, with the lock held, are of a run that died or could
+  // not tidy up after itself.
+  if (const int removed = RemoveTemporaryFiles(*folder_)) {
+    notes_.push_back("removed " + std::to_string(removed) + " unfinished file(s) of a run that was interrupted");
   }
 }
 
 FolderLock::~FolderLock() { file_->RemoveAndClose(); }
 
-std::vector<std::string> RecoverFolderIfIdle(const fs::path& folder) {
-  std::error_code ec;
-  if (!fs::exists(folder / kLockFileName, ec) && !fs::exists(folder / kJournalFileName, ec)) return {};
+std::vector<std::string> RecoverFolderIfIdle(const fs::path& path) {
   try {
-    const std::unique_ptr<FolderLock> lock = FolderLock::TryAcquire(folder);
+    const FolderHandle folder(path);
+    if (folder.KindOf(kLockFileName) == FileKind::kMissing && folder.KindOf(kJournalFileName) == FileKind::kMissing &&
+        !HoldsTemporaryFiles(folder)) {
+      return {};
+    }
+    const std::unique_ptr<FolderLock> lock = FolderLock::TryAcquire(path);
     return lock ? lock->notes() : std::vector<std::string>{};
   } catch (const Error& e) {
     return {std::string("could not tidy up after an interrupted run: ") + e.what()};

@@ -1,8 +1,8 @@
 // One run at a time per output folder. A run holds the lock file ".quor-lock" in the folder,
 // locked by the system so that the lock ends with the process however it ends; the file names
 // the owner for the message a second run gives. A lock left by a process that died is taken
-// over: an interrupted commit is finished or undone first, and the files the dead run left
-// under temporary names are removed.
+// over: an interrupted commit is finished or undone first, and the files that runs left under
+// their temporary names (a run that died, or one that could not remove them) are removed.
 #pragma once
 
 #include <filesystem>
@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/folder_handle.h"
+#include "engine/lock_file.h"
+
 namespace quor {
 
-inline constexpr const char* kLockFileName = ".quor-lock";
-
-class LockFile;
 
 class FolderLock {
  public:
@@ -29,6 +29,8 @@ class FolderLock {
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
+  // The locked folder, through which the run reaches every file in it.
+  const FolderHandle& folder() const { return *folder_; }
   // Unique to this run: part of the names of every file it writes before its commit.
   const std::string& token() const { return token_; }
   // What was done to the folder on taking the lock (an interrupted commit finished or undone,
@@ -36,10 +38,10 @@ class FolderLock {
   const std::vector<std::string>& notes() const { return notes_; }
 
  private:
-  FolderLock(std::filesystem::path folder, std::unique_ptr<LockFile> file, std::string token);
-  void CleanUpAfterDeadOwner(bool ownerLeftTheLock);
+  FolderLock(std::unique_ptr<FolderHandle> folder, std::unique_ptr<LockFile> file, std::string token);
+  void CleanUpAfterEarlierRuns();
 
-  std::filesystem::path folder_;
+  std::unique_ptr<FolderHandle> folder_;
   std::unique_ptr<LockFile> file_;
   std::string token_;
   std::vector<std::string> notes_;
@@ -48,7 +50,7 @@ class FolderLock {
 // For the commands that only read a folder: when a process died in it while holding its lock,
 // takes the lock for a moment so that an interrupted commit is finished or undone and the
 // dead run's files are removed. Gives the notes of what was done. Does nothing to a folder
-// that shows no sign of a run, or while a live run holds it; a folder that cannot be written
+// that shows no sign of a run (no lock file, journal or file under a run's temporary name), or while a live run holds it; a folder that cannot be written
 // (a disc, say) is left as it is.
 std::vector<std::string> RecoverFolderIfIdle(const std::filesystem::path& folder);
 

@@ -1,6 +1,7 @@
 // The file behind a folder's lock, in the system's own terms: locked by the system, so that
 // the lock ends with the process however it ends, and readable by the other processes that
-// find it locked, so that they can name its owner.
+// find it locked, so that they can name its owner. It lies in a folder that others may write
+// to, so it is opened in a way that cannot be turned against another file.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +10,16 @@
 
 namespace quor {
 
+class FolderHandle;
+
+inline constexpr const char* kLockFileName = ".quor-lock";
+
 class LockFile {
  public:
-  // Opens the file at `path`, making it when it is not there. Throws quor::Error.
-  explicit LockFile(std::filesystem::path path);
+  // Opens the lock file ".quor-lock" of `folder`, which must outlive it, making it when it is
+  // not there. The file is never followed: a link, a file with other names (hard links) or
+  // anything but a regular file is refused and left alone. Throws quor::Error.
+  explicit LockFile(const FolderHandle& folder);
   // Closes the file, which ends the lock.
   ~LockFile();
   LockFile(const LockFile&) = delete;
@@ -31,6 +38,7 @@ class LockFile {
   void RemoveAndClose();
 
  private:
+  const FolderHandle& folder_;
   std::filesystem::path path_;
 #ifdef _WIN32
   void* handle_;

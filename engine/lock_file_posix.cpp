@@ -6,16 +6,38 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "engine/error.h"
-#include "engine/file_identity.h"
 #include "engine/file_io.h"
+#include "engine/folder_handle.h"
 #include "engine/path_text.h"
 
 namespace quor {
 
-LockFile::LockFile(std::filesystem::path path) : path_(std::move(path)) {
-  fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ < 0) throw Error(ErrorKind::kOpenFailed, PathText(path_), "cannot take the folder's lock: " + LastSystemError());
+LockFile::LockFile(const FolderHandle& folder) : folder_(folder), path_(folder.PathOf(kLockFileName)) {
+  // O_NONBLOCK: a pipe planted under the name must not hang the open.
+  fd_ = openat(folder_.descriptor(), kLockFileName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    const bool link = errno == ELOOP;
+    throw Error(ErrorKind::kOpenFailed, PathText(path_),
+                link ? "is a symbolic link, not the folder's lock; it is left alone (remove it by hand)"
+                     : "cannot take the folder's lock: " + LastSystemError());
+  }
+  struct stat status {};
+  const char* refusal = nullptr;
+  if (fstat(fd_, &status) != 0) {
+    refusal = "cannot be examined";
+  } else if (!S_ISREG(status.st_mode)) {
+    refusal = "is not a regular file, not the folder's lock; it is left alone (remove it by hand)";
+  } else if (status.st_nlink != 1) {
+    refusal = "has other names (hard links), so it is not the folder's lock; it is left alone (remove it by hand)";
+  }
+  if (refusal) {
+    close(fd_);
+    fd_ = -1;
+    throw Error(ErrorKind::kOpenFailed, PathText(path_), refusal);
+  }
 }
 
 LockFile::~LockFile() {
@@ -26,16 +48,16 @@ bool LockFile::TryLock() { return flock(fd_, LOCK_EX | LOCK_NB) == 0; }
 
 bool LockFile::StillAtItsPath() const {
   struct stat held {};
-  if (fstat(fd_, &held) != 0) return false;
-  return FileIdentityOf(path_) ==
-         FileIdentity{static_cast<std::uint64_t>(held.st_dev), static_cast<std::uint64_t>(held.st_ino)};
+  struct stat atPath {};
+  return fstat(fd_, &held) == 0 && fstatat(folder_.descriptor(), kLockFileName, &atPath, AT_SYMLINK_NOFOLLOW) == 0 &&
+         held.st_dev == atPath.st_dev && held.st_ino == atPath.st_ino;
 }
 
 std::string LockFile::ReadText() const {
   std::string text;
   char buffer[512];
   off_t offset = 0;
-  for (ssize_t n; (n = pread(fd_, buffer, sizeof buffer, offset)) > 0; offset += n) {
+  for (ssize_t n; (n = pread(fd_, buffer, sizeof buffer, offset)) > 0 && text.size() < 4096; offset += n) {
     text.append(buffer, static_cast<std::size_t>(n));
   }
   while (!text.empty() && (text.back() == '\n' || text.back() == '\0')) text.pop_back();
@@ -49,7 +71,7 @@ void LockFile::ReplaceText(const std::string& text) {
 }
 
 void LockFile::RemoveAndClose() {
-  unlink(path_.c_str());
+  unlinkat(folder_.descriptor(), kLockFileName, 0);
   close(fd_);
   fd_ = -1;
 }

@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/file_stamp.h"
 
 namespace quor {
 
@@ -38,6 +41,10 @@ struct PlannedEntry {
 struct RunPlan {
   std::filesystem::path outputFolder;
   std::vector<PlannedEntry> entries;
+  // When the run extends the output folder's own 05.CMP: that file as it was read. The run
+  // commits only onto the same file with the same bytes, so that a run which committed into
+  // the folder in between is never undone.
+  std::optional<FileStamp> extendedIndex = std::nullopt;
 };
 
 }  // namespace quor

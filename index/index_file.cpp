@@ -104,7 +104,7 @@ std::vector<std::uint32_t> WriteIndexFile(const std::filesystem::path& path,
   return offsets;
 }
 
-IndexReader::IndexReader(const std::filesystem::path& path) : file_(path) {}
+IndexReader::IndexReader(const std::filesystem::path& path) : file_(path), stamp_(StampOf(file_)) {}
 
 Error IndexReader::Damage(const std::string& what) const {
   return Error(ErrorKind::kDamagedIndex, PathText(file_.path()),

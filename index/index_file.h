@@ -24,6 +24,7 @@
 
 #include "engine/error.h"
 #include "engine/file_io.h"
+#include "engine/file_stamp.h"
 
 namespace quor {
 
@@ -87,6 +88,8 @@ class IndexReader {
   explicit IndexReader(const std::filesystem::path& path);
 
   const std::filesystem::path& path() const { return file_.path(); }
+  // The file as it was when opened, for a run that extends it to see whether it is still so.
+  const FileStamp& stamp() const { return stamp_; }
 
   // Walks the directory from the file's first byte. Never throws for damage inside the file:
   // the entries read before it come back, and `damage` names the offset.
@@ -107,6 +110,7 @@ class IndexReader {
   Error Damage(const std::string& what) const;
 
   InputFile file_;
+  FileStamp stamp_;
 };
 
 // Length of a header record of `typeCode` whose first 16 bytes (or fewer) are `prefix`;

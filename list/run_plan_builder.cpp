@@ -1,12 +1,16 @@
 // The step from the file list to a run.
 #include "list/run_plan_builder.h"
 
+#include <system_error>
+
 #include "engine/code_page.h"
 #include "engine/error.h"
 #include "engine/path_text.h"
 #include "index/index_file.h"
 
 namespace quor {
+
+namespace fs = std::filesystem;
 
 RunPlan MakeRunPlan(const FileList& list, IndexReader* openedIndex, const std::filesystem::path& outputFolder) {
   RunPlan plan;
@@ -23,6 +27,10 @@ RunPlan MakeRunPlan(const FileList& list, IndexReader* openedIndex, const std::f
     PlannedEntry& planned =
         plan.entries.emplace_back(PlannedEntry::CarriedOver(e.entryName, entry.typeCode, std::move(entry.record)));
     planned.indexName = std::move(entry.name);  // the opened index's bytes, as they were
+  }
+  std::error_code ec;
+  if (openedIndex && fs::equivalent(fs::absolute(openedIndex->path()).parent_path(), outputFolder, ec)) {
+    plan.extendedIndex = openedIndex->stamp();
   }
   return plan;
 }

@@ -63,6 +63,9 @@ TEST_F(QuorNoLoss, RunThatWouldWriteOverItsOwnSourceIsRefusedBeforeAnythingIsWri
   test::WriteFile(Path("in/road.dat"), test::RoadRecords(90000, 3));
   fs::create_directories(Path("linked"));
   fs::create_hard_link(Path("in/road.dat"), Path("linked/ROAD.DAT"));
+  // An output folder whose own 05.CMP is given as a source, to be replaced with -f.
+  ASSERT_EQ(Quor({"compress", "-t", "2.0", "-q", "-o", Path("done"), Path("maps/OTHER.DAT")}).status, 0);
+  fs::create_hard_link(Path("done/05.CMP"), Path("in/INDEX.DAT"));
   struct Case {
     const char* what;
     std::vector<std::string> args;
@@ -71,10 +74,13 @@ TEST_F(QuorNoLoss, RunThatWouldWriteOverItsOwnSourceIsRefusedBeforeAnythingIsWri
   std::vector<Case> cases = {
       {"the source folder as output", {"-o", Path("maps"), Path("maps/ROAD.DAT"), Path("maps/OTHER.DAT")}, "maps"},
       {"a hard link of the source where its data file goes", {"-o", Path("linked"), Path("in/road.dat")}, "linked"},
+      {"a hard link of the folder's 05.CMP", {"-f", "-o", Path("done"), Path("in/INDEX.DAT")}, "done"},
   };
 #ifndef _WIN32  // a symbolic link needs a privilege there that a test run does not have
   fs::create_directory_symlink(Path("maps"), Path("link"));
   cases.push_back({"the same folder spelled otherwise", {"-o", Path("maps/../maps/"), Path("link/ROAD.DAT")}, "maps"});
+  fs::create_symlink(Path("done/05.CMP"), Path("in/LINKED.DAT"));
+  cases.push_back({"a symbolic link to the folder's 05.CMP", {"-f", "-o", Path("done"), Path("in/LINKED.DAT")}, "done"});
 #endif
   for (const auto& c : cases) {
     const auto before = test::Snapshot(Path(c.folder));

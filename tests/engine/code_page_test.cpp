@@ -2,14 +2,23 @@
 // what a code page cannot hold, and upper-casing within a code page.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/code_page.h"
 #include "engine/error.h"
 #include "engine/text_case.h"
+#include "engine/utf8.h"
 
 namespace quor {
 namespace {
 
 constexpr CodePage kBoth[] = {CodePage::kWestern, CodePage::kCyrillic};
+
+std::string Utf8Of(char32_t character) {
+  std::string utf8;
+  AppendUtf8(character, utf8);
+  return utf8;
+}
 
 TEST(CodePage, CharactersHaveTheirBytesInEachCodePage) {
   const struct {
@@ -39,6 +48,22 @@ TEST(CodePage, EveryByteDecodesAndEncodesBackToItself) {
       EXPECT_FALSE(EncodingProblem(utf8, codePage)) << NumberOf(codePage) << " byte " << b;
       EXPECT_EQ(EncodeText(utf8, codePage), byte) << NumberOf(codePage) << " byte " << b;
     }
+  }
+}
+
+// U+0080 to U+00FF, which 1252 mostly holds at its own number and 1251 mostly not, and the
+// control characters that the undefined bytes decode to.
+TEST(CodePage, EveryLatin1CharacterIsRefusedOrReadsBackAsItself) {
+  for (const CodePage codePage : kBoth) {
+    int held = 0;
+    for (char32_t c = 0x80; c <= 0xFF; ++c) {
+      const std::string utf8 = Utf8Of(c);
+      if (EncodingProblem(utf8, codePage)) continue;
+      ++held;
+      EXPECT_EQ(DecodeText(EncodeText(utf8, codePage), codePage), utf8)
+          << NumberOf(codePage) << " U+" << std::hex << static_cast<unsigned>(c);
+    }
+    EXPECT_GT(held, 0) << NumberOf(codePage);
   }
 }
 
@@ -88,6 +113,13 @@ TEST(CodePage, UpperCaseStaysInsideEachCodePage) {
       {"\xd1\x9f", "\xd0\x8f"},  // џ Џ
   };
   for (const auto& l : letters) EXPECT_EQ(UpperCase(l.lower), l.upper) << l.lower;
+  // Signs are no letters: × and ÷ stand between the Latin-1 letters, the symbols before them.
+  std::vector<char32_t> signs = {0xD7, 0xF7};
+  for (char32_t c = 0xA0; c <= 0xBF; ++c) signs.push_back(c);
+  for (const char32_t c : signs) {
+    const std::string sign = Utf8Of(c);
+    EXPECT_EQ(UpperCase(sign), sign) << "U+" << std::hex << static_cast<unsigned>(c);
+  }
   for (const CodePage codePage : kBoth) {
     for (int b = 0x80; b < 256; ++b) {
       const std::string upper = UpperCase(DecodeText(std::string(1, static_cast<char>(b)), codePage));

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "engine/chunk_decoder.h"
@@ -225,6 +226,39 @@ TEST_F(CompressRunPlanTest, WorkerCountMayChangeWhileTheRunGoesOn) {
   EXPECT_EQ(test::Snapshot(Out()), expected);
 }
 
+TEST_F(CompressRunPlanTest, LoweringTheWorkerCountLeavesOneWorkerEncoding) {
+  plan_.entries.push_back(PlannedEntry::NewFile("LONG.DAT", Source("LONG.DAT", test::Text(300 * 65536, 5))));
+  CompressRun run(plan_, test::SettingsFor(kType1), 8);
+  run.Start();
+  while (run.Snapshot().workersEncoding < 2) std::this_thread::yield();
+  run.SetWorkerCount(1);
+  // The workers above the new limit finish the chunk they hold and take no other. Once no
+  // worker at all is encoding (the one left is between two chunks), none of them is.
+  RunSnapshot snapshot = run.Snapshot();
+  while (snapshot.workersEncoding > 0 && !snapshot.finished) snapshot = run.Snapshot();
+  ASSERT_LT(snapshot.chunksDone, snapshot.totalChunks) << "the run ended before the workers could be watched";
+  int mostAtOnce = 0;
+  while (!snapshot.finished) {
+    mostAtOnce = std::max(mostAtOnce, snapshot.workersEncoding);
+    std::this_thread::yield();
+    snapshot = run.Snapshot();
+  }
+  EXPECT_EQ(mostAtOnce, 1);
+  EXPECT_EQ(snapshot.failures, 0);
+}
+
+TEST_F(CompressRunPlanTest, RunStoppedAfterItsLastChunkWritesNoIndex) {
+  test::RunAndCommit(plan_, test::SettingsFor(kType2X));
+  const auto before = test::Snapshot(Out());
+  plan_.entries.front() = PlannedEntry::NewFile("A.DAT", Source("A2.DAT", test::Text(80000, 7)));
+  CompressRun run(plan_, test::SettingsFor(kType2X), 2);
+  run.Start();
+  EXPECT_EQ(Finish(run).chunksDone, run.Snapshot().totalChunks);
+  run.RequestStop();
+  EXPECT_THROW(run.Commit(), Error) << "a stop asked for before the commit is kept";
+  EXPECT_EQ(test::Snapshot(Out()), before);
+}
+
 TEST_F(CompressRunPlanTest, CarriedOverEntriesKeepTheirRecordsAndTakeTheirPlaceInTheList) {
   test::RunAndCommit(plan_, test::SettingsFor(kType2X));
   IndexReader old(Out() / "05.CMP");
@@ -249,6 +283,56 @@ TEST_F(CompressRunPlanTest, CarriedOverEntriesKeepTheirRecordsAndTakeTheirPlaceI
   EXPECT_EQ(b.record, carriedB.record);
   EXPECT_EQ(DecodeDataFile(b.typeCode, b.record, Out() / "IDX" / "B.IDX"), test::ReadFile(dir_ / "in" / "B.IDX"));
 }
+
+TEST_F(CompressRunPlanTest, ExtendingRunCommitsOnlyOntoThe05CmpItRead) {
+  test::RunAndCommit(plan_, test::SettingsFor(kType2X));
+  RunPlan extend{Out(), {PlannedEntry::NewFile("F.DAT", Source("F.DAT", test::Text(70000, 9)))}};
+  const auto expectRefused = [](const std::function<void()>& step) {
+    try {
+      step();
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::kIndexChanged) << e.what();
+      EXPECT_NE(std::string(e.what()).find("05.CMP changed since it was read; open it again"), std::string::npos);
+    }
+  };
+
+  // Another run commits into the folder between reading the index and taking the folder.
+  extend.extendedIndex = IndexReader(Out() / "05.CMP").stamp();
+  test::RunAndCommit(RunPlan{Out(), {PlannedEntry::NewFile("G.DAT", Source("G.DAT", test::Text(5000, 2)))}},
+                     test::SettingsFor(kType2X));
+  const auto afterTheOther = test::Snapshot(Out());
+  expectRefused([&] { CompressRun run(extend, test::SettingsFor(kType2X), 2); });
+  EXPECT_EQ(test::Snapshot(Out()), afterTheOther);
+
+  // Another program rewrites a byte in place during the run, keeping size and time.
+  extend.extendedIndex = IndexReader(Out() / "05.CMP").stamp();
+  auto expected = test::Snapshot(Out());
+  CompressRun run(extend, test::SettingsFor(kType2X), 2);
+  run.Start();
+  Finish(run);
+  const fs::path index = Out() / "05.CMP";
+  const auto written = fs::last_write_time(index);
+  expected["05.CMP"].back() ^= 1;
+  test::WriteFile(index, expected["05.CMP"]);
+  fs::last_write_time(index, written);
+  expectRefused([&] { run.Commit(); });
+  EXPECT_EQ(test::Snapshot(Out()), expected);
+}
+
+#ifdef __linux__  // /proc: files whose size the system does not know
+TEST_F(CompressRunPlanTest, SourceHoldingMoreThanItsSizeSaysFailsItsEntry) {
+  const fs::path maps = dir_ / "in" / "MAPS.DAT";
+  fs::create_symlink("/proc/self/maps", maps);
+  CompressRun run(RunPlan{Out(), {PlannedEntry::NewFile("MAPS.DAT", maps)}}, test::SettingsFor(kType2X), 1);
+  run.Start();
+  const RunSnapshot snapshot = Finish(run);
+  ASSERT_EQ(snapshot.failures, 1);
+  EXPECT_NE(snapshot.entries[0].failure.find("MAPS.DAT: holds more than the 0 bytes its size says"), std::string::npos)
+      << snapshot.entries[0].failure;
+  EXPECT_THROW(run.Commit(), Error);
+}
+#endif
 
 TEST_F(CompressRunPlanTest, CancelledRunLeavesTheFolderAsItWas) {
   test::RunAndCommit(plan_, test::SettingsFor(kType2X));

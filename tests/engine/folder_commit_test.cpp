@@ -2,11 +2,18 @@
 // was before the run or as the run meant to leave it, never as a mix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "engine/compress_run.h"
 #include "engine/error.h"
 #include "engine/fault_injection.h"
+#include "engine/folder_commit.h"
 #include "engine/folder_lock.h"
 #include "tests/support/run_support.h"
 #include "tests/support/test_support.h"
@@ -72,6 +79,17 @@ class FolderCommitTest : public ::testing::Test {
     return committed;
   }
 
+  // Runs the second plan to its end and commits it, recording every file operation of the commit.
+  std::vector<LoggedFileOperation> CommitLogged() {
+    CompressRun run(second_, test::SettingsFor(kType2X), 2);
+    run.Start();
+    while (!run.WaitUntilFinished(std::chrono::seconds(1))) {
+    }
+    StartFileOperationLog();
+    run.Commit();
+    return StopFileOperationLog();
+  }
+
   test::TempDir dir_;
   RunPlan second_;
   std::map<std::string, Bytes> before_;
@@ -79,24 +97,39 @@ class FolderCommitTest : public ::testing::Test {
 };
 
 TEST_F(FolderCommitTest, EveryFailingFileOperationLeavesTheOldOrTheNewFolder) {
-  for (const char* operation : {"write", "flush", "rename", "remove"}) {
+  // "+": that operation and every later one of its kind fail, as on a full disk.
+  for (const char* operation : {"write", "flush", "rename", "remove", "write+", "flush+", "rename+", "remove+"}) {
+    const std::string kind(operation);
+    const bool sticky = kind.ends_with('+');
     int failedCommits = 0;
     for (int n = 1;; ++n) {
       ASSERT_LT(n, 100) << operation << ": the commit never got through";
-      const bool committed = CommitWithFault(std::string(operation) + ":" + std::to_string(n));
+      const std::string fault = kind.substr(0, kind.find('+')) + ":" + std::to_string(n) + (sticky ? "+" : "");
+      const bool committed = CommitWithFault(fault);
       if (!committed) {
         ++failedCommits;
-        EXPECT_EQ(test::Snapshot(Out()), before_) << operation << ":" << n << " failed but changed the folder";
+        // A single failure is undone at once. When every later operation fails too, the undo
+        // may not get through: then the journal stays, and the next run into the folder
+        // finishes the commit (when its new 05.CMP was in place) or undoes it. Without a
+        // journal nothing else may stay either.
+        if (sticky && fs::exists(Out() / kJournalFileName)) {
+          FolderLock::Acquire(Out());
+          const auto now = test::Snapshot(Out());
+          EXPECT_TRUE(now == before_ || now == after_) << fault << ": neither the old nor the new folder";
+        } else {
+          EXPECT_EQ(test::Snapshot(Out()), before_) << fault << " failed but changed the folder";
+        }
+        RestoreBefore();
         continue;
       }
       if (test::Snapshot(Out()) == after_) break;  // the fault came after the last operation
       // The commit stood but its clean-up failed: the next run into the folder finishes it.
       FolderLock::Acquire(Out());
-      EXPECT_EQ(test::Snapshot(Out()), after_) << operation << ":" << n << " was not cleaned up";
+      EXPECT_EQ(test::Snapshot(Out()), after_) << fault << " was not cleaned up";
       RestoreBefore();
     }
     // A failing removal only ever comes after the commit has stood.
-    if (std::string(operation) != "remove") {
+    if (kind.rfind("remove", 0) != 0) {
       EXPECT_GT(failedCommits, 0) << operation;
     }
     RestoreBefore();
@@ -115,6 +148,78 @@ TEST_F(FolderCommitTest, FolderInTheWayOfADataFileFailsTheCommitAndChangesNothin
   }
   EXPECT_EQ(test::Snapshot(Out()), withObstacle);
 }
+
+TEST_F(FolderCommitTest, DataFilesAndTheirFoldersAreOnDiskBeforeThe05CmpThatNamesThem) {
+  const std::vector<LoggedFileOperation> log = CommitLogged();
+  ASSERT_EQ(test::Snapshot(Out()), after_);
+  const auto at = [&](FileOperation operation, const fs::path& path) {
+    const auto it = std::find_if(log.begin(), log.end(), [&](const LoggedFileOperation& logged) {
+      return logged.operation == operation && logged.path == path;
+    });
+    return it == log.end() ? -1 : static_cast<int>(it - log.begin());
+  };
+  const int indexInPlace = at(FileOperation::kRename, Out() / "05.CMP");
+  ASSERT_GE(indexInPlace, 0);
+  for (const char* dataFile : {"A.DAT", "IDX/B.IDX", "NEW/D.DAT"}) {
+    const fs::path path = Out() / dataFile;
+    const int moved = at(FileOperation::kRename, path);
+    ASSERT_GE(moved, 0) << dataFile;
+    EXPECT_LT(moved, indexInPlace) << dataFile << " is moved in after the 05.CMP that names it";
+    // Its folder's new name is flushed after the move and before the decisive rename.
+    const auto flushed = std::find_if(log.begin() + moved, log.begin() + indexInPlace, [&](const auto& logged) {
+      return logged.operation == FileOperation::kFlush && logged.path == path.parent_path();
+    });
+    EXPECT_NE(flushed, log.begin() + indexInPlace) << "the folder of " << dataFile << " is not flushed in between";
+  }
+  const int dataFlushed = at(FileOperation::kFlush, Out());
+  EXPECT_GE(dataFlushed, 0);
+  EXPECT_LT(dataFlushed, indexInPlace) << "the data files are flushed before the 05.CMP moves in";
+}
+
+#ifndef _WIN32  // a process that dies in the middle: fork is the engine's way to have one
+TEST_F(FolderCommitTest, DeathAtEveryFileOperationIsFinishedOrUndoneByTheNextLock) {
+  int oldSeen = 0, newSeen = 0;
+  for (int n = 1;; ++n) {
+    ASSERT_LT(n, 200) << "the commit never got through";
+    RestoreBefore();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The whole run in the child, so that its workers are the child's own threads.
+      CompressRun run(second_, test::SettingsFor(kType2X), 2);
+      run.Start();
+      while (!run.WaitUntilFinished(std::chrono::seconds(1))) {
+      }
+      ArmFileFault("die:" + std::to_string(n));
+      try {
+        run.Commit();
+      } catch (...) {
+        _exit(1);
+      }
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "die:" << n;
+    if (WEXITSTATUS(status) == 0) {
+      EXPECT_EQ(test::Snapshot(Out()), after_);
+      break;  // the commit ended before its n-th file operation
+    }
+    ASSERT_EQ(WEXITSTATUS(status), 137) << "die:" << n;
+    FolderLock::Acquire(Out());  // takes over the dead run's lock and tidies up
+    const auto now = test::Snapshot(Out());
+    if (now == before_) {
+      ++oldSeen;
+    } else if (now == after_) {
+      ++newSeen;
+    } else {
+      ADD_FAILURE() << "die:" << n << ": the folder is neither the old nor the new one";
+    }
+  }
+  EXPECT_GT(oldSeen, 0);
+  EXPECT_GT(newSeen, 0) << "a death after the new 05.CMP is in place finishes the commit";
+}
+#endif
 
 }  // namespace
 }  // namespace quor

@@ -179,6 +179,14 @@ TEST(GzipChunkEncoder, LibdeflateBackendMakesValidMembersOrSaysWhyNot) {
     EXPECT_EQ((length + 2 + out.size() - static_cast<std::size_t>(length)) % kSectorSize, 0u);
     EXPECT_EQ(InflateGzip(Bytes(out.begin(), out.begin() + length)), chunk);
   }
+  // No level given means the level zlib's default stands for.
+  const Bytes chunk = test::RoadRecords(65536, 5);
+  fast.level = GzipSettings::kDefaultLevel;
+  const Bytes byDefault = Encode(chunk, fast, kType2);
+  fast.level = 6;
+  EXPECT_EQ(byDefault, Encode(chunk, fast, kType2));
+  fast.level = 5;
+  EXPECT_NE(byDefault, Encode(chunk, fast, kType2)) << "the data cannot tell the levels apart";
   fast.huffmanOnly = true;
   ASSERT_TRUE(DeflateSettingsProblem(fast));
   try {

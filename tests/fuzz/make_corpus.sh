@@ -70,7 +70,7 @@ entries() {
 }
 
 rm -rf "$corpus"
-mkdir -p "$corpus"/{index_reader,output_check,chunk_decoder_type1,chunk_decoder_type2,chunk_decoder_type2x,byte_pair_decoder,byte_pair_round_trip}_fuzz
+mkdir -p "$corpus"/{index_reader,output_check,chunk_decoder_type1,chunk_decoder_type2,chunk_decoder_type2x,byte_pair_decoder,byte_pair_round_trip,folder_recovery}_fuzz
 
 cp "$work/out-mixed/05.CMP" "$corpus/index_reader_fuzz/mixed.cmp"
 for type in 1.0 2.0 2.x; do
@@ -116,5 +116,21 @@ records 3000 400 | roundTrip 146 records-threshold3-109chars
 random 2000 | roundTrip 254 random-threshold6-130chars
 head -c 10500 /dev/zero | tr '\0' 'A' | roundTrip 233 one-value-threshold5-126chars
 printf '' | roundTrip 1 empty
+
+# Crafted folders: a setup byte (what lies at the lock's name, whether IDX is a link; see
+# folder_recovery_fuzz.cpp) and a commit journal, sound or turned against the folder.
+name() { printf '%d %s' ${#1} "$1"; }
+folder() { { printf "\\x$(printf %02x "$1")"; printf 'quor commit journal 1\ntoken 0123456789ab\n%s' "$2"; } \
+  > "$corpus/folder_recovery_fuzz/$3"; }
+newData=$(name A.DAT.0123456789ab-1.quor-part) newIndex=$(name 05.CMP.0123456789ab.quor-part)
+folder 0 "state commit"$'\n'"- $newData $(name NEW/A.DAT)"$'\n'"+ $newIndex $(name 05.CMP)"$'\n' commit-new-folder
+folder 1 "state undo"$'\n'"d $(name NEW)"$'\n'"+ $newData $(name A.DAT)"$'\n'"+ $newIndex $(name 05.CMP)"$'\n' \
+  undo-dead-owner
+folder 2 "state undo"$'\n'"- $(name NOPE.quor-part) $(name ../victim)"$'\n' outside-name-lock-link
+folder 4 "state commit"$'\n'"- $newData $(name IDX/B.IDX)"$'\n'"- $newIndex $(name 05.CMP)"$'\n' \
+  commit-into-linked-folder
+folder 5 "state undo"$'\n'"- $newData $(name IDX/B.IDX)"$'\n'"- $newIndex $(name 05.CMP)"$'\n' \
+  undo-linked-folder-dead-owner
+folder 3 "state undo"$'\n' no-moves-lock-hard-link
 
 du -sh "$corpus"/*

@@ -1,0 +1,114 @@
+// An output folder is shared ground: what lies in it (a journal, a lock file, links) may have
+// been put there to make a command delete, overwrite or write outside it. Every command keeps
+// to the folder and leaves what it cannot trust alone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/commit_journal.h"
+#include "engine/lock_file.h"
+#include "tests/cli/cli_harness.h"
+
+namespace quor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+class QuorUntrustedFolder : public test::CliTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Quor({"compress", "-t", "2.x", "-q", "-o", Out(), Source("a.dat", test::Text(90000, 1)),
+                    Source("b.idx", test::IndexRecords(70000, 2))})
+                  .status,
+              0);
+    test::WriteFile(dir_ / "victim", test::Text(100, 3));
+  }
+
+  // Every command that reads or writes the folder, run on it in turn.
+  std::vector<test::CliResult> EveryCommand() {
+    return {Quor({"list", Out()}), Quor({"verify", Out()}), Quor({"extract", Out(), "-o", Path("back")}),
+            Quor({"compress", "-t", "2.x", "-q", "-f", "-o", Out(), Source("c.dat", test::Text(5000, 4))})};
+  }
+
+  void ExpectVictimUntouched(const std::string& what) {
+    EXPECT_EQ(test::ReadFile(dir_ / "victim"), test::Text(100, 3)) << what;
+  }
+};
+
+std::string Name(const std::string& name) { return std::to_string(name.size()) + " " + name; }
+
+// A journal that is damaged, or that names anything but this program's own names inside the
+// folder, moves nothing, is named as damaged, and leaves no lock behind.
+TEST_F(QuorUntrustedFolder, ForeignOrDamagedJournalMovesNothing) {
+  const std::string head = "quor commit journal 1\ntoken 0123456789ab\n";
+  const std::string victim = PathText(dir_ / "victim");
+  const std::string part = "A.DAT.0123456789ab-1.quor-part";
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"no moves", head + "state undo\n"},
+      {"no moves, state commit", head + "state commit\n"},
+      {"other header", "quor commit journal 2\ntoken 0123456789ab\nstate undo\n- " + Name(part) + " " + Name("A.DAT") + "\n"},
+      {"unknown line", head + "state undo\nx " + Name(part) + "\n"},
+      {"name longer than the file", head + "state undo\n- 999 " + part + "\n"},
+      {"final name outside the folder", head + "state undo\n- " + Name(part) + " " + Name("../victim") + "\n"},
+      {"absolute final name", head + "state commit\n- " + Name(part) + " " + Name(victim) + "\n- " +
+                                  Name("05.CMP.0123456789ab.quor-part") + " " + Name("05.CMP") + "\n"},
+      {"temporary name not of a run", head + "state undo\n- " + Name("NOPE.quor-part") + " " + Name("A.DAT") + "\n"},
+      {"temporary name in a folder", head + "state undo\n- " + Name("IDX/" + part) + " " + Name("A.DAT") + "\n"},
+      {"folder outside", head + "state undo\nd " + Name("..") + "\n- " + Name(part) + " " + Name("A.DAT") + "\n"},
+      {"token that leads elsewhere", "quor commit journal 1\ntoken ../../x\nstate undo\n+ " + Name(part) + " " +
+                                         Name("A.DAT") + "\n"},
+  };
+  for (const auto& c : cases) {
+    test::WriteFile(dir_ / "out" / kJournalFileName, Bytes(c.text.begin(), c.text.end()));
+    const auto before = test::Snapshot(Out());
+    for (const test::CliResult& r : EveryCommand()) {
+      EXPECT_NE(r.err.find("commit journal is damaged"), std::string::npos) << c.what << ": " << r.err;
+      EXPECT_LT(r.status, 128) << c.what << ": " << r.err;
+    }
+    EXPECT_EQ(test::Snapshot(Out()), before) << c.what << ": the folder changed, or a lock stayed behind";
+    ExpectVictimUntouched(c.what);
+  }
+}
+
+#ifndef _WIN32  // symbolic links need a privilege there that a test run does not have
+TEST_F(QuorUntrustedFolder, LockFileThatIsALinkIsRefusedAndItsTargetKept) {
+  fs::create_symlink(dir_ / "victim", dir_ / "out" / kLockFileName);
+  const auto before = test::Snapshot(Out());
+  for (const test::CliResult& r : EveryCommand()) {
+    EXPECT_NE(r.err.find(kLockFileName), std::string::npos) << r.err;
+  }
+  EXPECT_TRUE(fs::is_symlink(dir_ / "out" / kLockFileName)) << "the link is left alone";
+  EXPECT_EQ(test::Snapshot(Out()), before);
+  ExpectVictimUntouched("lock link");
+  // A hard link is another name of the target just the same.
+  fs::remove(dir_ / "out" / kLockFileName);
+  fs::create_hard_link(dir_ / "victim", dir_ / "out" / kLockFileName);
+  const test::CliResult r = EveryCommand().back();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("hard links"), std::string::npos) << r.err;
+  ExpectVictimUntouched("lock hard link");
+}
+
+TEST_F(QuorUntrustedFolder, EntryFolderThatIsALinkIsNotWrittenThrough) {
+  fs::create_directories(dir_ / "elsewhere");
+  fs::rename(dir_ / "out" / "IDX", dir_ / "elsewhere" / "IDX");
+  fs::create_directory_symlink(dir_ / "elsewhere" / "IDX", dir_ / "out" / "IDX");
+  const auto elsewhere = test::Snapshot(dir_ / "elsewhere");
+  const auto before = test::Snapshot(Out());
+  const test::CliResult r = Quor({"compress", "-t", "2.x", "-q", "-o", Out(), "--open", Path("out/05.CMP"),
+                                  Source("new.idx", test::IndexRecords(30000, 5))});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("IDX"), std::string::npos) << r.err;
+  EXPECT_EQ(test::Snapshot(dir_ / "elsewhere"), elsewhere) << "nothing is written through the link";
+  EXPECT_EQ(test::Snapshot(Out()), before);
+}
+#endif
+
+}  // namespace
+}  // namespace quor
