@@ -184,7 +184,7 @@ std::unique_ptr<CompressRun> PlanRun(const FileList& list, std::unique_ptr<Index
   for (const PlannedEntry& entry : plan.entries) {
     if (entry.IsNewFile()) continue;
     if (const auto warning = CarriedRecordWarning(entry.carriedRecord)) {
-      std::fprintf(stderr, "quor: warning: %s: %s\n", entry.entryName.c_str(), warning->c_str());
+      PrintWarning(entry.entryName, *warning);
     }
   }
   return std::make_unique<CompressRun>(std::move(plan), SettingsOf(options), options.jobs);
@@ -240,6 +240,8 @@ CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
   cmd->add_option("--files-from", options.filesFrom,
                   "Read more files to compress from this file, one path per line ('-' for standard input)")
       ->type_name("FILE");
+  cmd->add_flag("--null", options.nullSeparated,
+                "--files-from ends each path with a NUL byte, not a line end (as find -print0 writes them)");
   cmd->add_flag("-f,--force", options.force, "Replace a 05.CMP in the output folder that is not being extended");
   cmd->add_flag("-q,--quiet", options.quiet, "No progress and no summary");
   cmd->add_flag("-v,--verbose", options.verbose, "After the run, a table of the entries with their sizes and ratios");
@@ -275,7 +277,7 @@ int RunCompress(const CompressOptions& options) {
   std::unique_ptr<IndexReader> openedIndex;
   try {
     if (!options.filesFrom.empty()) {
-      const std::vector<std::string> listed = ReadFilesFrom(options.filesFrom);
+      const std::vector<std::string> listed = ReadFilesFrom(options.filesFrom, options.nullSeparated ? '\0' : '\n');
       items.insert(items.end(), listed.begin(), listed.end());
     }
     if (!options.openIndex.empty()) {

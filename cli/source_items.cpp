@@ -27,7 +27,7 @@ std::string AbsolutePath(const std::string& typed) {
 
 }  // namespace
 
-std::vector<std::string> ReadFilesFrom(const std::string& file) {
+std::vector<std::string> ReadFilesFrom(const std::string& file, char end) {
   std::ifstream opened;
   if (file != "-") {
     opened.open(PathFromText(file), std::ios::binary);
@@ -35,8 +35,8 @@ std::vector<std::string> ReadFilesFrom(const std::string& file) {
   }
   std::istream& in = file == "-" ? std::cin : opened;
   std::vector<std::string> paths;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (std::string line; std::getline(in, line, end);) {
+    if (end == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty()) paths.push_back(line);
   }
   if (in.bad()) throw Error(ErrorKind::kReadFailed, file, LastSystemError());

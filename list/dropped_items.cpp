@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/path_text.h"
+#include "list/control_characters.h"
 
 namespace quor {
 
@@ -60,6 +61,11 @@ DroppedFiles ExpandDroppedItems(const std::vector<std::string>& items) {
   DroppedFiles dropped;
   std::vector<std::string> fromFolders;
   for (const std::string& item : items) {
+    // Looked at before the file system is asked: the system would take "dir\0junk" for "dir".
+    if (auto problem = ControlCharacterProblem(item)) {
+      dropped.refused.push_back({item, *problem});
+      continue;
+    }
     std::error_code ec;
     const fs::file_status status = fs::status(PathFromText(item), ec);
     if (fs::is_directory(status)) {

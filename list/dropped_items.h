@@ -25,7 +25,7 @@ struct DroppedFiles {
   std::size_t directCount = 0;
   // Items that are neither an existing file nor an existing folder.
   std::vector<std::string> skipped;
-  // Items that are not regular files (FIFOs, devices, sockets: a source must be a file that
+  // Items whose path holds a control character, items that are not regular files (FIFOs, devices, sockets: a source must be a file that
   // ends) or cannot be read, named directly or found in a folder, and folders that cannot be
   // listed: each with its reason, in the order met (a folder's items in name order).
   std::vector<RefusedItem> refused;

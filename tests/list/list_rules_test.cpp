@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/path_text.h"
+#include "list/control_characters.h"
 #include "list/dropped_items.h"
 #include "list/entry_name.h"
 #include "list/file_list.h"
@@ -133,9 +134,10 @@ TEST(FileList, TellsWhichSourceAFileReplaced) {
 }
 
 TEST(FileList, RefusesFileNamesNoEntryOfItsCodePageCanCarry) {
+  using namespace std::string_literals;  // paths that hold a NUL
   struct Case {
     CodePage codePage;
-    const char* path;
+    std::string path;
     const char* entry;    // nullptr: refused
     const char* problem;  // part of the reason when refused
   };
@@ -146,6 +148,12 @@ TEST(FileList, RefusesFileNamesNoEntryOfItsCodePageCanCarry) {
       {CodePage::kCyrillic, "/m/caf\xc3\xa9.dat", nullptr, "(U+00E9), which code page 1251 cannot hold"},
       {CodePage::kCyrillic, "/m/c:d.dat", nullptr, "\":\""},
       {CodePage::kWestern, "/m/\xff.dat", nullptr, "not UTF-8"},
+      // Control characters anywhere in the path: a NUL would cut it short to another file.
+      {CodePage::kWestern, "/m/EMPTY.DAT\0/m/ROAD.DAT"s, nullptr, "the control character 0x00"},
+      {CodePage::kWestern, "/m/a\nb.dat", nullptr, "the control character 0x0A"},
+      {CodePage::kWestern, "/m\x1b[2J/map.dat", nullptr, "the control character 0x1B"},
+      {CodePage::kCyrillic, "/m/map.dat\x7f", nullptr, "the control character 0x7F"},
+      {CodePage::kWestern, "/m/tab\there.dat", nullptr, "the control character 0x09"},
   };
 #ifndef _WIN32  // on Windows "\\" separates folders and is in no file name
   cases.push_back({CodePage::kWestern, "/m/a\\b.dat", nullptr, "\"\\\""});
@@ -185,6 +193,24 @@ TEST(FolderPrefix, PrefixesThatLeaveTheOutputFolderOrCannotBeFolderNamesAreRefus
   }
 }
 
+TEST(ControlCharacters, AreEscapedForTheTerminalAndTheRestIsKept) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"PLAIN.DAT", "PLAIN.DAT"},
+      {"EMPTY.DAT\0"s, "EMPTY.DAT\\x00"},
+      {"\x1b]0;title\x07", "\\x1B]0;title\\x07"},
+      {"a\r\nb\x7f", "a\\x0D\\x0Ab\\x7F"},
+      {"C:\\maps\\x.dat", "C:\\maps\\x.dat"},                // backslashes of Windows paths stay
+      {"caf\xc3\xa9 \xd0\x9a", "caf\xc3\xa9 \xd0\x9a"},       // letters beyond ASCII stay
+      {"csi\xc2\x9b" "2J", "csi\\u009B2J"},                     // a C1 control some terminals obey
+      {"latin1_\xe9\x1b", "latin1_\xe9\\x1B"},                 // bytes that are not UTF-8 stay
+  };
+  for (const Case& c : cases) EXPECT_EQ(EscapeControlCharacters(c.text), c.shown) << c.shown;
+}
+
 TEST(FolderPrefix, TheFaultNamesItsKindAndWhatIsAtFault) {
   struct Case {
     const char* prefix;
@@ -193,6 +219,7 @@ TEST(FolderPrefix, TheFaultNamesItsKindAndWhatIsAtFault) {
   } cases[] = {
       {"/ABS", PrefixFault::kAbsolute, ""},
       {"A\tB", PrefixFault::kControlCharacter, ""},
+      {"A\x7f" "B", PrefixFault::kControlCharacter, ""},
       {"A|B", PrefixFault::kForbiddenCharacter, "|"},
       {"C:/X", PrefixFault::kForbiddenCharacter, ":"},
       {"A//B", PrefixFault::kEmptyFolderName, ""},
@@ -244,6 +271,23 @@ TEST(DroppedItems, DirectFilesFirstThenFolderFilesWithoutSubfoldersHiddenInclude
                                                      PathText(dir / "f" / "b.dat")}));
   EXPECT_EQ(dropped.directCount, 1u);
   EXPECT_EQ(dropped.skipped, (std::vector<std::string>{PathText(dir / "missing")}));
+}
+
+TEST(DroppedItems, APathWithAControlCharacterIsRefusedBeforeTheFileSystemSeesIt) {
+  test::TempDir dir;
+  test::WriteFile(dir / "f/b.dat", {1});
+  test::WriteFile(dir / "single.dat", {1});
+  // The system would read "f\0..." as the folder f, and "single.dat\0" as the file.
+  const std::string folder = PathText(dir / "f") + std::string(1, '\0') + "junk";
+  const std::string file = PathText(dir / "single.dat") + std::string(1, '\0');
+  const std::string newline = PathText(dir / "single.dat") + "\n";
+  const DroppedFiles dropped = ExpandDroppedItems({folder, file, newline});
+  EXPECT_TRUE(dropped.files.empty());
+  EXPECT_TRUE(dropped.skipped.empty());
+  ASSERT_EQ(dropped.refused.size(), 3u);
+  EXPECT_EQ(dropped.refused[0].path, folder);
+  EXPECT_NE(dropped.refused[0].reason.find("control character 0x00"), std::string::npos) << dropped.refused[0].reason;
+  EXPECT_NE(dropped.refused[2].reason.find("control character 0x0A"), std::string::npos) << dropped.refused[2].reason;
 }
 
 }  // namespace
