@@ -1,11 +1,13 @@
 // quor as a whole tool: round trips through verify and extract, extending an opened index,
 // interrupted runs, damaged input, and the list rules at the command line.
 #include <gtest/gtest.h>
+
 #ifndef _WIN32
 #include <signal.h>
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -201,15 +203,16 @@ TEST_F(QuorTool, ListShowsEntriesWithTheirRecordsSizesAndRatiosAsTextAndJson) {
       << json.out;
 }
 
-TEST_F(QuorTool, DamagedIndexesAreListedAsFarAsTheyGoAndRefusedForExtending) {
+TEST_F(QuorTool, DamagedIndexesAreReportedInOneLineAndRefusedForExtending) {
   MakeOutput("2.0");
   Bytes index = test::ReadFile(Path("out/05.CMP"));
   index.resize(30);  // inside the second directory entry
   test::WriteFile(Path("bad/05.CMP"), index);
   const test::CliResult list = Quor({"list", Path("bad/05.CMP")});
   EXPECT_EQ(list.status, 1);
-  EXPECT_NE(list.out.find("EMPTY.DAT"), std::string::npos) << "the entry before the damage is listed";
+  EXPECT_EQ(list.out, "") << "no header and no row of a directory that does not add up";
   EXPECT_NE(list.err.find("offset"), std::string::npos) << list.err;
+  EXPECT_EQ(std::count(list.err.begin(), list.err.end(), '\n'), 1) << list.err;
   const test::CliResult open = Quor({"compress", "-t", "2.0", "-o", Path("bad"), "--open", Path("bad/05.CMP"),
                                      Source("x.dat", test::Text(1000, 1))});
   EXPECT_EQ(open.status, 1);
@@ -223,7 +226,17 @@ TEST_F(QuorTool, DamagedIndexesAreListedAsFarAsTheyGoAndRefusedForExtending) {
     EXPECT_EQ(Quor({"verify", Path("foreign")}).status, 1);
     EXPECT_LE(Quor({"extract", Path("foreign"), "-o", Path("foreign-out")}).status, 1);
   }
-  EXPECT_EQ(Quor({"list", Path("nowhere/05.CMP")}).status, 1);
+  // Bytes 0 to 3 read as a directory: thousands of short entries named in control bytes, until
+  // the directory runs past the end of the file.
+  test::WriteFile(Path("binary/05.CMP"), test::RandomBytes(800000, 4, 4));
+  const test::CliResult binary = Quor({"list", Path("binary/05.CMP")});
+  EXPECT_EQ(binary.status, 1);
+  EXPECT_EQ(binary.out, "");
+  EXPECT_EQ(std::count(binary.err.begin(), binary.err.end(), '\n'), 1) << binary.err;
+  EXPECT_EQ(binary.err.find('\x01'), std::string::npos);
+  const test::CliResult nowhere = Quor({"list", Path("nowhere/05.CMP")});
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_EQ(nowhere.out, "") << "no table header for an index that cannot be read";
   EXPECT_EQ(Quor({"verify", Path("in")}).status, 1) << "a folder without 05.CMP";
 }
 
