@@ -1,6 +1,9 @@
 // The step from the file list to a run.
 #include "list/run_plan_builder.h"
 
+#include <algorithm>
+#include <system_error>
+
 #include "engine/code_page.h"
 #include "engine/error.h"
 #include "engine/path_text.h"
@@ -8,9 +11,30 @@
 
 namespace quor {
 
+namespace {
+
+// A carried-over entry keeps only its header record in the new index; its data file stays
+// where it is, so the new index must lie beside it, in the opened index's folder.
+void RefuseIndexOfAnotherFolder(const FileList& list, const IndexReader& openedIndex,
+                                const std::filesystem::path& outputFolder) {
+  if (!std::any_of(list.entries().begin(), list.entries().end(), [](const ListEntry& e) { return !e.IsNewFile(); })) {
+    return;
+  }
+  const std::filesystem::path indexFolder =
+      openedIndex.path().parent_path().empty() ? std::filesystem::path(".") : openedIndex.path().parent_path();
+  std::error_code ec;
+  if (std::filesystem::equivalent(indexFolder, outputFolder, ec)) return;
+  throw Error(ErrorKind::kOther, PathText(openedIndex.path()),
+              "lies in another folder than the output folder, which lacks the data files of its entries; give its "
+              "folder as the output folder");
+}
+
+}  // namespace
+
 RunPlan MakeRunPlan(const FileList& list, IndexReader* openedIndex, const std::filesystem::path& outputFolder) {
   RunPlan plan;
   plan.outputFolder = outputFolder;
+  if (openedIndex) RefuseIndexOfAnotherFolder(list, *openedIndex, outputFolder);
   plan.entries.reserve(list.entries().size());
   for (const ListEntry& e : list.entries()) {
     if (e.IsNewFile()) {

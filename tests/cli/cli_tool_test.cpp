@@ -93,15 +93,25 @@ TEST_F(QuorTool, ExtendingAnOpenedIndexKeepsCarriedRecordsAndReplacesSameNames) 
   EXPECT_EQ(verify.status, 0) << verify.err;
 }
 
-TEST_F(QuorTool, IndexOpenedFromAnotherFolderWarnsOfDataFilesThatAreNotThere) {
+// The carried-over entries' data files stay beside the opened index: a new index elsewhere
+// would name files its folder lacks, and fail verify.
+TEST_F(QuorTool, IndexOpenedFromAnotherFolderIsRefusedAndNothingIsWritten) {
   MakeOutput("2.0");
-  const test::CliResult r = Quor({"compress", "-t", "2.0", "-o", Path("elsewhere"), "-q", "--open", Path("out/05.CMP"),
-                                  Source("road.dat", test::RoadRecords(1000, 1))});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("warning: IDX/STREETS.IDX: carried over, but the output folder holds no such data file"),
-            std::string::npos)
-      << r.err;
-  EXPECT_EQ(r.err.find("ROAD.DAT"), std::string::npos) << "the replaced entry is compressed anew";
+  const std::string road = Source("road.dat", test::RoadRecords(1000, 1));
+  fs::create_directories(PathFromText(Path("empty")));
+  for (const char* folder : {"elsewhere", "empty"}) {
+    SCOPED_TRACE(folder);
+    const test::CliResult r = Quor({"compress", "-t", "2.0", "-o", Path(folder), "-q", "--open", Path("out/05.CMP"), road});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("quor: " + Path("out/05.CMP") + ": lies in another folder than the output folder"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(!fs::exists(PathFromText(Path(folder))) || fs::is_empty(PathFromText(Path(folder))));
+  }
+  // The same folder, spelt another way, is the index's own.
+  const test::CliResult same = Quor({"compress", "-t", "2.0", "-o", Path("in/../out"), "-q", "--open", Path("out/05.CMP"), road});
+  EXPECT_EQ(same.status, 0) << same.err;
+  EXPECT_EQ(Quor({"verify", Out()}).status, 0);
 }
 
 TEST_F(QuorTool, ExistingIndexIsReplacedOnlyWithForce) {
