@@ -26,6 +26,7 @@
 #include "engine/path_text.h"
 #include "index/carried_record.h"
 #include "index/index_file.h"
+#include "list/collation.h"
 #include "list/file_list.h"
 #include "list/folder_prefix.h"
 #include "list/own_source_check.h"
@@ -230,6 +231,20 @@ CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
       ->check(CLI::Range(BytePairSettings::kMinThreshold, BytePairSettings::kMaxThreshold))
       ->capture_default_str();
   AddCodePageOption(*cmd, options.codePage);
+  cmd->add_option("--locale", options.locale,
+                  "Locale whose string order sorts the entries, such as ru or de_DE (default: ru for code page 1251, "
+                  "en for 1252)")
+      ->check(CLI::Validator(
+          [](const std::string& locale) -> std::string {
+            try {
+              Collation{locale};
+            } catch (const Error& e) {
+              return e.what();
+            }
+            return {};
+          },
+          ""))
+      ->type_name("LOCALE");
   cmd->add_option("--folder", options.folderPrefix,
                   "Folder for the entries in the output folder (such as COVERAGE/LEXUS), in place of IDX/ and BMP/")
       ->type_name("PREFIX");
@@ -273,7 +288,7 @@ int RunCompress(const CompressOptions& options) {
   if (!MayReplaceIndex(options)) return 1;
 
   std::vector<std::string> items = options.items;
-  FileList list(codePage);
+  FileList list(codePage, options.locale);
   std::unique_ptr<IndexReader> openedIndex;
   try {
     if (!options.filesFrom.empty()) {

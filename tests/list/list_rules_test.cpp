@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "engine/error.h"
 #include "engine/path_text.h"
+#include "list/collation.h"
 #include "list/control_characters.h"
 #include "list/dropped_items.h"
 #include "list/entry_name.h"
@@ -35,10 +37,63 @@ TEST(EntryName, ExtensionChoosesTheFolderUnlessAPrefixTakesItsPlace) {
   for (const Case& c : cases) EXPECT_EQ(MakeEntryName(c.path, c.prefix), c.entry) << c.path;
 }
 
-std::vector<std::string> Sorted(std::vector<std::string> texts) {
-  std::stable_sort(texts.begin(), texts.end(),
-                   [](const std::string& a, const std::string& b) { return CompareNodeTexts(a, b) < 0; });
+std::vector<std::string> Sorted(std::vector<std::string> texts, std::string_view locale = "en") {
+  const Collation collation(locale);
+  std::stable_sort(texts.begin(), texts.end(), [&collation](const std::string& a, const std::string& b) {
+    return CompareNodeTexts(collation, a, b) < 0;
+  });
   return texts;
+}
+
+// Every printable ASCII character as a name of its own, in the order the list has always
+// given them: the hyphen and the apostrophe (no weight) first, symbols in the word sort's order,
+// digits, letters regardless of case with lower case first, and "/" (an entry in a folder) last.
+TEST(ListOrder, AsciiNamesKeepTheirOrderInEveryLocale) {
+  const std::string expected = "'- !\"#$%&()*,.:;?@[\\]^_`{|}~+<=>0123456789aAbBcCdDeEfFgGhHiIjJkKlLmMnNoOpPqQrRsStTuUvVwWxXyYzZ/";
+  std::vector<std::string> names;
+  for (char c = 0x7E; c >= 0x20; --c) names.push_back(std::string(1, c));
+  for (const char* locale : {"en", "ru", "de_DE", "sv"}) {
+    std::string order;
+    for (const std::string& name : Sorted(names, locale)) order += name;
+    EXPECT_EQ(order, expected) << locale;
+  }
+}
+
+TEST(ListOrder, LettersBeyondAsciiSortWithTheirLocalesAlphabet) {
+  struct Case {
+    const char* locale;
+    std::vector<std::string> sorted;
+  } cases[] = {
+      // Accented Latin letters beside their base letters, not after Z.
+      {"en", {"A.DAT", "\xc3\x81.DAT", "B.DAT", "E.DAT", "\xc3\x89.DAT", "F.DAT", "Z.DAT"}},
+      // Cyrillic in its alphabet (\xd0\x81 \xd0\x84 \xd0\x86: Yo, Ukrainian Ye, Ukrainian I), not
+      // before A by code point; Latin still first.
+      {"ru", {"Z.DAT", "\xd0\x90.DAT", "\xd0\x95.DAT", "\xd0\x81.DAT", "\xd0\x84.DAT", "\xd0\x96.DAT",
+              "\xd0\x98.DAT", "\xd0\x86.DAT"}},
+      // The locale decides: Swedish puts O with diaeresis after Z, English beside O.
+      {"en", {"O.DAT", "\xc3\x96.DAT", "P.DAT", "Z.DAT"}},
+      {"sv", {"O.DAT", "P.DAT", "Z.DAT", "\xc3\x96.DAT"}},
+      // Lower case before upper case beyond ASCII too.
+      {"ru", {"\xd0\xb1.DAT", "\xd0\x91.DAT"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> shuffled(c.sorted.rbegin(), c.sorted.rend());
+    EXPECT_EQ(Sorted(shuffled, c.locale), c.sorted) << c.locale;
+  }
+}
+
+TEST(ListOrder, EachCodePageHasItsLocaleAndUnknownLocalesAreRefused) {
+  EXPECT_EQ(LocaleOfCodePage(CodePage::kCyrillic), "ru");
+  EXPECT_EQ(LocaleOfCodePage(CodePage::kWestern), "en");
+  EXPECT_THROW(Collation("qqq-nonsense"), Error);
+  FileList cyrillic(CodePage::kCyrillic);
+  cyrillic.AddFile("/m/\xd0\xb6.dat");  // zhe
+  cyrillic.AddFile("/m/\xd1\x91.dat");  // yo, which Russian puts between ye and zhe
+  cyrillic.AddFile("/m/\xd0\xb5.dat");  // ye
+  cyrillic.Sort();
+  std::vector<std::string> names;
+  for (const ListEntry& e : cyrillic.entries()) names.push_back(e.entryName);
+  EXPECT_EQ(names, (std::vector<std::string>{"\xd0\x95.DAT", "\xd0\x81.DAT", "\xd0\x96.DAT"}));
 }
 
 TEST(ListOrder, TopLevelEntriesFirstThenLocaleOrder) {
