@@ -133,7 +133,7 @@ TEST_F(QuorTool, InterruptedRunLeavesTheFolderExactlyAsItWas) {
   MakeOutput("2.0");
   const auto before = test::Snapshot(Out());
   const std::string big = Source("big.dat", test::RoadRecords(400 * 65536, 7));
-  for (const int signal : {SIGINT, SIGTERM}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     test::ChildProcess quor = test::SpawnQuor({"compress", "-t", "2.0", "-o", Out(), "--open", Path("out/05.CMP"), "-9",
                                                "-q", Path("in/road.dat"),
                                                Source("sub/more.idx", test::IndexRecords(80000, 1)), big});
@@ -316,6 +316,7 @@ TEST_F(QuorTool, VerifyNamesTheEntryAndOffsetOfDamagedDataFiles) {
     const test::CliResult r = Quor({"verify", Out(), "-s", b.source});
     EXPECT_EQ(r.status, 1) << b.source;
     EXPECT_NE(r.err.find(b.message), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find(": 1 problem(s)"), std::string::npos) << "the summary counts what the status counts: " << r.out;
   }
 }
 
