@@ -48,6 +48,9 @@ AddedSources AddSources(const std::vector<std::string>& items, const std::string
   const DroppedFiles dropped = ExpandDroppedItems(items);
   for (const std::string& missing : dropped.skipped) PrintError(missing, "no such file or folder");
   for (const RefusedItem& refused : dropped.refused) PrintError(refused.path, refused.reason + "; not added");
+  for (const PassedOverSubfolders& s : dropped.subfolders) {
+    PrintError("note: " + s.folder + ": " + std::to_string(s.count) + " sub-folders not added; name them to add their files");
+  }
   added.allTaken = dropped.skipped.empty() && dropped.refused.empty();
   std::map<std::string, std::string> typedAs;  // absolute path -> as the user typed it
   for (const std::string& typed : dropped.files) {

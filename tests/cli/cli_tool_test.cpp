@@ -154,7 +154,10 @@ TEST_F(QuorTool, FoldersAreTakenLikeADroppedFolderAndThePrefixNamesTheEntries) {
   test::WriteFile(Path("maps/.hidden.dat"), test::Text(1000, 2));
   test::WriteFile(Path("maps/road.idx"), test::IndexRecords(1000, 3));
   test::WriteFile(Path("maps/sub/deep.dat"), test::Text(1000, 4));
-  ASSERT_EQ(Quor({"compress", "-t", "2.0", "-o", Out(), "-q", "--folder", "coverage\\lexus", Path("maps")}).status, 0);
+  test::WriteFile(Path("maps/sub2/deeper.dat"), test::Text(1000, 5));
+  const test::CliResult r = Quor({"compress", "-t", "2.0", "-o", Out(), "-q", "--folder", "coverage\\lexus", Path("maps")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "quor: note: " + Path("maps") + ": 2 sub-folders not added; name them to add their files\n");
   std::vector<std::string> names;
   for (const auto& [name, bytes] : Decoded(Out())) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"COVERAGE/LEXUS/.HIDDEN.DAT", "COVERAGE/LEXUS/A.DAT",

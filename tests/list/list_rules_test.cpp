@@ -326,6 +326,7 @@ TEST(DroppedItems, DirectFilesFirstThenFolderFilesWithoutSubfoldersHiddenInclude
                                                      PathText(dir / "f" / "b.dat")}));
   EXPECT_EQ(dropped.directCount, 1u);
   EXPECT_EQ(dropped.skipped, (std::vector<std::string>{PathText(dir / "missing")}));
+  EXPECT_EQ(dropped.subfolders, (std::vector<PassedOverSubfolders>{{PathText(dir / "f"), 1}}));
 }
 
 TEST(DroppedItems, APathWithAControlCharacterIsRefusedBeforeTheFileSystemSeesIt) {
