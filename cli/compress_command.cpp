@@ -26,6 +26,7 @@
 #include "engine/path_text.h"
 #include "index/carried_record.h"
 #include "index/index_file.h"
+#include "list/collation.h"
 #include "list/file_list.h"
 #include "list/folder_prefix.h"
 #include "list/own_source_check.h"
@@ -184,7 +185,7 @@ std::unique_ptr<CompressRun> PlanRun(const FileList& list, std::unique_ptr<Index
   for (const PlannedEntry& entry : plan.entries) {
     if (entry.IsNewFile()) continue;
     if (const auto warning = CarriedRecordWarning(entry.carriedRecord)) {
-      std::fprintf(stderr, "quor: warning: %s: %s\n", entry.entryName.c_str(), warning->c_str());
+      PrintWarning(entry.entryName, *warning);
     }
   }
   return std::make_unique<CompressRun>(std::move(plan), SettingsOf(options), options.jobs);
@@ -230,6 +231,20 @@ CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
       ->check(CLI::Range(BytePairSettings::kMinThreshold, BytePairSettings::kMaxThreshold))
       ->capture_default_str();
   AddCodePageOption(*cmd, options.codePage);
+  cmd->add_option("--locale", options.locale,
+                  "Locale whose string order sorts the entries, such as ru or de_DE (default: ru for code page 1251, "
+                  "en for 1252)")
+      ->check(CLI::Validator(
+          [](const std::string& locale) -> std::string {
+            try {
+              Collation{locale};
+            } catch (const Error& e) {
+              return e.what();
+            }
+            return {};
+          },
+          ""))
+      ->type_name("LOCALE");
   cmd->add_option("--folder", options.folderPrefix,
                   "Folder for the entries in the output folder (such as COVERAGE/LEXUS), in place of IDX/ and BMP/")
       ->type_name("PREFIX");
@@ -240,6 +255,8 @@ CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
   cmd->add_option("--files-from", options.filesFrom,
                   "Read more files to compress from this file, one path per line ('-' for standard input)")
       ->type_name("FILE");
+  cmd->add_flag("--null", options.nullSeparated,
+                "--files-from ends each path with a NUL byte, not a line end (as find -print0 writes them)");
   cmd->add_flag("-f,--force", options.force, "Replace a 05.CMP in the output folder that is not being extended");
   cmd->add_flag("-q,--quiet", options.quiet, "No progress and no summary");
   cmd->add_flag("-v,--verbose", options.verbose, "After the run, a table of the entries with their sizes and ratios");
@@ -271,11 +288,11 @@ int RunCompress(const CompressOptions& options) {
   if (!MayReplaceIndex(options)) return 1;
 
   std::vector<std::string> items = options.items;
-  FileList list(codePage);
+  FileList list(codePage, options.locale);
   std::unique_ptr<IndexReader> openedIndex;
   try {
     if (!options.filesFrom.empty()) {
-      const std::vector<std::string> listed = ReadFilesFrom(options.filesFrom);
+      const std::vector<std::string> listed = ReadFilesFrom(options.filesFrom, options.nullSeparated ? '\0' : '\n');
       items.insert(items.end(), listed.begin(), listed.end());
     }
     if (!options.openIndex.empty()) {

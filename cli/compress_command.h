@@ -25,6 +25,8 @@ struct CompressOptions {
   std::string folderPrefix;  // as typed
   std::string openIndex;     // an existing 05.CMP to extend
   std::string filesFrom;     // a file of source paths, one per line; "-" for stdin
+  bool nullSeparated = false;  // --files-from ends each path with a NUL, not a line end
+  std::string locale;        // whose string order sorts the entries; empty: the code page's
   bool force = false;        // replace a 05.CMP that is not being extended
   bool quiet = false;
   bool verbose = false;      // a table of the entries after the run

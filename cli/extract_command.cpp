@@ -132,7 +132,7 @@ int RunExtract(const ExtractOptions& options) {
     try {
       ExtractEntry(*index.entries[i], *source, *target);
     } catch (const Interrupted&) {
-      std::fprintf(stderr, "quor: interrupted; %s was not extracted\n", name.c_str());
+      PrintError("interrupted; " + name + " was not extracted");
       return 128 + InterruptSignal();
     } catch (const Error& e) {
       PrintError(e.file().empty() ? name + ": " + e.what() : std::string(e.what()));

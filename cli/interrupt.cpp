@@ -1,4 +1,4 @@
-// Interruptions during a run: SIGINT and SIGTERM, and on Windows the console's Ctrl-C,
+// Interruptions during a run: SIGINT, SIGTERM and SIGHUP (the terminal closed), and on Windows the console's Ctrl-C,
 // Ctrl-Break and close events.
 #include "cli/interrupt.h"
 
@@ -44,6 +44,7 @@ void CatchInterrupts() {
 #else
   std::signal(SIGINT, NoteSignal);
   std::signal(SIGTERM, NoteSignal);
+  std::signal(SIGHUP, NoteSignal);
 #endif
 }
 

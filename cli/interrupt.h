@@ -1,6 +1,6 @@
-// Interruptions during a run (SIGINT and SIGTERM; on Windows Ctrl-C, Ctrl-Break and closing the
-// console, taken as SIGINT, SIGINT and SIGTERM): noted, so that the run can undo its work
-// before exiting.
+// Interruptions during a run (SIGINT, SIGTERM and SIGHUP; on Windows Ctrl-C, Ctrl-Break and
+// closing the console, taken as SIGINT, SIGINT and SIGTERM): noted, so that the run can undo
+// its work before exiting.
 #pragma once
 
 namespace quor::cli {

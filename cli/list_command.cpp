@@ -64,19 +64,29 @@ int RunList(const ListOptions& options) {
   const CodePage codePage = CodePageOfOption(options.codePage);
 
   WholeIndex index;
-  std::vector<std::string> problems;
+  std::optional<std::string> unreadable;  // the index as a whole
   try {
     ReportRecovery(folder);
     IndexReader reader(indexPath);
     index = reader.ReadWhole();
   } catch (const Error& e) {
-    problems.push_back(e.what());
+    unreadable = e.what();
   }
-  for (const IndexProblem& p : index.problems) problems.push_back(p.error.what());
+  std::vector<std::string> problems;
+  for (const IndexProblem& p : index.problems) {
+    if (!p.entry && !unreadable) unreadable = p.error.what();
+    problems.push_back(p.error.what());
+  }
+  // A directory that does not add up (a file that is no index, or one cut short) has no row
+  // worth showing, and its entries' problems follow from it: the one line that says so is all.
+  if (unreadable) {
+    index.directory.clear();
+    problems = {*unreadable};
+  }
 
   if (options.json) {
     std::printf("{\n  \"index\": %s,\n  \"entries\": [", JsonString(PathText(indexPath)).c_str());
-  } else {
+  } else if (!unreadable) {
     PrintEntryTableHeader();
   }
   for (std::size_t i = 0; i < index.directory.size(); ++i) {

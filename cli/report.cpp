@@ -8,6 +8,7 @@
 #include "engine/folder_lock.h"
 #include "engine/path_text.h"
 #include "engine/utf8.h"
+#include "list/control_characters.h"
 
 namespace quor::cli {
 
@@ -17,16 +18,21 @@ std::string NumberOrDash(std::optional<std::uint64_t> value) { return value ? st
 
 }  // namespace
 
+// Names in messages come from the user, the disk and the indexes read; none of their bytes
+// may move the terminal's cursor or start an escape sequence.
 void PrintError(const std::string& file, const std::string& reason) {
-  std::fprintf(stderr, "quor: %s: %s\n", file.c_str(), reason.c_str());
+  std::fprintf(stderr, "quor: %s: %s\n", EscapeControlCharacters(file).c_str(), EscapeControlCharacters(reason).c_str());
 }
 
-void PrintError(const std::string& message) { std::fprintf(stderr, "quor: %s\n", message.c_str()); }
+void PrintError(const std::string& message) {
+  std::fprintf(stderr, "quor: %s\n", EscapeControlCharacters(message).c_str());
+}
 
 void PrintError(const Error& error) { PrintError(std::string(error.what())); }
 
 void PrintWarning(const std::string& file, const std::string& reason) {
-  std::fprintf(stderr, "quor: warning: %s: %s\n", file.c_str(), reason.c_str());
+  std::fprintf(stderr, "quor: warning: %s: %s\n", EscapeControlCharacters(file).c_str(),
+               EscapeControlCharacters(reason).c_str());
 }
 
 std::string JsonString(const std::string& text) {
@@ -82,7 +88,7 @@ void PrintEntryRow(const EntryRow& row) {
   }
   std::printf("%-8s %8s %12s %12s %7s  %s\n", row.type.c_str(), NumberOrDash(row.chunks).c_str(),
               NumberOrDash(row.sourceLength).c_str(), NumberOrDash(row.dataLength).c_str(), ratio.c_str(),
-              row.name.c_str());
+              EscapeControlCharacters(row.name).c_str());
 }
 
 void PrintFolderNotes(const std::filesystem::path& folder, const std::vector<std::string>& notes) {

@@ -27,7 +27,7 @@ std::string AbsolutePath(const std::string& typed) {
 
 }  // namespace
 
-std::vector<std::string> ReadFilesFrom(const std::string& file) {
+std::vector<std::string> ReadFilesFrom(const std::string& file, char end) {
   std::ifstream opened;
   if (file != "-") {
     opened.open(PathFromText(file), std::ios::binary);
@@ -35,8 +35,8 @@ std::vector<std::string> ReadFilesFrom(const std::string& file) {
   }
   std::istream& in = file == "-" ? std::cin : opened;
   std::vector<std::string> paths;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (std::string line; std::getline(in, line, end);) {
+    if (end == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty()) paths.push_back(line);
   }
   if (in.bad()) throw Error(ErrorKind::kReadFailed, file, LastSystemError());
@@ -48,6 +48,9 @@ AddedSources AddSources(const std::vector<std::string>& items, const std::string
   const DroppedFiles dropped = ExpandDroppedItems(items);
   for (const std::string& missing : dropped.skipped) PrintError(missing, "no such file or folder");
   for (const RefusedItem& refused : dropped.refused) PrintError(refused.path, refused.reason + "; not added");
+  for (const PassedOverSubfolders& s : dropped.subfolders) {
+    PrintError("note: " + s.folder + ": " + std::to_string(s.count) + " sub-folders not added; name them to add their files");
+  }
   added.allTaken = dropped.skipped.empty() && dropped.refused.empty();
   std::map<std::string, std::string> typedAs;  // absolute path -> as the user typed it
   for (const std::string& typed : dropped.files) {

@@ -17,9 +17,10 @@ struct AddedSources {
   std::size_t replaced = 0;   // files that replaced an earlier file of the same entry name
 };
 
-// The paths in `file` ("-" for stdin), one per line; empty lines are skipped and a carriage
-// return before the line end is dropped. Throws quor::Error when the file cannot be read.
-std::vector<std::string> ReadFilesFrom(const std::string& file);
+// The paths in `file` ("-" for stdin), each ended by `end`: a line end ("\n", where a carriage
+// return before it is dropped) or a NUL ('\0', where every other byte belongs to the path).
+// Empty paths are skipped. Throws quor::Error when the file cannot be read.
+std::vector<std::string> ReadFilesFrom(const std::string& file, char end);
 
 // Adds every file of `items` (folders give the files lying directly in them) to `list` under
 // `prefix`. A file enters the list by its absolute, normalized path, as the window receives

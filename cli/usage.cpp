@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "list/control_characters.h"
+
 namespace quor::cli {
 
 namespace {
@@ -42,7 +44,7 @@ std::optional<std::string> ClosestName(std::string_view typed, const std::vector
 
 int UsageError(const std::string& message, const std::string& command) {
   const std::string help = command.empty() ? "quor --help" : "quor " + command + " --help";
-  std::fprintf(stderr, "quor: %s\nTry '%s' for more information.\n", message.c_str(), help.c_str());
+  std::fprintf(stderr, "quor: %s\nTry '%s' for more information.\n", EscapeControlCharacters(message).c_str(), help.c_str());
   return kUsageStatus;
 }
 

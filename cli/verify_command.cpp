@@ -123,9 +123,10 @@ int RunVerify(const VerifyOptions& options) {
   if (options.json) {
     PrintJson(folder, result, otherProblems);
   } else if (!options.quiet) {
+    // Every problem the exit status counts, those of matching the sources included.
+    const std::size_t problems = result.problems.size() + sources.problems.size();
     std::printf("%zu entries checked, %zu compared with their sources: %s\n", result.entryNames.size(),
-                result.entriesCompared,
-                result.problems.empty() ? "no problems" : (std::to_string(result.problems.size()) + " problem(s)").c_str());
+                result.entriesCompared, problems == 0 ? "no problems" : (std::to_string(problems) + " problem(s)").c_str());
   }
   return result.problems.empty() && sources.problems.empty() ? 0 : 1;
 }

@@ -6,7 +6,8 @@ _quor_options() {
   case $1 in
     compress)
       echo "$common -t --type -o --output -p --jobs --level -1 -2 -3 -4 -5 -6 -7 -8 -9 --huffman --deflate" \
-        "--max-chars --threshold --folder --open --files-from -f --force -q --quiet -v --verbose --json" ;;
+        "--max-chars --threshold --locale --folder --open --files-from --null -f --force -q --quiet -v --verbose" \
+        "--json" ;;
     list) echo "$common --json" ;;
     verify) echo "$common -s --source -q --quiet --json" ;;
     extract) echo "$common -o --output -f --force" ;;
@@ -36,6 +37,7 @@ _quor() {
     --deflate) mapfile -t COMPREPLY < <(compgen -W "zlib libdeflate" -- "$cur"); return ;;
     --code-page) mapfile -t COMPREPLY < <(compgen -W "1252 1251" -- "$cur"); return ;;
     --level) mapfile -t COMPREPLY < <(compgen -W "1 2 3 4 5 6 7 8 9" -- "$cur"); return ;;
+    --locale) mapfile -t COMPREPLY < <(compgen -W "en ru" -- "$cur"); return ;;
     -p|--jobs|--max-chars|--threshold|--folder) return ;;
     -o|--output) mapfile -t COMPREPLY < <(compgen -d -- "$cur"); return ;;
     --open|--files-from|-s|--source) mapfile -t COMPREPLY < <(compgen -f -- "$cur"); return ;;

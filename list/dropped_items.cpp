@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/path_text.h"
+#include "list/control_characters.h"
 
 namespace quor {
 
@@ -30,14 +31,19 @@ std::optional<std::string> RefusalReason(const fs::file_status& status, const st
 
 // Appends the regular files lying directly in `folder` to `files`, in name order; refuses the
 // other items in it (subfolders are passed over) or, when it cannot be read, the folder.
-void ExpandFolder(const fs::path& folder, std::vector<std::string>& files, DroppedFiles& dropped) {
+void ExpandFolder(const std::string& given, std::vector<std::string>& files, DroppedFiles& dropped) {
+  const fs::path folder = PathFromText(given);
   std::vector<std::string> found;
   std::vector<RefusedItem> refused;
+  std::size_t subfolders = 0;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code statusError;
     const fs::file_status status = it->status(statusError);  // of the target, for a link
-    if (fs::is_directory(status)) continue;
+    if (fs::is_directory(status)) {
+      ++subfolders;
+      continue;
+    }
     if (const auto reason = RefusalReason(status, statusError)) {
       refused.push_back({PathText(it->path()), *reason});
     } else {
@@ -51,6 +57,7 @@ void ExpandFolder(const fs::path& folder, std::vector<std::string>& files, Dropp
   std::sort(found.begin(), found.end());
   std::sort(refused.begin(), refused.end(), [](const RefusedItem& a, const RefusedItem& b) { return a.path < b.path; });
   files.insert(files.end(), found.begin(), found.end());
+  if (subfolders > 0) dropped.subfolders.push_back({given, subfolders});
   dropped.refused.insert(dropped.refused.end(), refused.begin(), refused.end());
 }
 
@@ -60,10 +67,15 @@ DroppedFiles ExpandDroppedItems(const std::vector<std::string>& items) {
   DroppedFiles dropped;
   std::vector<std::string> fromFolders;
   for (const std::string& item : items) {
+    // Looked at before the file system is asked: the system would take "dir\0junk" for "dir".
+    if (auto problem = ControlCharacterProblem(item)) {
+      dropped.refused.push_back({item, *problem});
+      continue;
+    }
     std::error_code ec;
     const fs::file_status status = fs::status(PathFromText(item), ec);
     if (fs::is_directory(status)) {
-      ExpandFolder(PathFromText(item), fromFolders, dropped);
+      ExpandFolder(item, fromFolders, dropped);
     } else if (status.type() == fs::file_type::not_found) {
       dropped.skipped.push_back(item);
     } else if (const auto reason = RefusalReason(status, ec)) {

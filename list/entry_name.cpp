@@ -2,6 +2,7 @@
 #include "list/entry_name.h"
 
 #include "engine/text_case.h"
+#include "list/control_characters.h"
 
 namespace quor {
 
@@ -20,6 +21,8 @@ std::string MakeEntryName(std::string_view path, std::string_view folderPrefix) 
 }
 
 std::optional<std::string> FileNameProblem(std::string_view path, CodePage codePage) {
+  // The whole path, not only the name: a NUL anywhere cuts it short for the system.
+  if (auto problem = ControlCharacterProblem(path)) return problem;
   const std::string_view fileName = FileNameOf(path);
   for (const char separator : {'\\', ':'}) {
     if (fileName.find(separator) != std::string_view::npos) {

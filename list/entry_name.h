@@ -17,8 +17,9 @@ namespace quor {
 std::string MakeEntryName(std::string_view path, std::string_view folderPrefix = {});
 
 // Why the file at `path` cannot be an entry of an index that holds its names in `codePage`,
-// or nullopt when it can: its file name holds a "\" or a ":" (a folder or drive to the units),
-// or a character the code page lacks.
+// or nullopt when it can: the path holds a control character (see control_characters.h), or
+// its file name holds a "\" or a ":" (a folder or drive to the units) or a character the code
+// page lacks.
 std::optional<std::string> FileNameProblem(std::string_view path, CodePage codePage);
 
 }  // namespace quor

@@ -54,7 +54,7 @@ void FileList::AddCarriedOver(std::string_view entryName, std::uint64_t director
 
 void FileList::Sort() {
   std::stable_sort(entries_.begin(), entries_.end(),
-                   [](const ListEntry& a, const ListEntry& b) { return CompareNodeTexts(a.text, b.text) < 0; });
+                   [this](const ListEntry& a, const ListEntry& b) { return CompareNodeTexts(collation_, a.text, b.text) < 0; });
 }
 
 void FileList::Delete(std::size_t index) {

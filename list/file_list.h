@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/code_page.h"
+#include "list/collation.h"
 
 namespace quor {
 
@@ -41,8 +42,11 @@ struct AddDetails {
 
 class FileList {
  public:
-  // A list for an index that holds its entry names in `codePage`.
-  explicit FileList(CodePage codePage = kDefaultCodePage) : codePage_(codePage) {}
+  // A list for an index that holds its entry names in `codePage`, sorted in the order of
+  // `locale`, or of the code page's locale (LocaleOfCodePage) when none is given. Throws
+  // quor::Error for a locale the collation library does not know.
+  explicit FileList(CodePage codePage = kDefaultCodePage, std::string_view locale = {})
+      : codePage_(codePage), collation_(locale.empty() ? LocaleOfCodePage(codePage) : locale) {}
 
   // Adds the file at `path` (kept exactly as given) under its entry name, with `folderPrefix`
   // in place of the IDX/ and BMP/ folders when it is not empty. `details`, when given, is
@@ -50,7 +54,7 @@ class FileList {
   AddOutcome AddFile(std::string_view path, std::string_view folderPrefix = {}, AddDetails* details = nullptr);
   // Adds an entry of an opened index.
   void AddCarriedOver(std::string_view entryName, std::uint64_t directoryPosition);
-  // Sorts the list in the order the entries will have in 05.CMP.
+  // Sorts the list in the order the entries will have in 05.CMP (see CompareNodeTexts).
   void Sort();
 
   // Removes the entry at `index`; Undo can bring it back.
@@ -73,6 +77,7 @@ class FileList {
   void ForgetDeletionsClashingWith(const ListEntry& added);
 
   CodePage codePage_;
+  Collation collation_;
   std::vector<ListEntry> entries_;
   std::vector<ListEntry> deleted_;  // oldest first
 };

@@ -1,6 +1,8 @@
 // The folder prefix of "Add File(s) in Folder".
 #include "list/folder_prefix.h"
 
+#include "list/control_characters.h"
+
 namespace quor {
 
 std::string NormalizeFolderPrefix(std::string_view typed) {
@@ -17,7 +19,7 @@ std::optional<FolderPrefixFault> FindFolderPrefixFault(std::string_view prefix, 
   if (auto problem = EncodingProblem(prefix, codePage)) return FolderPrefixFault{PrefixFault::kNotInCodePage, *problem};
   if (prefix.front() == '/') return FolderPrefixFault{PrefixFault::kAbsolute, {}};
   for (const char c : prefix) {
-    if (static_cast<unsigned char>(c) < 0x20) return FolderPrefixFault{PrefixFault::kControlCharacter, {}};
+    if (IsControlCharacter(static_cast<unsigned char>(c))) return FolderPrefixFault{PrefixFault::kControlCharacter, {}};
     if (std::string_view("<>:\"|?*").find(c) != std::string_view::npos) {
       return FolderPrefixFault{PrefixFault::kForbiddenCharacter, std::string(1, c)};
     }

@@ -18,7 +18,7 @@ std::string NormalizeFolderPrefix(std::string_view typed);
 enum class PrefixFault {
   kNotInCodePage,        // a character the code page lacks
   kAbsolute,             // begins with "/"
-  kControlCharacter,     // a byte below 0x20
+  kControlCharacter,     // a byte below 0x20, or 0x7F
   kForbiddenCharacter,   // < > : " | ? *  ("|" also ends the entry name in the list's text)
   kEmptyFolderName,      // a leading, trailing or doubled "/"
   kLeavesOutputFolder,   // a "." or ".." folder name

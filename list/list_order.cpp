@@ -1,62 +1,38 @@
 // The order of the file list.
 #include "list/list_order.h"
 
-#include <array>
-#include <vector>
-
 namespace quor {
 
 namespace {
 
-// Primary weights in the manner of the Windows word sort of the system locale: punctuation,
-// then the mathematical symbols, then digits, then letters without regard to case. Bytes
-// beyond ASCII (letters of other scripts in UTF-8) follow the Latin letters in byte order.
-// The hyphen and the apostrophe carry no primary weight: "COOP" and "CO-OP" sort together.
-constexpr std::string_view kSymbolOrder = " !\"#$%&()*,./:;?@[\\]^_`{|}~+<=>";
+// The hyphen and the apostrophe carry no weight in the user locale's order, as in the word sort
+// of Windows: "COOP" and "CO-OP" sort together, and only where all else is equal do they count.
+constexpr bool IsIgnorable(char c) { return c == '-' || c == '\''; }
 
-constexpr bool IsIgnorable(unsigned char c) { return c == '-' || c == '\''; }
-
-std::array<int, 256> MakePrimaryWeights() {
-  std::array<int, 256> weight{};
-  int next = 1;
-  for (int c = 0; c < 0x20; ++c) weight[c] = next++;  // control characters, before all symbols
-  for (const char c : kSymbolOrder) weight[static_cast<unsigned char>(c)] = next++;
-  weight[0x7F] = next++;
-  for (int c = '0'; c <= '9'; ++c) weight[c] = next++;
-  for (int c = 'a'; c <= 'z'; ++c) {
-    weight[c] = next;
-    weight[c - 'a' + 'A'] = next++;
+std::string WithoutIgnorables(std::string_view text) {
+  std::string kept;
+  kept.reserve(text.size());
+  for (const char c : text) {
+    if (!IsIgnorable(c)) kept += c;
   }
-  for (int c = 0x80; c < 0x100; ++c) weight[c] = next++;
-  return weight;
+  return kept;
 }
 
-const std::array<int, 256> kPrimaryWeight = MakePrimaryWeights();
+std::string IgnorablesOf(std::string_view text) {
+  std::string ignorables;
+  for (const char c : text) {
+    if (IsIgnorable(c)) ignorables += c;
+  }
+  return ignorables;
+}
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
-// Compares the texts on one level: `key` maps a byte to its weight on that level, or -1 for a
-// byte that the level skips.
-template <typename Key>
-int CompareLevel(std::string_view a, std::string_view b, Key key) {
-  std::size_t i = 0, j = 0;
-  for (;;) {
-    while (i < a.size() && key(static_cast<unsigned char>(a[i])) < 0) ++i;
-    while (j < b.size() && key(static_cast<unsigned char>(b[j])) < 0) ++j;
-    if (i == a.size() || j == b.size()) return Sign(static_cast<int>(i == a.size()) * -1 + static_cast<int>(j == b.size()));
-    const int d = key(static_cast<unsigned char>(a[i])) - key(static_cast<unsigned char>(b[j]));
-    if (d != 0) return Sign(d);
-    ++i;
-    ++j;
-  }
-}
-
-int LocaleCompare(std::string_view a, std::string_view b) {
-  // Letters first regardless of case, then case (lower before upper), then the hyphens and
-  // apostrophes, and last the bytes themselves so that different texts never compare equal.
-  if (int r = CompareLevel(a, b, [](unsigned char c) { return IsIgnorable(c) ? -1 : kPrimaryWeight[c]; })) return r;
-  if (int r = CompareLevel(a, b, [](unsigned char c) { return IsIgnorable(c) ? -1 : (c >= 'A' && c <= 'Z') ? 1 : 0; })) return r;
-  if (int r = CompareLevel(a, b, [](unsigned char c) { return IsIgnorable(c) ? c : -1; })) return r;
+int LocaleCompare(const Collation& collation, std::string_view a, std::string_view b) {
+  // The locale's order without hyphens and apostrophes, then those, and last the bytes
+  // themselves so that different texts never compare equal.
+  if (int r = collation.Compare(WithoutIgnorables(a), WithoutIgnorables(b))) return r;
+  if (int r = Sign(IgnorablesOf(a).compare(IgnorablesOf(b)))) return r;
   return Sign(a.compare(b));
 }
 
@@ -77,13 +53,13 @@ std::string_view EntryNameOfNodeText(std::string_view text) {
   return name;
 }
 
-int CompareNodeTexts(std::string_view a, std::string_view b) {
+int CompareNodeTexts(const Collation& collation, std::string_view a, std::string_view b) {
   // Only the entry name tells whether an entry lies in a folder; the source path after it
   // has separators of its own.
   const bool aInFolder = EntryNameOfNodeText(a).find('/') != std::string_view::npos;
   const bool bInFolder = EntryNameOfNodeText(b).find('/') != std::string_view::npos;
   if (aInFolder != bInFolder) return aInFolder ? 1 : -1;
-  return LocaleCompare(a, b);
+  return LocaleCompare(collation, a, b);
 }
 
 }  // namespace quor

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "list/collation.h"
+
 namespace quor {
 
 // Between an entry name and the source path in the text of a new-file node.
@@ -17,10 +19,10 @@ std::string NewFileNodeText(std::string_view entryName, std::string_view sourceP
 std::string_view EntryNameOfNodeText(std::string_view text);
 
 // Compares two node texts as the list sorts them: entry names without "/" (entries in the top
-// level of the output folder) come first; within each group the user locale's order applies, in
-// which symbols come before digits and digits before letters, letters compare regardless of
-// case first, and of two texts that differ only in case the lower-case one comes first.
-// Gives -1, 0 or +1.
-int CompareNodeTexts(std::string_view a, std::string_view b);
+// level of the output folder) come first; within each group `collation`'s order applies to the
+// texts without their hyphens and apostrophes (symbols before digits, digits before letters,
+// letters regardless of case first, then lower case before upper case); then the hyphens and
+// apostrophes; then the bytes. Gives -1, 0 or +1.
+int CompareNodeTexts(const Collation& collation, std::string_view a, std::string_view b);
 
 }  // namespace quor

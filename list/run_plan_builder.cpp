@@ -1,6 +1,7 @@
 // The step from the file list to a run.
 #include "list/run_plan_builder.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "engine/code_page.h"
@@ -12,9 +13,31 @@ namespace quor {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+bool LiesInTheOutputFolder(const IndexReader& openedIndex, const fs::path& outputFolder) {
+  std::error_code ec;
+  return fs::equivalent(fs::absolute(openedIndex.path()).parent_path(), outputFolder, ec);
+}
+
+// A carried-over entry keeps only its header record in the new index; its data file stays
+// where it is, so the new index must lie beside it, in the opened index's folder.
+void RefuseIndexOfAnotherFolder(const FileList& list, const IndexReader& openedIndex, const fs::path& outputFolder) {
+  if (!std::any_of(list.entries().begin(), list.entries().end(), [](const ListEntry& e) { return !e.IsNewFile(); })) {
+    return;
+  }
+  if (LiesInTheOutputFolder(openedIndex, outputFolder)) return;
+  throw Error(ErrorKind::kOther, PathText(openedIndex.path()),
+              "lies in another folder than the output folder, which lacks the data files of its entries; give its "
+              "folder as the output folder");
+}
+
+}  // namespace
+
 RunPlan MakeRunPlan(const FileList& list, IndexReader* openedIndex, const std::filesystem::path& outputFolder) {
   RunPlan plan;
   plan.outputFolder = outputFolder;
+  if (openedIndex) RefuseIndexOfAnotherFolder(list, *openedIndex, outputFolder);
   plan.entries.reserve(list.entries().size());
   for (const ListEntry& e : list.entries()) {
     if (e.IsNewFile()) {
@@ -28,10 +51,7 @@ RunPlan MakeRunPlan(const FileList& list, IndexReader* openedIndex, const std::f
         plan.entries.emplace_back(PlannedEntry::CarriedOver(e.entryName, entry.typeCode, std::move(entry.record)));
     planned.indexName = std::move(entry.name);  // the opened index's bytes, as they were
   }
-  std::error_code ec;
-  if (openedIndex && fs::equivalent(fs::absolute(openedIndex->path()).parent_path(), outputFolder, ec)) {
-    plan.extendedIndex = openedIndex->stamp();
-  }
+  if (openedIndex && LiesInTheOutputFolder(*openedIndex, outputFolder)) plan.extendedIndex = openedIndex->stamp();
   return plan;
 }
 

@@ -16,7 +16,7 @@ else
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
     at-spi2-core python3-pyatspi python3-xlib dbus
-    help2man
+    help2man libicu-dev
   )
   if [ "${1:-}" = --fuzz ]; then
     packages+=(clang libclang-rt-14-dev)

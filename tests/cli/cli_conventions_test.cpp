@@ -132,12 +132,15 @@ TEST_F(QuorConventions, FilesFromAFileOrStandardInput) {
   };
   test::QuorStart fromStdin;
   fromStdin.input = a + "\n" + b + "\n";
+  test::QuorStart nulEnded;  // as find -print0 writes them
+  nulEnded.input = a + '\0' + b + '\0';
   const struct {
     std::vector<std::string> args;
     test::QuorStart start;
   } cases[] = {
       {{"--files-from", Path("list.txt"), c}, {}},
       {{c, "--files-from", "-"}, fromStdin},
+      {{"--null", "--files-from", "-", c}, nulEnded},
   };
   for (const auto& k : cases) {
     fs::remove_all(Out());

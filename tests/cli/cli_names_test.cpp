@@ -112,5 +112,72 @@ TEST_F(QuorNames, FileNamesNoEntryCanCarryAreRefusedByName) {
   EXPECT_NE(prefix.err.find("code page 1252 cannot hold"), std::string::npos) << prefix.err;
 }
 
+// The entries follow the string order of the code page's locale, or of --locale.
+TEST_F(QuorNames, EntriesAreInTheOrderOfTheLocale) {
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> files;       // UTF-8, in the order the index lists them
+    std::vector<std::string> indexNames;  // as 05.CMP holds them
+  } cases[] = {
+      {{}, {"o.dat", "\xc3\xb6.dat", "z.dat"}, {"O.DAT", "\xd6.DAT", "Z.DAT"}},
+      {{"--locale", "sv"}, {"o.dat", "z.dat", "\xc3\xb6.dat"}, {"O.DAT", "Z.DAT", "\xd6.DAT"}},
+      // Russian for code page 1251: yo between ye and zhe.
+      {{"--code-page", "1251"},
+       {"\xd0\xb5.dat", "\xd1\x91.dat", "\xd0\xb6.dat"},
+       {"\xc5.DAT", "\xa8.DAT", "\xc6.DAT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.indexNames.back());
+    fs::remove_all(Out());
+    fs::remove_all(Path("in"));
+    std::vector<std::string> args = {"compress", "-t", "2.0", "-o", Out(), "-q"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    for (auto file = c.files.rbegin(); file != c.files.rend(); ++file) args.push_back(Source(*file, test::Text(100, 1)));
+    const test::CliResult r = Quor(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(IndexNames(), c.indexNames);
+  }
+  const test::CliResult unknown = Quor({"compress", "-t", "2.0", "-o", Out(), "-f", "--locale", "qqq-nonsense", Path("in")});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("qqq-nonsense"), std::string::npos) << unknown.err;
+}
+
+// A NUL ends a path for the system, so "EMPTY.DAT\0..." would be read from EMPTY.DAT under
+// an entry of another name; other control characters garble the terminal. Both are refused,
+// named with the character escaped.
+TEST_F(QuorNames, PathsWithControlCharactersAreRefusedAndShownEscaped) {
+  const std::string good = Source("good.dat", test::Text(1000, 1));
+  const std::string empty = Source("EMPTY.DAT", {});
+  test::QuorStart printedByFind;  // find -print0 into a list read by lines
+  printedByFind.input = empty + '\0' + good + '\0';
+  struct Case {
+    std::vector<std::string> args;
+    test::QuorStart start;
+    std::string shown;  // how the refused path appears in the message
+  };
+  std::vector<Case> cases = {
+      {{good, "--files-from", "-"}, printedByFind, empty + "\\x00" + good + "\\x00"},
+  };
+#ifndef _WIN32  // Windows gives no file such a name
+  const std::string escape = Source("red\x1b[31m.dat", test::Text(1000, 2));
+  cases.push_back({{good, escape}, {}, Path("in/red\\x1B[31m.dat")});
+  const std::string newline = Source("two\nlines.dat", test::Text(1000, 3));
+  cases.push_back({{good, newline}, {}, Path("in/two\\x0Alines.dat")});
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    fs::remove_all(Out());
+    std::vector<std::string> args = {"compress", "-t", "2.0", "-o", Out(), "-q"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const test::CliResult r = Quor(args, c.start);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("quor: " + c.shown + ": the path holds the control character"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find_first_of(std::string("\x1b\n\0", 3), 0), r.err.size() - 1) << "only the line end: " << r.err;
+    const auto entries = Decoded(Out());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].first, "GOOD.DAT");
+  }
+}
+
 }  // namespace
 }  // namespace quor

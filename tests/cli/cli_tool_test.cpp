@@ -1,11 +1,13 @@
 // quor as a whole tool: round trips through verify and extract, extending an opened index,
 // interrupted runs, damaged input, and the list rules at the command line.
 #include <gtest/gtest.h>
+
 #ifndef _WIN32
 #include <signal.h>
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -91,15 +93,25 @@ TEST_F(QuorTool, ExtendingAnOpenedIndexKeepsCarriedRecordsAndReplacesSameNames) 
   EXPECT_EQ(verify.status, 0) << verify.err;
 }
 
-TEST_F(QuorTool, IndexOpenedFromAnotherFolderWarnsOfDataFilesThatAreNotThere) {
+// The carried-over entries' data files stay beside the opened index: a new index elsewhere
+// would name files its folder lacks, and fail verify.
+TEST_F(QuorTool, IndexOpenedFromAnotherFolderIsRefusedAndNothingIsWritten) {
   MakeOutput("2.0");
-  const test::CliResult r = Quor({"compress", "-t", "2.0", "-o", Path("elsewhere"), "-q", "--open", Path("out/05.CMP"),
-                                  Source("road.dat", test::RoadRecords(1000, 1))});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("warning: IDX/STREETS.IDX: carried over, but the output folder holds no such data file"),
-            std::string::npos)
-      << r.err;
-  EXPECT_EQ(r.err.find("ROAD.DAT"), std::string::npos) << "the replaced entry is compressed anew";
+  const std::string road = Source("road.dat", test::RoadRecords(1000, 1));
+  fs::create_directories(PathFromText(Path("empty")));
+  for (const char* folder : {"elsewhere", "empty"}) {
+    SCOPED_TRACE(folder);
+    const test::CliResult r = Quor({"compress", "-t", "2.0", "-o", Path(folder), "-q", "--open", Path("out/05.CMP"), road});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("quor: " + Path("out/05.CMP") + ": lies in another folder than the output folder"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(!fs::exists(PathFromText(Path(folder))) || fs::is_empty(PathFromText(Path(folder))));
+  }
+  // The same folder, spelt another way, is the index's own.
+  const test::CliResult same = Quor({"compress", "-t", "2.0", "-o", Path("in/../out"), "-q", "--open", Path("out/05.CMP"), road});
+  EXPECT_EQ(same.status, 0) << same.err;
+  EXPECT_EQ(Quor({"verify", Out()}).status, 0);
 }
 
 TEST_F(QuorTool, ExistingIndexIsReplacedOnlyWithForce) {
@@ -121,7 +133,7 @@ TEST_F(QuorTool, InterruptedRunLeavesTheFolderExactlyAsItWas) {
   MakeOutput("2.0");
   const auto before = test::Snapshot(Out());
   const std::string big = Source("big.dat", test::RoadRecords(400 * 65536, 7));
-  for (const int signal : {SIGINT, SIGTERM}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     test::ChildProcess quor = test::SpawnQuor({"compress", "-t", "2.0", "-o", Out(), "--open", Path("out/05.CMP"), "-9",
                                                "-q", Path("in/road.dat"),
                                                Source("sub/more.idx", test::IndexRecords(80000, 1)), big});
@@ -142,15 +154,19 @@ TEST_F(QuorTool, FoldersAreTakenLikeADroppedFolderAndThePrefixNamesTheEntries) {
   test::WriteFile(Path("maps/.hidden.dat"), test::Text(1000, 2));
   test::WriteFile(Path("maps/road.idx"), test::IndexRecords(1000, 3));
   test::WriteFile(Path("maps/sub/deep.dat"), test::Text(1000, 4));
-  ASSERT_EQ(Quor({"compress", "-t", "2.0", "-o", Out(), "-q", "--folder", "coverage\\lexus", Path("maps")}).status, 0);
+  test::WriteFile(Path("maps/sub2/deeper.dat"), test::Text(1000, 5));
+  const test::CliResult r = Quor({"compress", "-t", "2.0", "-o", Out(), "-q", "--folder", "coverage\\lexus", Path("maps")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "quor: note: " + Path("maps") + ": 2 sub-folders not added; name them to add their files\n");
   std::vector<std::string> names;
   for (const auto& [name, bytes] : Decoded(Out())) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"COVERAGE/LEXUS/.HIDDEN.DAT", "COVERAGE/LEXUS/A.DAT",
                                              "COVERAGE/LEXUS/ROAD.IDX"}));
   for (const std::string bad : {"../up", "/abs", "a//b", "a|b", "a:b", "x/"}) {
-    const test::CliResult r = Quor({"compress", "-t", "2.0", "-o", Path("other"), "--folder", bad, Path("maps/a.dat")});
-    EXPECT_EQ(r.status, 2) << bad;
-    EXPECT_NE(r.err.find("folder prefix"), std::string::npos) << r.err;
+    const test::CliResult refused =
+        Quor({"compress", "-t", "2.0", "-o", Path("other"), "--folder", bad, Path("maps/a.dat")});
+    EXPECT_EQ(refused.status, 2) << bad;
+    EXPECT_NE(refused.err.find("folder prefix"), std::string::npos) << refused.err;
     EXPECT_FALSE(fs::exists(Path("other")));
   }
 }
@@ -201,15 +217,16 @@ TEST_F(QuorTool, ListShowsEntriesWithTheirRecordsSizesAndRatiosAsTextAndJson) {
       << json.out;
 }
 
-TEST_F(QuorTool, DamagedIndexesAreListedAsFarAsTheyGoAndRefusedForExtending) {
+TEST_F(QuorTool, DamagedIndexesAreReportedInOneLineAndRefusedForExtending) {
   MakeOutput("2.0");
   Bytes index = test::ReadFile(Path("out/05.CMP"));
   index.resize(30);  // inside the second directory entry
   test::WriteFile(Path("bad/05.CMP"), index);
   const test::CliResult list = Quor({"list", Path("bad/05.CMP")});
   EXPECT_EQ(list.status, 1);
-  EXPECT_NE(list.out.find("EMPTY.DAT"), std::string::npos) << "the entry before the damage is listed";
+  EXPECT_EQ(list.out, "") << "no header and no row of a directory that does not add up";
   EXPECT_NE(list.err.find("offset"), std::string::npos) << list.err;
+  EXPECT_EQ(std::count(list.err.begin(), list.err.end(), '\n'), 1) << list.err;
   const test::CliResult open = Quor({"compress", "-t", "2.0", "-o", Path("bad"), "--open", Path("bad/05.CMP"),
                                      Source("x.dat", test::Text(1000, 1))});
   EXPECT_EQ(open.status, 1);
@@ -223,7 +240,17 @@ TEST_F(QuorTool, DamagedIndexesAreListedAsFarAsTheyGoAndRefusedForExtending) {
     EXPECT_EQ(Quor({"verify", Path("foreign")}).status, 1);
     EXPECT_LE(Quor({"extract", Path("foreign"), "-o", Path("foreign-out")}).status, 1);
   }
-  EXPECT_EQ(Quor({"list", Path("nowhere/05.CMP")}).status, 1);
+  // Bytes 0 to 3 read as a directory: thousands of short entries named in control bytes, until
+  // the directory runs past the end of the file.
+  test::WriteFile(Path("binary/05.CMP"), test::RandomBytes(800000, 4, 4));
+  const test::CliResult binary = Quor({"list", Path("binary/05.CMP")});
+  EXPECT_EQ(binary.status, 1);
+  EXPECT_EQ(binary.out, "");
+  EXPECT_EQ(std::count(binary.err.begin(), binary.err.end(), '\n'), 1) << binary.err;
+  EXPECT_EQ(binary.err.find('\x01'), std::string::npos);
+  const test::CliResult nowhere = Quor({"list", Path("nowhere/05.CMP")});
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_EQ(nowhere.out, "") << "no table header for an index that cannot be read";
   EXPECT_EQ(Quor({"verify", Path("in")}).status, 1) << "a folder without 05.CMP";
 }
 
@@ -293,6 +320,7 @@ TEST_F(QuorTool, VerifyNamesTheEntryAndOffsetOfDamagedDataFiles) {
     const test::CliResult r = Quor({"verify", Out(), "-s", b.source});
     EXPECT_EQ(r.status, 1) << b.source;
     EXPECT_NE(r.err.find(b.message), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find(": 1 problem(s)"), std::string::npos) << "the summary counts what the status counts: " << r.out;
   }
 }
 

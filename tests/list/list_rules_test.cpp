@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
+#include "engine/error.h"
 #include "engine/path_text.h"
+#include "list/collation.h"
+#include "list/control_characters.h"
 #include "list/dropped_items.h"
 #include "list/entry_name.h"
 #include "list/file_list.h"
@@ -34,10 +37,63 @@ TEST(EntryName, ExtensionChoosesTheFolderUnlessAPrefixTakesItsPlace) {
   for (const Case& c : cases) EXPECT_EQ(MakeEntryName(c.path, c.prefix), c.entry) << c.path;
 }
 
-std::vector<std::string> Sorted(std::vector<std::string> texts) {
-  std::stable_sort(texts.begin(), texts.end(),
-                   [](const std::string& a, const std::string& b) { return CompareNodeTexts(a, b) < 0; });
+std::vector<std::string> Sorted(std::vector<std::string> texts, std::string_view locale = "en") {
+  const Collation collation(locale);
+  std::stable_sort(texts.begin(), texts.end(), [&collation](const std::string& a, const std::string& b) {
+    return CompareNodeTexts(collation, a, b) < 0;
+  });
   return texts;
+}
+
+// Every printable ASCII character as a name of its own, in the order the list has always
+// given them: the hyphen and the apostrophe (no weight) first, symbols in the word sort's order,
+// digits, letters regardless of case with lower case first, and "/" (an entry in a folder) last.
+TEST(ListOrder, AsciiNamesKeepTheirOrderInEveryLocale) {
+  const std::string expected = "'- !\"#$%&()*,.:;?@[\\]^_`{|}~+<=>0123456789aAbBcCdDeEfFgGhHiIjJkKlLmMnNoOpPqQrRsStTuUvVwWxXyYzZ/";
+  std::vector<std::string> names;
+  for (char c = 0x7E; c >= 0x20; --c) names.push_back(std::string(1, c));
+  for (const char* locale : {"en", "ru", "de_DE", "sv"}) {
+    std::string order;
+    for (const std::string& name : Sorted(names, locale)) order += name;
+    EXPECT_EQ(order, expected) << locale;
+  }
+}
+
+TEST(ListOrder, LettersBeyondAsciiSortWithTheirLocalesAlphabet) {
+  struct Case {
+    const char* locale;
+    std::vector<std::string> sorted;
+  } cases[] = {
+      // Accented Latin letters beside their base letters, not after Z.
+      {"en", {"A.DAT", "\xc3\x81.DAT", "B.DAT", "E.DAT", "\xc3\x89.DAT", "F.DAT", "Z.DAT"}},
+      // Cyrillic in its alphabet (\xd0\x81 \xd0\x84 \xd0\x86: Yo, Ukrainian Ye, Ukrainian I), not
+      // before A by code point; Latin still first.
+      {"ru", {"Z.DAT", "\xd0\x90.DAT", "\xd0\x95.DAT", "\xd0\x81.DAT", "\xd0\x84.DAT", "\xd0\x96.DAT",
+              "\xd0\x98.DAT", "\xd0\x86.DAT"}},
+      // The locale decides: Swedish puts O with diaeresis after Z, English beside O.
+      {"en", {"O.DAT", "\xc3\x96.DAT", "P.DAT", "Z.DAT"}},
+      {"sv", {"O.DAT", "P.DAT", "Z.DAT", "\xc3\x96.DAT"}},
+      // Lower case before upper case beyond ASCII too.
+      {"ru", {"\xd0\xb1.DAT", "\xd0\x91.DAT"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> shuffled(c.sorted.rbegin(), c.sorted.rend());
+    EXPECT_EQ(Sorted(shuffled, c.locale), c.sorted) << c.locale;
+  }
+}
+
+TEST(ListOrder, EachCodePageHasItsLocaleAndUnknownLocalesAreRefused) {
+  EXPECT_EQ(LocaleOfCodePage(CodePage::kCyrillic), "ru");
+  EXPECT_EQ(LocaleOfCodePage(CodePage::kWestern), "en");
+  EXPECT_THROW(Collation("qqq-nonsense"), Error);
+  FileList cyrillic(CodePage::kCyrillic);
+  cyrillic.AddFile("/m/\xd0\xb6.dat");  // zhe
+  cyrillic.AddFile("/m/\xd1\x91.dat");  // yo, which Russian puts between ye and zhe
+  cyrillic.AddFile("/m/\xd0\xb5.dat");  // ye
+  cyrillic.Sort();
+  std::vector<std::string> names;
+  for (const ListEntry& e : cyrillic.entries()) names.push_back(e.entryName);
+  EXPECT_EQ(names, (std::vector<std::string>{"\xd0\x95.DAT", "\xd0\x81.DAT", "\xd0\x96.DAT"}));
 }
 
 TEST(ListOrder, TopLevelEntriesFirstThenLocaleOrder) {
@@ -133,9 +189,10 @@ TEST(FileList, TellsWhichSourceAFileReplaced) {
 }
 
 TEST(FileList, RefusesFileNamesNoEntryOfItsCodePageCanCarry) {
+  using namespace std::string_literals;  // paths that hold a NUL
   struct Case {
     CodePage codePage;
-    const char* path;
+    std::string path;
     const char* entry;    // nullptr: refused
     const char* problem;  // part of the reason when refused
   };
@@ -146,6 +203,12 @@ TEST(FileList, RefusesFileNamesNoEntryOfItsCodePageCanCarry) {
       {CodePage::kCyrillic, "/m/caf\xc3\xa9.dat", nullptr, "(U+00E9), which code page 1251 cannot hold"},
       {CodePage::kCyrillic, "/m/c:d.dat", nullptr, "\":\""},
       {CodePage::kWestern, "/m/\xff.dat", nullptr, "not UTF-8"},
+      // Control characters anywhere in the path: a NUL would cut it short to another file.
+      {CodePage::kWestern, "/m/EMPTY.DAT\0/m/ROAD.DAT"s, nullptr, "the control character 0x00"},
+      {CodePage::kWestern, "/m/a\nb.dat", nullptr, "the control character 0x0A"},
+      {CodePage::kWestern, "/m\x1b[2J/map.dat", nullptr, "the control character 0x1B"},
+      {CodePage::kCyrillic, "/m/map.dat\x7f", nullptr, "the control character 0x7F"},
+      {CodePage::kWestern, "/m/tab\there.dat", nullptr, "the control character 0x09"},
   };
 #ifndef _WIN32  // on Windows "\\" separates folders and is in no file name
   cases.push_back({CodePage::kWestern, "/m/a\\b.dat", nullptr, "\"\\\""});
@@ -185,6 +248,24 @@ TEST(FolderPrefix, PrefixesThatLeaveTheOutputFolderOrCannotBeFolderNamesAreRefus
   }
 }
 
+TEST(ControlCharacters, AreEscapedForTheTerminalAndTheRestIsKept) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"PLAIN.DAT", "PLAIN.DAT"},
+      {"EMPTY.DAT\0"s, "EMPTY.DAT\\x00"},
+      {"\x1b]0;title\x07", "\\x1B]0;title\\x07"},
+      {"a\r\nb\x7f", "a\\x0D\\x0Ab\\x7F"},
+      {"C:\\maps\\x.dat", "C:\\maps\\x.dat"},                // backslashes of Windows paths stay
+      {"caf\xc3\xa9 \xd0\x9a", "caf\xc3\xa9 \xd0\x9a"},       // letters beyond ASCII stay
+      {"csi\xc2\x9b" "2J", "csi\\u009B2J"},                     // a C1 control some terminals obey
+      {"latin1_\xe9\x1b", "latin1_\xe9\\x1B"},                 // bytes that are not UTF-8 stay
+  };
+  for (const Case& c : cases) EXPECT_EQ(EscapeControlCharacters(c.text), c.shown) << c.shown;
+}
+
 TEST(FolderPrefix, TheFaultNamesItsKindAndWhatIsAtFault) {
   struct Case {
     const char* prefix;
@@ -193,6 +274,7 @@ TEST(FolderPrefix, TheFaultNamesItsKindAndWhatIsAtFault) {
   } cases[] = {
       {"/ABS", PrefixFault::kAbsolute, ""},
       {"A\tB", PrefixFault::kControlCharacter, ""},
+      {"A\x7f" "B", PrefixFault::kControlCharacter, ""},
       {"A|B", PrefixFault::kForbiddenCharacter, "|"},
       {"C:/X", PrefixFault::kForbiddenCharacter, ":"},
       {"A//B", PrefixFault::kEmptyFolderName, ""},
@@ -244,6 +326,24 @@ TEST(DroppedItems, DirectFilesFirstThenFolderFilesWithoutSubfoldersHiddenInclude
                                                      PathText(dir / "f" / "b.dat")}));
   EXPECT_EQ(dropped.directCount, 1u);
   EXPECT_EQ(dropped.skipped, (std::vector<std::string>{PathText(dir / "missing")}));
+  EXPECT_EQ(dropped.subfolders, (std::vector<PassedOverSubfolders>{{PathText(dir / "f"), 1}}));
+}
+
+TEST(DroppedItems, APathWithAControlCharacterIsRefusedBeforeTheFileSystemSeesIt) {
+  test::TempDir dir;
+  test::WriteFile(dir / "f/b.dat", {1});
+  test::WriteFile(dir / "single.dat", {1});
+  // The system would read "f\0..." as the folder f, and "single.dat\0" as the file.
+  const std::string folder = PathText(dir / "f") + std::string(1, '\0') + "junk";
+  const std::string file = PathText(dir / "single.dat") + std::string(1, '\0');
+  const std::string newline = PathText(dir / "single.dat") + "\n";
+  const DroppedFiles dropped = ExpandDroppedItems({folder, file, newline});
+  EXPECT_TRUE(dropped.files.empty());
+  EXPECT_TRUE(dropped.skipped.empty());
+  ASSERT_EQ(dropped.refused.size(), 3u);
+  EXPECT_EQ(dropped.refused[0].path, folder);
+  EXPECT_NE(dropped.refused[0].reason.find("control character 0x00"), std::string::npos) << dropped.refused[0].reason;
+  EXPECT_NE(dropped.refused[2].reason.find("control character 0x0A"), std::string::npos) << dropped.refused[2].reason;
 }
 
 }  // namespace

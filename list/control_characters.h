@@ -1,0 +1,28 @@
+// Control characters in names: no entry may hold one, and none reaches a terminal unescaped.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quor {
+
+// A byte below 0x20 or 0x7F. Such a byte in a name is never what the user meant: a NUL cuts
+// the name short for the system (so the entry would name one file and hold another), and the
+// rest move the cursor or start terminal escapes when the name is shown.
+constexpr bool IsControlCharacter(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// The first control character of `text`, or nullopt when it holds none.
+std::optional<unsigned char> FirstControlCharacter(std::string_view text);
+
+// Why `path` cannot name a source, in English words ("the path holds the control character
+// 0x0A"), or nullopt when it holds no control character.
+std::optional<std::string> ControlCharacterProblem(std::string_view path);
+
+// `text` as it may be shown on a terminal or in a table: each control character (and each
+// C1 control, U+0080 to U+009F, which some terminals also obey) written as "\xNN" or
+// "\u00NN". Other text, invalid UTF-8 and backslashes included, is kept as it is: a Windows
+// path stays readable.
+std::string EscapeControlCharacters(std::string_view text);
+
+}  // namespace quor
