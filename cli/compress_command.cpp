@@ -12,6 +12,7 @@
 #include "cli/code_page_option.h"
 #include "cli/compress_report.h"
 #include "cli/interrupt.h"
+#include "cli/jobs_option.h"
 #include "cli/progress_line.h"
 #include "cli/report.h"
 #include "cli/source_items.h"
@@ -200,10 +201,7 @@ CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
   cmd->add_option("-o,--output", options.outputFolder, "Output folder (created if missing)")
       ->required()
       ->type_name("DIR");
-  cmd->add_option("-p,--jobs", options.jobs, "Chunks compressed at once (worker threads), 1 to 32")
-      ->check(Number())
-      ->check(CLI::Range(1, kMaxWorkerCount))
-      ->capture_default_str();
+  AddJobsOption(*cmd, options.jobs, "compressed");
   cmd->add_option("--level", options.level,
                   "Gzip level 1 to 9 for Type 2.0 and 2.X (default: zlib's default level); the last of --level and "
                   "-1 ... -9 counts")

@@ -14,6 +14,7 @@ enum class ErrorKind {
   kGzip,            // the gzip chunk encoder failed ("Compress GZIP: ...")
   kDamagedIndex,    // a 05.CMP that runs past its end or holds impossible values
   kDamagedData,     // a data file or chunk that does not decode
+  kStopped,         // work asked to stop before it was done (an interrupted extract)
   kOther,           // anything else the system reports, such as running out of memory
 };
 
