@@ -1,6 +1,9 @@
 // The inflaters. zlib is the judge of what is damaged; libdeflate is its fast path, and hands
 // every member it does not take at once to zlib, so that both give the same verdict and the
-// same words for a damaged member.
+// same words for a damaged member. One difference is left, beyond what a fast path can see:
+// libdeflate reads the length codes 286 and 287 that the deflate format reserves as length
+// 258, where zlib refuses them; no encoder writes them, and such a member must also carry the
+// right CRC-32 of what it gives to pass.
 #include "engine/inflate_backend.h"
 
 #include <zlib.h>
