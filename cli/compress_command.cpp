@@ -214,7 +214,7 @@ CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
       ->check(Number())
       ->check(CLI::Range(1, MaxGzipLevel(DeflateBackendKind::kLibdeflate)))
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  cmd->add_flag("--best", "The deflate library's highest gzip level: 9 with zlib, 12 with libdeflate");
+  cmd->add_flag("--best")->description("The deflate library's highest gzip level: 9 with zlib, 12 with libdeflate");
   for (int digit = 1; digit <= 9; ++digit) {
     cmd->add_flag("-" + std::to_string(digit))
         ->description(digit == 1 ? "Same as --level 1 (and -2 ... -9 likewise)" : "")
