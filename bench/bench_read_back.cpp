@@ -41,11 +41,7 @@ using quor::bench::Clock;
 using quor::bench::Since;
 using quor::test::Bytes;
 
-struct Options {
-  std::size_t mebibytes = 64;
-  int rounds = 3;
-  int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-};
+using quor::bench::Options;
 
 // The best time of `rounds` runs of a shell command; exits when it fails.
 double TimeCommand(const std::string& command, int rounds) {
@@ -224,13 +220,7 @@ void Levels(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string flag = argv[i];
-    if (flag == "--mib") o.mebibytes = std::strtoul(argv[i + 1], nullptr, 10);
-    else if (flag == "--rounds") o.rounds = std::atoi(argv[i + 1]);
-    else if (flag == "--threads") o.threads = std::atoi(argv[i + 1]);
-  }
+  const Options o = quor::bench::ParseOptions(argc, argv, 64);
   const quor::test::TempDir dir;
   ReadBack(o, dir.path());
   Levels(o);

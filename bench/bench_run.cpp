@@ -123,12 +123,7 @@ RawCompressor RawLibdeflate() {
 }
 #endif
 
-struct Options {
-  std::size_t mebibytes = 48;
-  int rounds = 3;
-  int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  std::string only;
-};
+using quor::bench::Options;
 
 // Times a run against its raw baseline, alternating, and prints both and their ratio. Gives
 // the run's best time.
@@ -251,14 +246,7 @@ void SmallFiles(const Options& o, const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string flag = argv[i];
-    if (flag == "--mib") o.mebibytes = std::strtoul(argv[i + 1], nullptr, 10);
-    else if (flag == "--rounds") o.rounds = std::atoi(argv[i + 1]);
-    else if (flag == "--threads") o.threads = std::atoi(argv[i + 1]);
-    else if (flag == "--only") o.only = argv[i + 1];
-  }
+  const Options o = quor::bench::ParseOptions(argc, argv, 48);
   const quor::test::TempDir dir;
   if (o.only.empty() || o.only == "scaling") Scaling(o, dir.path() / "scaling");
   if (o.only.empty() || o.only == "corpus") Corpus(o, dir.path() / "corpus");

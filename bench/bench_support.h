@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "tests/support/test_support.h"
@@ -13,6 +14,15 @@ namespace quor::bench {
 using Clock = std::chrono::steady_clock;
 
 inline double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The options every benchmark program takes: --mib N, --rounds N, --threads N, --only PART.
+struct Options {
+  std::size_t mebibytes = 0;
+  int rounds = 3;
+  int threads = 1;  // all cores unless given
+  std::string only;
+};
+Options ParseOptions(int argc, char** argv, std::size_t defaultMebibytes);
 
 // Index records, road records, text and bitmaps in turn, a few chunks of each.
 test::Bytes MapLikeData(std::size_t bytes, std::uint32_t firstSeed);

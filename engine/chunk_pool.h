@@ -34,6 +34,29 @@ class ChunkWorker {
   virtual void Run() = 0;
 };
 
+// A pipeline's tasks done with, kept with their buffers for the tasks to come. Any thread.
+template <typename Task>
+class SpareTasks {
+ public:
+  std::unique_ptr<Task> Take() {
+    std::lock_guard lock(mutex_);
+    if (tasks_.empty()) return std::make_unique<Task>();
+    std::unique_ptr<Task> task = std::move(tasks_.back());
+    tasks_.pop_back();
+    return task;
+  }
+
+  void Give(std::vector<std::unique_ptr<Task>>& spent) {
+    std::lock_guard lock(mutex_);
+    for (auto& task : spent) tasks_.push_back(std::move(task));
+    spent.clear();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Task>> tasks_;
+};
+
 class ChunkPool {
  public:
   // Chunks under way per worker: enough that a worker seldom waits for a slow neighbour's chunk

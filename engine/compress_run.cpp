@@ -84,15 +84,7 @@ class CompressRun::Worker final : public ChunkWorker {
     EntryRun* entry = nullptr;
     std::int32_t index = 0;
     if (!run_.TakeNextChunk(entry, index)) return false;
-    {
-      std::lock_guard lock(run_.spareMutex_);
-      if (run_.spareTasks_.empty()) {
-        task_ = std::make_unique<ChunkTask>();
-      } else {
-        task_ = std::move(run_.spareTasks_.back());
-        run_.spareTasks_.pop_back();
-      }
-    }
+    task_ = run_.spareTasks_.Take();
     task_->entry = entry;
     task_->index = index;
     return true;
@@ -102,8 +94,7 @@ class CompressRun::Worker final : public ChunkWorker {
     run_.CompressChunk(*task_, encoder_);
     std::vector<std::unique_ptr<ChunkTask>> spent;
     run_.Deliver(std::move(task_), spent);
-    std::lock_guard lock(run_.spareMutex_);
-    for (auto& t : spent) run_.spareTasks_.push_back(std::move(t));
+    run_.spareTasks_.Give(spent);
   }
 
  private:

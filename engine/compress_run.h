@@ -30,12 +30,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/chunk_pool.h"
 #include "engine/run_plan.h"
 #include "engine/run_settings.h"
 
 namespace quor {
 
-class ChunkPool;
 class FolderLock;
 struct EntryRun;
 struct ChunkTask;
@@ -146,9 +146,7 @@ class CompressRun {
   // The taker's place in the list, under the pool's lock.
   std::size_t nextEntry_ = 0;
   std::int32_t nextChunk_ = 0;
-  // Tasks written and free for the next chunks, with their buffers.
-  std::mutex spareMutex_;
-  std::vector<std::unique_ptr<ChunkTask>> spareTasks_;
+  SpareTasks<ChunkTask> spareTasks_;  // written, with their buffers for the next chunks
   std::unique_ptr<ChunkPool> pool_;  // last, so that its workers end before the rest goes
 };
 

@@ -136,8 +136,7 @@ class ReadBack {
 
   DeflateBackendKind library() const { return library_; }
 
-  std::mutex spareMutex;
-  std::vector<std::unique_ptr<DecodedChunk>> spareChunks;
+  SpareTasks<DecodedChunk> spareChunks;  // handed on, with their buffers for the next chunks
 
  private:
   void Open(FileRead& f) {
@@ -167,15 +166,7 @@ class ReadBackWorker final : public ChunkWorker {
   explicit ReadBackWorker(ReadBack& readBack) : readBack_(readBack), workspace_(readBack.library()) {}
 
   bool TakeNext() override {
-    {
-      std::lock_guard lock(readBack_.spareMutex);
-      if (readBack_.spareChunks.empty()) {
-        chunk_ = std::make_unique<DecodedChunk>();
-      } else {
-        chunk_ = std::move(readBack_.spareChunks.back());
-        readBack_.spareChunks.pop_back();
-      }
-    }
+    if (!chunk_) chunk_ = readBack_.spareChunks.Take();
     return readBack_.TakeNext(*chunk_);
   }
 
@@ -183,8 +174,7 @@ class ReadBackWorker final : public ChunkWorker {
     readBack_.Decode(*chunk_, workspace_);
     std::vector<std::unique_ptr<DecodedChunk>> spent;
     readBack_.Deliver(std::move(chunk_), spent);
-    std::lock_guard lock(readBack_.spareMutex);
-    for (auto& c : spent) readBack_.spareChunks.push_back(std::move(c));
+    readBack_.spareChunks.Give(spent);
   }
 
  private:
