@@ -43,10 +43,9 @@ Bytes Member(const Bytes& chunk) {
 
 // The member with a header that carries flags: a file name, or a header CRC (which zlib checks).
 Bytes WithFlags(const Bytes& member, std::uint8_t flags, const Bytes& afterHeader) {
-  Bytes b(member.begin(), member.begin() + 10);
+  Bytes b = member;
   b[3] = flags;
-  b.insert(b.end(), afterHeader.begin(), afterHeader.end());
-  b.insert(b.end(), member.begin() + 10, member.end());
+  b.insert(b.begin() + 10, afterHeader.begin(), afterHeader.end());
   return b;
 }
 
