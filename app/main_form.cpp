@@ -380,6 +380,7 @@ void TForm1::SetLanguage(qint32 language) {
   OpenCmpMenuItem->setText(t.OpenCmpMenuItem);
   SettingsPanel->CmpLevelLabel->setText(t.CmpLevelLabel);
   SettingsPanel->HoffmanCheckBox->setText(t.HoffmanCheckBox);
+  SettingsPanel->DeflateLabel->setText(t.DeflateLabel);
   SettingsPanel->MaxCharsLabel->setText(t.MaxCharsLabel);
   SettingsPanel->ThresholdLabel->setText(t.ThresholdLabel);
   SettingsPanel->ThreadsLabel->setText(t.ThreadsLabel);

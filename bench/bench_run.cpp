@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "engine/cmp_format.h"
 #include "engine/compress_run.h"
 #include "engine/deflate_backend.h"
@@ -40,29 +41,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using quor::bench::BestOf;
+using quor::bench::Clock;
+using quor::bench::MapLikeData;
+using quor::bench::Since;
 using quor::test::Bytes;
-
-double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// Index records, road records, text and bitmaps in turn, a few chunks of each.
-Bytes MapLikeData(std::size_t bytes, std::uint32_t firstSeed) {
-  Bytes data;
-  data.reserve(bytes);
-  for (std::uint32_t seed = firstSeed; data.size() < bytes; ++seed) {
-    const std::size_t piece = 4 * quor::kChunkSize;
-    Bytes part;
-    switch (seed % 4) {
-      case 0: part = quor::test::IndexRecords(piece, seed); break;
-      case 1: part = quor::test::RoadRecords(piece, seed); break;
-      case 2: part = quor::test::Text(piece, seed); break;
-      default: part = quor::test::Bitmap(piece, seed); break;
-    }
-    data.insert(data.end(), part.begin(), part.end());
-  }
-  data.resize(bytes);
-  return data;
-}
 
 struct RunTimes {
   double compress = 0;  // start to finished
@@ -140,23 +123,7 @@ RawCompressor RawLibdeflate() {
 }
 #endif
 
-struct Options {
-  std::size_t mebibytes = 48;
-  int rounds = 3;
-  int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  std::string only;
-};
-
-// The best of `rounds` for each of two alternating measurements, so that drift hits both alike.
-template <typename A, typename B>
-std::pair<double, double> BestOf(int rounds, A a, B b) {
-  double bestA = 1e30, bestB = 1e30;
-  for (int r = 0; r < rounds; ++r) {
-    bestA = std::min(bestA, a());
-    bestB = std::min(bestB, b());
-  }
-  return {bestA, bestB};
-}
+using quor::bench::Options;
 
 // Times a run against its raw baseline, alternating, and prints both and their ratio. Gives
 // the run's best time.
@@ -279,14 +246,7 @@ void SmallFiles(const Options& o, const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string flag = argv[i];
-    if (flag == "--mib") o.mebibytes = std::strtoul(argv[i + 1], nullptr, 10);
-    else if (flag == "--rounds") o.rounds = std::atoi(argv[i + 1]);
-    else if (flag == "--threads") o.threads = std::atoi(argv[i + 1]);
-    else if (flag == "--only") o.only = argv[i + 1];
-  }
+  const Options o = quor::bench::ParseOptions(argc, argv, 48);
   const quor::test::TempDir dir;
   if (o.only.empty() || o.only == "scaling") Scaling(o, dir.path() / "scaling");
   if (o.only.empty() || o.only == "corpus") Corpus(o, dir.path() / "corpus");

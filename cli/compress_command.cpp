@@ -12,6 +12,7 @@
 #include "cli/code_page_option.h"
 #include "cli/compress_report.h"
 #include "cli/interrupt.h"
+#include "cli/jobs_option.h"
 #include "cli/progress_line.h"
 #include "cli/report.h"
 #include "cli/source_items.h"
@@ -48,21 +49,27 @@ std::uint16_t TypeCodeOf(const std::string& type) {
   return kType2X;  // "2.x" / "2.X": the only other value the option accepts
 }
 
-// The gzip level is the last of --level and -1 ... -9 on the command line, as in gzip; options
-// that the chosen type does not use are noted for a warning.
+// The gzip level is the last of --level, -1 ... -9 and --best on the command line, as in gzip;
+// options that the chosen type does not use are noted for a warning.
 void ResolveAfterParsing(const CLI::App& cmd, CompressOptions& options) {
   for (const CLI::Option* option : cmd.parse_order()) {
     // -2 ... -9 are hidden from the help, so they are known by their short name alone.
     const std::vector<std::string>& shortNames = option->get_snames();
     if (shortNames.size() == 1 && shortNames[0].size() == 1 && shortNames[0][0] >= '1' && shortNames[0][0] <= '9') {
       options.level = shortNames[0][0] - '0';
+      options.bestLevel = false;
     }
-    if (option->check_lname("level")) options.level = option->as<int>();
+    if (option->check_lname("level")) {
+      options.level = option->as<int>();
+      options.bestLevel = false;
+    }
+    if (option->check_lname("best")) options.bestLevel = true;
   }
   const auto given = [&cmd](const std::string& name) { return cmd.count(name) > 0; };
   std::vector<std::string> notUsed;
   if (TypeCodeOf(options.type) == kType1) {
     if (given("--level")) notUsed.push_back("--level");
+    if (given("--best")) notUsed.push_back("--best");
     for (int digit = 1; digit <= 9; ++digit) {
       if (given("-" + std::to_string(digit))) notUsed.push_back("-" + std::to_string(digit));
     }
@@ -133,9 +140,9 @@ void WarnOfDataFilesLeftBehind(const std::vector<std::string>& oldEntries, const
 CompressSettings SettingsOf(const CompressOptions& options) {
   CompressSettings settings;
   settings.typeCode = TypeCodeOf(options.type);
-  settings.gzip.level = options.level;
-  settings.gzip.huffmanOnly = options.huffman;
   settings.gzip.backend = options.deflate == "libdeflate" ? DeflateBackendKind::kLibdeflate : DeflateBackendKind::kZlib;
+  settings.gzip.level = options.bestLevel ? MaxGzipLevel(settings.gzip.backend) : options.level;
+  settings.gzip.huffmanOnly = options.huffman;
   settings.bytePair.maxChars = options.maxChars;
   settings.bytePair.threshold = options.threshold;
   return settings;
@@ -201,16 +208,14 @@ CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
   cmd->add_option("-o,--output", options.outputFolder, "Output folder (created if missing)")
       ->required()
       ->type_name("DIR");
-  cmd->add_option("-p,--jobs", options.jobs, "Chunks compressed at once (worker threads), 1 to 32")
-      ->check(Number())
-      ->check(CLI::Range(1, kMaxWorkerCount))
-      ->capture_default_str();
+  AddJobsOption(*cmd, options.jobs, "compressed");
   cmd->add_option("--level", options.level,
-                  "Gzip level 1 to 9 for Type 2.0 and 2.X (default: zlib's default level); the last of --level and "
-                  "-1 ... -9 counts")
+                  "Gzip level for Type 2.0 and 2.X: 1 to 9, or 1 to 12 with --deflate libdeflate (default: zlib's "
+                  "default level); the last of --level, -1 ... -9 and --best counts")
       ->check(Number())
-      ->check(CLI::Range(1, 9))
+      ->check(CLI::Range(1, MaxGzipLevel(DeflateBackendKind::kLibdeflate)))
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  cmd->add_flag("--best")->description("The deflate library's highest gzip level: 9 with zlib, 12 with libdeflate");
   for (int digit = 1; digit <= 9; ++digit) {
     cmd->add_flag("-" + std::to_string(digit))
         ->description(digit == 1 ? "Same as --level 1 (and -2 ... -9 likewise)" : "")
@@ -282,7 +287,10 @@ int RunCompress(const CompressOptions& options) {
   const CompressSettings settings = SettingsOf(options);
   if (settings.typeCode != kType1) {
     if (const auto problem = DeflateSettingsProblem(settings.gzip)) {
-      return UsageError("--deflate " + options.deflate + ": " + *problem, "compress");
+      // Name the option at fault: the level when only libdeflate has it.
+      const bool levelAtFault = settings.gzip.level > MaxGzipLevel(settings.gzip.backend);
+      const std::string option = levelAtFault ? "--level " + std::to_string(settings.gzip.level) : "--deflate " + options.deflate;
+      return UsageError(option + ": " + *problem, "compress");
     }
   }
   if (!MayReplaceIndex(options)) return 1;

@@ -17,6 +17,7 @@ struct CompressOptions {
   std::string outputFolder;
   int jobs = kDefaultWorkerCount;
   int level = GzipSettings::kDefaultLevel;  // the last of --level and -1 ... -9, after parsing
+  bool bestLevel = false;  // --best came last: the highest level of the deflate library
   bool huffman = false;
   std::string deflate = "zlib";  // the deflate backend: "zlib" or "libdeflate"
   int maxChars = BytePairSettings::kDefaultMaxChars;

@@ -3,20 +3,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <set>
 #include <system_error>
 
 #include "cli/code_page_option.h"
 #include "cli/index_commands.h"
 #include "cli/interrupt.h"
+#include "cli/jobs_option.h"
 #include "cli/report.h"
 #include "cli/usage.h"
-#include "engine/chunk_decoder.h"
 #include "engine/cmp_format.h"
 #include "engine/entry_path.h"
 #include "engine/error.h"
 #include "engine/file_io.h"
+#include "engine/inflate_backend.h"
 #include "engine/path_text.h"
+#include "engine/read_back.h"
 #include "engine/temporary_names.h"
 #include "engine/text_case.h"
 #include "index/index_file.h"
@@ -27,34 +31,56 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Thrown out of a decode when SIGINT or SIGTERM has arrived.
-struct Interrupted {};
-
-// Decodes one entry into `target`, through a part file that never stays behind.
-void ExtractEntry(const IndexEntry& entry, const fs::path& dataPath, const fs::path& target) {
-  fs::path partial = target;
-  partial += kTemporarySuffix;
-  try {
-    const ChunkDecoder decoder(entry.typeCode, entry.record);
-    InputFile data(dataPath);
-    std::error_code ec;
-    fs::create_directories(target.parent_path(), ec);
-    {
-      OutputFile file(partial);
-      decoder.Decode(data, [&file](std::span<const std::uint8_t> bytes) {
-        if (InterruptSignal()) throw Interrupted{};
-        file.Write(bytes);
-      });
-      file.Close();
-    }
-    fs::rename(partial, target, ec);
-    if (ec) throw Error(ErrorKind::kWriteFailed, PathText(target), ec.message());
-  } catch (...) {
-    std::error_code ignored;
-    fs::remove(partial, ignored);
-    throw;
+// One entry decoded into its target, through a part file that never stays behind.
+class EntryExtract final : public DecodedFileSink {
+ public:
+  EntryExtract(std::string name, fs::path target) : name_(std::move(name)), target_(std::move(target)) {
+    partial_ = target_;
+    partial_ += kTemporarySuffix;
   }
-}
+
+  void Begin() override {
+    begun_ = true;
+    std::error_code ec;
+    fs::create_directories(target_.parent_path(), ec);
+    file_.emplace(partial_);
+  }
+
+  void Chunk(std::span<const std::uint8_t> bytes) override { file_->Write(bytes); }
+
+  void End(const Error* failure) override {
+    try {
+      if (failure) throw *failure;
+      file_->Close();
+      file_.reset();
+      std::error_code ec;
+      fs::rename(partial_, target_, ec);
+      if (ec) throw Error(ErrorKind::kWriteFailed, PathText(target_), ec.message());
+      extracted_ = true;
+    } catch (const Error& e) {
+      stopped_ = e.kind() == ErrorKind::kStopped;
+      failure_ = e.file().empty() ? name_ + ": " + e.what() : std::string(e.what());
+      file_.reset();
+      std::error_code ignored;
+      if (begun_) fs::remove(partial_, ignored);
+    }
+  }
+
+  const std::string& name() const { return name_; }
+  bool stopped() const { return stopped_; }
+  // What went wrong, "FILE: reason"; empty once extracted.
+  const std::string& failure() const { return failure_; }
+
+ private:
+  std::string name_;
+  fs::path target_;
+  fs::path partial_;
+  std::optional<OutputFile> file_;
+  bool begun_ = false;
+  bool extracted_ = false;
+  bool stopped_ = false;
+  std::string failure_;
+};
 
 }  // namespace
 
@@ -69,6 +95,7 @@ CLI::App* AddExtractCommand(CLI::App& app, ExtractOptions& options) {
       ->required()
       ->type_name("DIR");
   AddCodePageOption(*cmd, options.codePage);
+  AddJobsOption(*cmd, options.jobs, "decoded");
   cmd->add_flag("-f,--force", options.force, "Replace files that already exist in the output");
   return cmd;
 }
@@ -111,34 +138,49 @@ int RunExtract(const ExtractOptions& options) {
     }
   }
 
-  CatchInterrupts();
+  // What each entry comes to, in index order: a refusal printed as it stands, or its extraction.
+  struct Outcome {
+    std::string refusal;
+    std::unique_ptr<EntryExtract> extract;
+  };
+  std::vector<Outcome> outcomes;
+  std::vector<FileToReadBack> files;
   for (std::size_t i = 0; i < index.directory.size(); ++i) {
-    if (const int signal = InterruptSignal()) return 128 + signal;
     const std::string& name = names[i];
     if (!wanted.empty() && wanted.count(name) == 0) continue;
     if (!index.entries[i]) continue;  // its record could not be read; said above
     const std::optional<fs::path> source = EntryPathInside(folder, name);
     const std::optional<fs::path> target = EntryPathInside(output, name);
     if (!source || !target) {
-      PrintError(name, "entry name leads outside the folder; not extracted");
-      status = 1;
+      outcomes.push_back({name + ": entry name leads outside the folder; not extracted", nullptr});
       continue;
     }
     if (!options.force && fs::exists(*target, ec)) {
-      PrintError(PathText(*target), "already exists; give -f to replace it");
-      status = 1;
+      outcomes.push_back({PathText(*target) + ": already exists; give -f to replace it", nullptr});
       continue;
     }
-    try {
-      ExtractEntry(*index.entries[i], *source, *target);
-    } catch (const Interrupted&) {
-      PrintError("interrupted; " + name + " was not extracted");
-      return 128 + InterruptSignal();
-    } catch (const Error& e) {
-      PrintError(e.file().empty() ? name + ": " + e.what() : std::string(e.what()));
+    outcomes.push_back({"", std::make_unique<EntryExtract>(name, *target)});
+    files.push_back({index.entries[i]->typeCode, index.entries[i]->record, *source, outcomes.back().extract.get()});
+  }
+
+  CatchInterrupts();
+  ReadBackFiles(files, options.jobs, FastestInflateBackend(), [] { return InterruptSignal() != 0; });
+  for (const Outcome& outcome : outcomes) {
+    const EntryExtract* extract = outcome.extract.get();
+    if (!extract) {
+      PrintError(outcome.refusal);
+      status = 1;
+    } else if (extract->stopped()) {
+      // As a reading on one thread would have it: the first entry the stop cut short is named,
+      // and nothing after it.
+      PrintError("interrupted; " + extract->name() + " was not extracted");
+      break;
+    } else if (!extract->failure().empty()) {
+      PrintError(extract->failure());
       status = 1;
     }
   }
+  if (const int signal = InterruptSignal()) return 128 + signal;
   return status;
 }
 

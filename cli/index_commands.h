@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/run_settings.h"
+
 namespace CLI {
 class App;
 }
@@ -20,6 +22,7 @@ struct VerifyOptions {
   std::string folder;
   std::vector<std::string> sources;  // files, or folders whose files lie directly in them
   int codePage = 0;  // of the entry names: 1252 or 1251
+  int jobs = kDefaultWorkerCount;  // chunks decoded at once
   bool quiet = false;
   bool json = false;
 };
@@ -29,6 +32,7 @@ struct ExtractOptions {
   std::vector<std::string> entries;  // all when empty
   std::string output;
   int codePage = 0;  // of the entry names: 1252 or 1251
+  int jobs = kDefaultWorkerCount;  // chunks decoded at once
   bool force = false;
 };
 

@@ -8,6 +8,7 @@
 
 #include "cli/code_page_option.h"
 #include "cli/index_commands.h"
+#include "cli/jobs_option.h"
 #include "cli/report.h"
 #include "cli/usage.h"
 #include "engine/cmp_format.h"
@@ -95,6 +96,7 @@ CLI::App* AddVerifyCommand(CLI::App& app, VerifyOptions& options) {
   cmd->add_option("-s,--source", options.sources, "Source files, or folders of them, to compare the entries with")
       ->type_name("PATH");
   AddCodePageOption(*cmd, options.codePage);
+  AddJobsOption(*cmd, options.jobs, "decoded");
   cmd->add_flag("-q,--quiet", options.quiet, "Print problems only");
   cmd->add_flag("--json", options.json, "Print every entry, ok or with its problems, as JSON");
   return cmd;
@@ -113,7 +115,7 @@ int RunVerify(const VerifyOptions& options) {
       return 1;
     }
   }
-  const CheckResult result = CheckOutputFolder(folder, codePage, sources.byEntry);
+  const CheckResult result = CheckOutputFolder(folder, codePage, sources.byEntry, options.jobs);
   std::vector<std::string> otherProblems = sources.problems;
   for (const CheckProblem& p : result.problems) {
     if (p.entry.empty()) otherProblems.push_back(p.message);

@@ -5,12 +5,12 @@ _quor_options() {
   local common="-h --help -V --version --code-page"
   case $1 in
     compress)
-      echo "$common -t --type -o --output -p --jobs --level -1 -2 -3 -4 -5 -6 -7 -8 -9 --huffman --deflate" \
+      echo "$common -t --type -o --output -p --jobs --level -1 -2 -3 -4 -5 -6 -7 -8 -9 --best --huffman --deflate" \
         "--max-chars --threshold --locale --folder --open --files-from --null -f --force -q --quiet -v --verbose" \
         "--json" ;;
     list) echo "$common --json" ;;
-    verify) echo "$common -s --source -q --quiet --json" ;;
-    extract) echo "$common -o --output -f --force" ;;
+    verify) echo "$common -s --source -p --jobs -q --quiet --json" ;;
+    extract) echo "$common -o --output -p --jobs -f --force" ;;
     help) echo "-h --help" ;;
   esac
 }
@@ -36,7 +36,7 @@ _quor() {
     -t|--type) mapfile -t COMPREPLY < <(compgen -W "1.0 2.0 2.x" -- "$cur"); return ;;
     --deflate) mapfile -t COMPREPLY < <(compgen -W "zlib libdeflate" -- "$cur"); return ;;
     --code-page) mapfile -t COMPREPLY < <(compgen -W "1252 1251" -- "$cur"); return ;;
-    --level) mapfile -t COMPREPLY < <(compgen -W "1 2 3 4 5 6 7 8 9" -- "$cur"); return ;;
+    --level) mapfile -t COMPREPLY < <(compgen -W "1 2 3 4 5 6 7 8 9 10 11 12" -- "$cur"); return ;;
     --locale) mapfile -t COMPREPLY < <(compgen -W "en ru" -- "$cur"); return ;;
     -p|--jobs|--max-chars|--threshold|--folder) return ;;
     -o|--output) mapfile -t COMPREPLY < <(compgen -d -- "$cur"); return ;;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/chunk_encoder.h"
+#include "engine/chunk_pool.h"
 #include "engine/cmp_format.h"
 #include "engine/data_file_writer.h"
 #include "engine/entry_path.h"
@@ -21,11 +22,6 @@
 #include "engine/text_case.h"
 #include "index/index_file.h"
 
-#ifdef __linux__
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 namespace quor {
 
@@ -70,17 +66,6 @@ struct EntryRun {
 
 namespace {
 
-// Workers run one step below normal priority so that the window stays responsive.
-void LowerThisThreadPriority() {
-#ifdef __linux__
-  // On Linux the nice value is per thread when set through the thread's own id.
-  const auto tid = static_cast<id_t>(syscall(SYS_gettid));
-  errno = 0;
-  const int current = getpriority(PRIO_PROCESS, tid);
-  if (errno == 0) setpriority(PRIO_PROCESS, tid, current + 1);
-#endif
-}
-
 std::uint16_t RefineType2X(std::uint16_t typeCode, std::string_view sourceFileName) {
   if (typeCode != kType2X) return typeCode;
   const std::string extension = UpperCase(ExtensionOf(sourceFileName));
@@ -89,17 +74,43 @@ std::uint16_t RefineType2X(std::uint16_t typeCode, std::string_view sourceFileNa
   return typeCode;
 }
 
-// Chunks under way per worker: enough that a worker seldom waits for a slow neighbour's chunk
-// to be written, few enough that memory stays at a few hundred KB per worker.
-constexpr int kChunksInFlightPerWorker = 3;
-
 std::string MessageOf(const std::exception& e) { return e.what(); }
 
 }  // namespace
 
+class CompressRun::Worker final : public ChunkWorker {
+ public:
+  explicit Worker(CompressRun& run) : run_(run), encoder_(run.settings_) {}
+
+  bool TakeNext() override {
+    EntryRun* entry = nullptr;
+    std::int32_t index = 0;
+    if (!run_.TakeNextChunk(entry, index)) return false;
+    task_ = run_.spareTasks_.Take();
+    task_->entry = entry;
+    task_->index = index;
+    ++run_.workersEncoding_;
+    return true;
+  }
+
+  void Run() override {
+    run_.CompressChunk(*task_, encoder_);
+    --run_.workersEncoding_;
+    std::vector<std::unique_ptr<ChunkTask>> spent;
+    run_.Deliver(std::move(task_), spent);
+    run_.spareTasks_.Give(spent);
+  }
+
+ private:
+  CompressRun& run_;
+  ChunkEncoder encoder_;
+  std::unique_ptr<ChunkTask> task_;
+};
+
 CompressRun::CompressRun(RunPlan plan, const CompressSettings& settings, int workerCount)
-    : plan_(std::move(plan)), settings_(settings) {
-  SetWorkerCount(workerCount);
+    : plan_(std::move(plan)),
+      settings_(settings),
+      pool_(std::make_unique<ChunkPool>([this] { return std::make_unique<Worker>(*this); }, workerCount)) {
   try {
     const fs::path& folder = plan_.outputFolder;
     for (fs::path f = folder; !f.empty() && !fs::exists(f); f = f.parent_path()) {
@@ -149,75 +160,11 @@ CompressRun::~CompressRun() {
   if (!settled_) Cancel();
 }
 
-void CompressRun::Start(std::function<void()> onFinished) {
-  std::lock_guard lock(mutex_);
-  onFinished_ = std::move(onFinished);
-  SpawnWorkersUpTo(workerLimit_);
-}
+void CompressRun::Start(std::function<void()> onFinished) { pool_->Start(std::move(onFinished)); }
 
-void CompressRun::SetWorkerCount(int workerCount) {
-  std::lock_guard lock(mutex_);
-  workerLimit_ = std::clamp(workerCount, 1, kMaxWorkerCount);
-  if (!workers_.empty()) SpawnWorkersUpTo(workerLimit_);
-  changed_.notify_all();
-}
+void CompressRun::SetWorkerCount(int workerCount) { pool_->SetWorkerCount(workerCount); }
 
-void CompressRun::SpawnWorkersUpTo(int count) {
-  while (static_cast<int>(workers_.size()) < count && !finished_) {
-    const int index = static_cast<int>(workers_.size());
-    ++workersInLoop_;
-    workers_.emplace_back(&CompressRun::WorkerLoop, this, index);
-  }
-}
-
-void CompressRun::WorkerLoop(int workerIndex) {
-  LowerThisThreadPriority();
-  ChunkEncoder encoder(settings_);
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    // A worker above the current limit waits; so does everyone while enough chunks are under
-    // way for the writers to catch up.
-    changed_.wait(lock, [&] {
-      return stop_ || allTaken_ ||
-             (workerIndex < workerLimit_ && chunksInFlight_ < kChunksInFlightPerWorker * workerLimit_);
-    });
-    EntryRun* entry = nullptr;
-    std::int32_t index = 0;
-    if (stop_ || allTaken_ || !TakeNextChunk(entry, index)) break;
-    ++chunksInFlight_;
-    ++workersEncoding_;
-    std::unique_ptr<ChunkTask> task;
-    if (spareTasks_.empty()) {
-      task = std::make_unique<ChunkTask>();
-    } else {
-      task = std::move(spareTasks_.back());
-      spareTasks_.pop_back();
-    }
-    lock.unlock();
-
-    task->entry = entry;
-    task->index = index;
-    CompressChunk(*task, encoder);
-    --workersEncoding_;
-    std::vector<std::unique_ptr<ChunkTask>> spent;
-    Deliver(std::move(task), spent);
-
-    lock.lock();
-    for (auto& t : spent) spareTasks_.push_back(std::move(t));
-    --chunksInFlight_;
-    changed_.notify_all();
-  }
-  // The last worker out, once every chunk has been taken and delivered, ends the run.
-  if (--workersInLoop_ == 0) {
-    finished_ = true;
-    changed_.notify_all();
-    std::function<void()> onFinished = std::move(onFinished_);
-    lock.unlock();
-    if (onFinished) onFinished();
-    return;
-  }
-  changed_.notify_all();  // wakes the others so that they see the end too
-}
+bool CompressRun::stopRequested() const { return pool_->stopRequested(); }
 
 bool CompressRun::TakeNextChunk(EntryRun*& entry, std::int32_t& chunkIndex) {
   while (nextEntry_ < entries_.size()) {
@@ -231,8 +178,6 @@ bool CompressRun::TakeNextChunk(EntryRun*& entry, std::int32_t& chunkIndex) {
     ++nextEntry_;
     nextChunk_ = 0;
   }
-  allTaken_ = true;
-  changed_.notify_all();
   return false;
 }
 
@@ -274,7 +219,7 @@ void CompressRun::CompressChunk(ChunkTask& task, ChunkEncoder& encoder) {
 void CompressRun::Deliver(std::unique_ptr<ChunkTask> task, std::vector<std::unique_ptr<ChunkTask>>& spent) {
   EntryRun& entry = *task->entry;
   std::lock_guard writeLock(entry.writeMutex);
-  if (entry.state != EntryState::kRunning || stop_) {
+  if (entry.state != EntryState::kRunning || stopRequested()) {
     spent.push_back(std::move(task));
     return;
   }
@@ -304,13 +249,13 @@ void CompressRun::FinishEntry(EntryRun& entry) {
                   "holds more than the " + std::to_string(entry.source.length) +
                       " bytes its size says (it grew while being compressed, or the system does not know its size)");
     }
-    entry.result = entry.writer->Finish(*entry.sourceFile, entry.storeWhole, stop_);
+    entry.result = entry.writer->Finish(*entry.sourceFile, entry.storeWhole, pool_->stopRequested());
     entry.writer.reset();
     {
       std::lock_guard readLock(entry.readMutex);
       entry.sourceFile.reset();
     }
-    if (!stop_) entry.state = EntryState::kDone;
+    if (!stopRequested()) entry.state = EntryState::kDone;
   } catch (const std::exception& e) {
     FailEntry(entry, MessageOf(e));
   }
@@ -344,38 +289,23 @@ RunSnapshot CompressRun::Snapshot() const {
     snapshot.chunksDone += progress.chunksDone;
     snapshot.entries.push_back(std::move(progress));
   }
-  std::lock_guard lock(mutex_);
-  snapshot.finished = finished_;
+  snapshot.finished = pool_->finished();
   snapshot.workersEncoding = workersEncoding_;
   return snapshot;
 }
 
 bool CompressRun::WaitUntilFinished(std::chrono::milliseconds timeout) const {
-  std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, timeout, [&] { return finished_; });
+  return pool_->WaitUntilFinished(timeout);
 }
 
-void CompressRun::RequestStop() {
-  std::lock_guard lock(mutex_);
-  stop_ = true;
-  changed_.notify_all();
-}
-
-void CompressRun::JoinWorkers() {
-  for (std::thread& worker : workers_) {
-    if (worker.joinable()) worker.join();
-  }
-}
+void CompressRun::RequestStop() { pool_->RequestStop(); }
 
 void CompressRun::Commit() {
   try {
-    {
-      std::unique_lock lock(mutex_);
-      if (workers_.empty() || !finished_ || stop_) {
-        throw Error(ErrorKind::kOther, PathText(plan_.outputFolder), "the run has not finished; no index is written");
-      }
+    if (!pool_->started() || !pool_->finished() || stopRequested()) {
+      throw Error(ErrorKind::kOther, PathText(plan_.outputFolder), "the run has not finished; no index is written");
     }
-    JoinWorkers();
+    pool_->Join();
     std::vector<IndexEntryToWrite> indexEntries;
     std::vector<FileMove> moves;
     for (const auto& entry : entries_) {
@@ -418,7 +348,7 @@ void CompressRun::CheckExtendedIndexUnchanged() const {
 
 void CompressRun::Cancel() {
   RequestStop();
-  JoinWorkers();
+  pool_->Join();
   RemoveWhatTheRunCreated();
   settled_ = true;
 }

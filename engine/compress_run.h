@@ -2,8 +2,8 @@
 // results in list order. Both front ends drive this one class.
 //
 // How the chunks flow:
-//   A pool of workers takes chunk tasks in list order: chunk 0, 1, ... of the first new file,
-//   then of the next. A worker reads its chunk from the source, encodes it with its own
+//   A pool of workers (chunk_pool.h) takes chunk tasks in list order: chunk 0, 1, ... of the
+//   first new file, then of the next. A worker reads its chunk from the source, encodes it with its own
 //   encoder state, and hands it to the entry's writer. Chunks finish out of order; the writer
 //   puts them into the data file in order, and whichever worker brings the chunk the file is
 //   waiting for writes it and the waiting ones behind it. The worker that writes a file's last
@@ -23,16 +23,15 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "engine/chunk_pool.h"
 #include "engine/run_plan.h"
 #include "engine/run_settings.h"
 
@@ -125,9 +124,10 @@ class CompressRun {
   std::filesystem::path IndexPath() const;
 
  private:
-  void WorkerLoop(int workerIndex);
-  // Under mutex_: the next chunk to take, opening entries as it reaches them. Gives false when
-  // every chunk has been taken.
+  class Worker;  // a pool worker: its encoder state and the chunk it has taken
+
+  // Under the pool's lock: the next chunk to take, opening entries as it reaches them. Gives
+  // false when every chunk has been taken.
   bool TakeNextChunk(EntryRun*& entry, std::int32_t& chunkIndex);
   void OpenEntry(EntryRun& entry);
   void CompressChunk(ChunkTask& task, class ChunkEncoder& encoder);
@@ -135,8 +135,7 @@ class CompressRun {
   void Deliver(std::unique_ptr<ChunkTask> task, std::vector<std::unique_ptr<ChunkTask>>& spent);
   void FinishEntry(EntryRun& entry);
   void FailEntry(EntryRun& entry, const std::string& message);
-  void SpawnWorkersUpTo(int count);  // under mutex_
-  void JoinWorkers();
+  bool stopRequested() const;
   void RemoveWhatTheRunCreated();
   // Throws quor::Error (kIndexChanged) when the run extends a 05.CMP that is no longer the one
   // its plan was made from.
@@ -150,20 +149,11 @@ class CompressRun {
   std::int64_t totalChunks_ = 0;
   bool settled_ = false;  // committed or cancelled; owner's thread only
 
-  // The scheduler's state, under mutex_.
-  mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;  // a chunk was delivered, a limit changed, a stop, the end
-  std::vector<std::thread> workers_;
-  int workerLimit_ = 1;
-  int workersInLoop_ = 0;
-  int chunksInFlight_ = 0;
+  // The taker's place in the list, under the pool's lock.
   std::size_t nextEntry_ = 0;
   std::int32_t nextChunk_ = 0;
-  bool allTaken_ = false;
-  std::vector<std::unique_ptr<ChunkTask>> spareTasks_;
-  bool finished_ = false;
-  std::function<void()> onFinished_;
-  std::atomic<bool> stop_{false};  // read by workers between chunks and by the plain copy
+  SpareTasks<ChunkTask> spareTasks_;  // written, with their buffers for the next chunks
+  std::unique_ptr<ChunkPool> pool_;  // last, so that its workers end before the rest goes
   std::atomic<int> workersEncoding_{0};  // counted by the workers, read by snapshots
 };
 

@@ -83,7 +83,11 @@ class LibdeflateBackend final : public DeflateBackend {
 }  // namespace
 
 std::optional<std::string> DeflateSettingsProblem(const GzipSettings& settings) {
-  if (settings.backend == DeflateBackendKind::kZlib) return std::nullopt;
+  if (settings.backend == DeflateBackendKind::kZlib) {
+    if (settings.level <= MaxGzipLevel(DeflateBackendKind::kZlib)) return std::nullopt;
+    return "level " + std::to_string(settings.level) + " needs the libdeflate backend; zlib's levels stop at " +
+           std::to_string(MaxGzipLevel(DeflateBackendKind::kZlib));
+  }
 #ifdef QUOR_HAVE_LIBDEFLATE
   if (settings.huffmanOnly) return "libdeflate has no Huffman-only coding; use the zlib backend for it";
   return std::nullopt;

@@ -26,7 +26,7 @@ class DeflateBackend {
 };
 
 // Why `settings` cannot be run, or nothing: a backend missing from this build, or a setting
-// the backend has no form for (libdeflate has no Huffman-only coding).
+// the backend has no form for (libdeflate has no Huffman-only coding, zlib no level above 9).
 std::optional<std::string> DeflateSettingsProblem(const GzipSettings& settings);
 
 // A compressor for `settings`. Throws quor::Error (kGzip) when DeflateSettingsProblem has a

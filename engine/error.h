@@ -15,6 +15,7 @@ enum class ErrorKind {
   kDamagedIndex,    // a 05.CMP that runs past its end or holds impossible values
   kDamagedData,     // a data file or chunk that does not decode
   kIndexChanged,    // the 05.CMP a run extends was changed by another program since it was read
+  kStopped,         // work asked to stop before it was done (an interrupted extract)
   kOther,           // anything else the system reports, such as running out of memory
 };
 

@@ -157,6 +157,7 @@ void InputFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> dst) {
                 "needs " + std::to_string(dst.size()) + " bytes at offset " + std::to_string(offset) +
                     " but the file is only " + std::to_string(size_) + " bytes long");
   }
+  std::lock_guard lock(readMutex_);
   Seek(offset);
   ReadExact(dst);
 }

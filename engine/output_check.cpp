@@ -2,6 +2,8 @@
 #include "engine/output_check.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "engine/chunk_decoder.h"
 #include "engine/cmp_format.h"
@@ -9,6 +11,7 @@
 #include "engine/error.h"
 #include "engine/file_io.h"
 #include "engine/path_text.h"
+#include "engine/read_back.h"
 #include "index/index_file.h"
 
 namespace quor {
@@ -17,57 +20,72 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Decodes one entry's data file and compares it with its source, if any.
-void CheckEntry(const fs::path& folder, const std::string& name, const IndexEntry& entry,
-                const std::map<std::string, fs::path>& sources, CheckResult& result) {
-  const auto problem = [&](const std::string& message) { result.problems.push_back({name, message}); };
-  const std::optional<fs::path> dataPath = EntryPathInside(folder, name);
-  if (!dataPath) {
-    problem(PathText(folder / kIndexFileName) + ": the entry name would lead outside the output folder; not read");
-    return;
+// One entry's check: its data file decoded and, where there is a source, compared with it.
+class EntryCheck final : public DecodedFileSink {
+ public:
+  EntryCheck(fs::path dataPath, const fs::path* source) : dataPath_(std::move(dataPath)), source_(source) {}
+
+  void Begin() override {
+    if (!source_) return;
+    sourceFile_.emplace(*source_);
+    compared_ = true;
+  }
+
+  void Chunk(std::span<const std::uint8_t> bytes) override {
+    if (!sourceFile_ || differs_) return;
+    const std::uint64_t available = sourceFile_->size() > position_ ? sourceFile_->size() - position_ : 0;
+    expected_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), available)));
+    sourceFile_->ReadAt(position_, expected_);
+    const auto m = std::mismatch(bytes.begin(), bytes.end(), expected_.begin(), expected_.end());
+    if (m.first != bytes.end() || expected_.size() != bytes.size()) {
+      differs_ = true;
+      problems_.push_back(PathText(dataPath_) + ": differs from " + PathText(*source_) + " at offset " +
+                          std::to_string(position_ + static_cast<std::uint64_t>(m.first - bytes.begin())));
+    }
+    position_ += bytes.size();
+  }
+
+  void End(const Error* failure) override {
+    if (failure) {
+      problems_.push_back(failure->what());
+    } else if (sourceFile_ && !differs_ && position_ != sourceFile_->size()) {
+      problems_.push_back(PathText(dataPath_) + ": gives " + std::to_string(position_) + " bytes but " +
+                          PathText(*source_) + " has " + std::to_string(sourceFile_->size()));
+    }
+    sourceFile_.reset();
+    expected_ = {};
+  }
+
+  bool compared() const { return compared_; }
+  const std::vector<std::string>& problems() const { return problems_; }
+
+ private:
+  fs::path dataPath_;
+  const fs::path* source_;
+  std::optional<InputFile> sourceFile_;
+  std::vector<std::uint8_t> expected_;
+  std::uint64_t position_ = 0;
+  bool differs_ = false;
+  bool compared_ = false;
+  std::vector<std::string> problems_;
+};
+
+// Why the entry's data file is not read at all, if it is not.
+std::optional<std::string> EntryNotReadable(const fs::path& folder, const std::string& name, const IndexEntry& entry) {
+  if (!EntryPathInside(folder, name)) {
+    return PathText(folder / kIndexFileName) + ": the entry name would lead outside the output folder; not read";
   }
   if (entry.typeCode != kTypeStored && entry.record.empty()) {
-    problem(PathText(folder / kIndexFileName) + ": type code " + std::to_string(entry.typeCode) +
-            " without a header record");
-    return;
+    return PathText(folder / kIndexFileName) + ": type code " + std::to_string(entry.typeCode) +
+           " without a header record";
   }
-
-  const auto source = sources.find(name);
-  std::optional<InputFile> sourceFile;
-  if (source != sources.end()) {
-    sourceFile.emplace(source->second);
-    ++result.entriesCompared;
-  }
-  std::vector<std::uint8_t> expected;
-  std::uint64_t position = 0;
-  bool differs = false;
-  const auto compare = [&](std::span<const std::uint8_t> bytes) {
-    if (!sourceFile || differs) return;
-    const std::uint64_t available = sourceFile->size() > position ? sourceFile->size() - position : 0;
-    expected.resize(static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), available)));
-    sourceFile->ReadAt(position, expected);
-    const auto m = std::mismatch(bytes.begin(), bytes.end(), expected.begin(), expected.end());
-    if (m.first != bytes.end() || expected.size() != bytes.size()) {
-      differs = true;
-      problem(PathText(*dataPath) + ": differs from " + PathText(source->second) + " at offset " +
-              std::to_string(position + static_cast<std::uint64_t>(m.first - bytes.begin())));
-    }
-    position += bytes.size();
-  };
-
-  const ChunkDecoder decoder(entry.typeCode, entry.record);
-  InputFile data(*dataPath);
-  decoder.Decode(data, compare);
-  if (sourceFile && !differs && position != sourceFile->size()) {
-    problem(PathText(*dataPath) + ": gives " + std::to_string(position) + " bytes but " + PathText(source->second) +
-            " has " + std::to_string(sourceFile->size()));
-  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 CheckResult CheckOutputFolder(const fs::path& folder, CodePage codePage, const std::map<std::string, fs::path>& sources,
-                              const std::function<void(const std::string&)>& onEntry) {
+                              int workerCount, DeflateBackendKind library) {
   CheckResult result;
   try {
     IndexReader reader(folder / kIndexFileName);
@@ -76,15 +94,29 @@ CheckResult CheckOutputFolder(const fs::path& folder, CodePage codePage, const s
     for (const IndexProblem& p : index.problems) {
       result.problems.push_back({p.entry ? result.entryNames[*p.entry] : std::string(), p.error.what()});
     }
+
+    // Every entry's problems in index order: those found before reading, or its check's.
+    std::vector<std::optional<std::string>> refusals(index.entries.size());
+    std::vector<std::unique_ptr<EntryCheck>> checks(index.entries.size());
+    std::vector<FileToReadBack> files;
     for (std::size_t i = 0; i < index.entries.size(); ++i) {
       if (!index.entries[i]) continue;
       const std::string& name = result.entryNames[i];
-      if (onEntry) onEntry(name);
-      try {
-        CheckEntry(folder, name, *index.entries[i], sources, result);
-      } catch (const Error& e) {
-        result.problems.push_back({name, e.what()});
-      }
+      refusals[i] = EntryNotReadable(folder, name, *index.entries[i]);
+      if (refusals[i]) continue;
+      const auto source = sources.find(name);
+      const fs::path dataPath = *EntryPathInside(folder, name);
+      checks[i] = std::make_unique<EntryCheck>(dataPath, source == sources.end() ? nullptr : &source->second);
+      files.push_back({index.entries[i]->typeCode, index.entries[i]->record, dataPath, checks[i].get()});
+    }
+    ReadBackFiles(files, workerCount, library);
+
+    for (std::size_t i = 0; i < index.entries.size(); ++i) {
+      const std::string& name = result.entryNames[i];
+      if (refusals[i]) result.problems.push_back({name, *refusals[i]});
+      if (!checks[i]) continue;
+      if (checks[i]->compared()) ++result.entriesCompared;
+      for (const std::string& p : checks[i]->problems()) result.problems.push_back({name, p});
     }
   } catch (const Error& e) {
     result.problems.push_back({"", e.what()});

@@ -4,13 +4,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/code_page.h"
+#include "engine/inflate_backend.h"
 
 namespace quor {
 
@@ -26,10 +26,12 @@ struct CheckResult {
 };
 
 // Checks `folder`, whose 05.CMP holds its names in `codePage`. `sources` maps entry names to
-// source files to compare with; entries with no source are only decoded. `onEntry`, when
-// given, is told each entry before it is checked.
+// source files to compare with; entries with no source are only decoded. The data files are
+// decoded on `workerCount` workers with inflaters of `library`; the result is the same for any
+// number of workers and either library, its problems in index order and, within an entry, in
+// the order of the chunks.
 CheckResult CheckOutputFolder(const std::filesystem::path& folder, CodePage codePage,
-                              const std::map<std::string, std::filesystem::path>& sources,
-                              const std::function<void(const std::string&)>& onEntry = {});
+                              const std::map<std::string, std::filesystem::path>& sources, int workerCount,
+                              DeflateBackendKind library = FastestInflateBackend());
 
 }  // namespace quor

@@ -15,7 +15,8 @@ enum class DeflateBackendKind { kZlib, kLibdeflate };
 
 // Gzip parameters of Type 2.0 and 2.X.
 struct GzipSettings {
-  // 1 to 9, or kDefaultLevel for zlib's default level (the window's level track bar at 5).
+  // 1 to MaxGzipLevel(backend), or kDefaultLevel for zlib's default level (the window's level
+  // track bar at 5).
   int level = kDefaultLevel;
   bool huffmanOnly = false;
   DeflateBackendKind backend = DeflateBackendKind::kZlib;
@@ -23,6 +24,10 @@ struct GzipSettings {
   static constexpr int kDefaultLevel = 0;
   bool operator==(const GzipSettings&) const = default;
 };
+
+// The highest level of each library: libdeflate's 10 to 12 search harder than any zlib level,
+// for the smallest output a card can hold.
+constexpr int MaxGzipLevel(DeflateBackendKind backend) { return backend == DeflateBackendKind::kZlib ? 9 : 12; }
 
 // The two settings of the Type 1.0 byte-pair encoder.
 struct BytePairSettings {

@@ -17,6 +17,7 @@ else
     xvfb xauth fonts-dejavu-core
     at-spi2-core python3-pyatspi python3-xlib dbus
     help2man libicu-dev
+    tabix  # bgzip, a baseline of the benchmarks
   )
   if [ "${1:-}" = --fuzz ]; then
     packages+=(clang libclang-rt-14-dev)

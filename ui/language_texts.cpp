@@ -62,6 +62,7 @@ std::span<const TextRow> Rows() {
       {&T::OpenCmpMenuItem, u"Open 05.CMP"_s, u"Открыть 05.CMP"_s},
       {&T::CmpLevelLabel, u"Compression Level (Type 2)"_s, u"Степень сжатия (Тип 2)"_s},
       {&T::HoffmanCheckBox, u" Hoffman algorittm (Type 2)"_s, u"Алгоритм Хоффмана (Тип 2)"_s},
+      {&T::DeflateLabel, u"Library (Type 2)"_s, u"Библиотека (Тип 2)"_s},
       {&T::MaxCharsLabel, u"Maximum Chars (Type 1)"_s, u"Длина словаря (Тип 1)"_s},
       {&T::ThresholdLabel, u"Threshold (Type 1)"_s, u"Порог (Тип 1)"_s},
       {&T::ThreadsLabel, u"Number of Threads"_s, u"Количество потоков"_s},

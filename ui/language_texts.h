@@ -46,6 +46,7 @@ struct TLanguageTexts {
   QString OpenCmpMenuItem;
   QString CmpLevelLabel;
   QString HoffmanCheckBox;
+  QString DeflateLabel;
   QString MaxCharsLabel;
   QString ThresholdLabel;
   QString ThreadsLabel;

@@ -2,16 +2,20 @@
 #include "ui/settings_panel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QSlider>
+#include <QStandardItemModel>
 
+#include "engine/deflate_backend.h"
 #include "ui/panel_button.h"
+#include "ui/stored_settings.h"
 
 namespace quor {
 namespace {
 
 constexpr int kPanelWidth = 217;
-constexpr int kPanelHeight = 369;
+constexpr int kPanelHeight = 402;
 constexpr int kBorder = 1;
 constexpr int kGroupHeight = 67;
 constexpr int kRowHeight = 33;
@@ -91,6 +95,23 @@ TSettingsPanel::TSettingsPanel(QWidget* parent) : QFrame(parent) {
   HoffmanCheckBox->setGeometry(kBarLeft + 2, top, kBarWidth - 2, kRowHeight);
   top += kRowHeight;
 
+  DeflateLabel = new QLabel(this);
+  DeflateLabel->setObjectName(QStringLiteral("DeflateLabel"));
+  DeflateLabel->setGeometry(kBarLeft + 2, top + 8, 110, 17);
+  DeflateComboBox = new QComboBox(this);
+  DeflateComboBox->setObjectName(QStringLiteral("DeflateComboBox"));
+  DeflateComboBox->setGeometry(kPanelWidth - kBarLeft - 2 - 95, top + 4, 95, 25);
+  DeflateComboBox->addItem(QStringLiteral("zlib"), static_cast<int>(DeflateBackendKind::kZlib));
+  DeflateComboBox->addItem(QStringLiteral("libdeflate"), static_cast<int>(DeflateBackendKind::kLibdeflate));
+  GzipSettings libdeflate;
+  libdeflate.backend = DeflateBackendKind::kLibdeflate;
+  if (DeflateSettingsProblem(libdeflate)) {
+    // A build without libdeflate shows it, but it cannot be chosen.
+    qobject_cast<QStandardItemModel*>(DeflateComboBox->model())->item(1)->setEnabled(false);
+  }
+  DeflateLabel->setBuddy(DeflateComboBox);
+  top += kRowHeight;
+
   const Group maxChars = MakeGroup(this, top, QStringLiteral("MaxChars"), BytePairSettings::kMinMaxChars,
                                    BytePairSettings::kMaxMaxChars, 10, BytePairSettings::kDefaultMaxChars);
   MaxCharsLabel = maxChars.caption;
@@ -121,7 +142,10 @@ TSettingsPanel::TSettingsPanel(QWidget* parent) : QFrame(parent) {
   connect(ThreadsTrackBar, &QSlider::valueChanged, this, &TSettingsPanel::ThreadsTrackBarChange);
   connect(DefaultPanelBtn, &TPanelButton::clicked, this, &TSettingsPanel::DefaultPanelBtnClick);
 
-  // The bars start at their defaults without a change, so the labels are filled here.
+  // The bars start at their defaults without a change, so the labels are filled here; the
+  // library starts as it was stored.
+  ShowLibrary(TStoredSettings::DeflateLibrary());
+  connect(DeflateComboBox, &QComboBox::currentIndexChanged, this, &TSettingsPanel::DeflateComboBoxChange);
   CmpLevelTrackBarChange();
   MaxCharsTrackBarChange();
   ThresholdTrackBarChange();
@@ -143,7 +167,29 @@ void TSettingsPanel::ThresholdTrackBarChange() {
 
 void TSettingsPanel::ThreadsTrackBarChange() { ThreadsDataLabel->setText(QString::number(ThreadsTrackBar->value())); }
 
+void TSettingsPanel::DeflateComboBoxChange() {
+  const DeflateBackendKind library = Library();
+  ShowLibrary(library);
+  TStoredSettings::SetDeflateLibrary(library);
+}
+
+DeflateBackendKind TSettingsPanel::Library() const {
+  return static_cast<DeflateBackendKind>(DeflateComboBox->currentData().toInt());
+}
+
+void TSettingsPanel::ShowLibrary(DeflateBackendKind library) {
+  GzipSettings settings;
+  settings.backend = library;
+  if (DeflateSettingsProblem(settings)) library = DeflateBackendKind::kZlib;  // stored by a build that had it
+  DeflateComboBox->setCurrentIndex(DeflateComboBox->findData(static_cast<int>(library)));
+  CmpLevelTrackBar->setMaximum(MaxGzipLevel(library));
+  const bool huffmanPossible = library == DeflateBackendKind::kZlib;
+  if (!huffmanPossible) HoffmanCheckBox->setChecked(false);
+  HoffmanCheckBox->setEnabled(huffmanPossible);
+}
+
 void TSettingsPanel::DefaultPanelBtnClick() {
+  DeflateComboBox->setCurrentIndex(DeflateComboBox->findData(static_cast<int>(DeflateBackendKind::kZlib)));
   ThreadsTrackBar->setValue(kDefaultWorkerCount);
   ThresholdTrackBar->setValue(BytePairSettings::kDefaultThreshold);
   MaxCharsTrackBar->setValue(BytePairSettings::kDefaultMaxChars);
@@ -158,6 +204,7 @@ CompressSettings TSettingsPanel::RunSettings(std::uint16_t typeCode) const {
   const int level = CmpLevelTrackBar->value();
   settings.gzip.level = level == kDefaultCmpLevel ? GzipSettings::kDefaultLevel : level;
   settings.gzip.huffmanOnly = HoffmanCheckBox->isChecked();
+  settings.gzip.backend = Library();
   settings.bytePair.maxChars = MaxCharsTrackBar->value();
   settings.bytePair.threshold = ThresholdTrackBar->value();
   return settings;

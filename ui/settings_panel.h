@@ -8,6 +8,7 @@
 #include "engine/run_settings.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QSlider;
 
@@ -16,9 +17,10 @@ namespace quor {
 class TPanelButton;
 
 // An overlay of the main window's work area, hidden at start. The controls are the only holders
-// of the settings: nothing is stored, every start begins with the program's defaults
-// (run_settings.h), and START reads the controls once; the run reads the threads bar at every
-// tick. The owner places the panel, shows it, and hides it on OK (OkPanelBtn).
+// of the settings, and every start begins with the program's defaults (run_settings.h), except
+// the deflate library, which is stored with the user's other values (TStoredSettings) as it
+// is chosen. START reads the controls once; the run reads the threads bar at every tick. The
+// owner places the panel, shows it, and hides it on OK (OkPanelBtn).
 class TSettingsPanel : public QFrame {
   Q_OBJECT
 
@@ -37,6 +39,9 @@ class TSettingsPanel : public QFrame {
   void MaxCharsTrackBarChange();
   void ThresholdTrackBarChange();
   void ThreadsTrackBarChange();
+  // The level bar reaches the library's highest level, and Huffman-only coding is zlib's alone;
+  // the choice is stored.
+  void DeflateComboBoxChange();
 
   // Puts every setting back to its default and hides the panel.
   void DefaultPanelBtnClick();
@@ -49,6 +54,8 @@ class TSettingsPanel : public QFrame {
   QLabel* CmpLevelDataLabel;
   QSlider* CmpLevelTrackBar;
   QCheckBox* HoffmanCheckBox;
+  QLabel* DeflateLabel;
+  QComboBox* DeflateComboBox;  // zlib, libdeflate (when the build has it)
   QLabel* MaxCharsLabel;
   QLabel* MaxCharsDataLabel;
   QSlider* MaxCharsTrackBar;
@@ -60,6 +67,11 @@ class TSettingsPanel : public QFrame {
   QSlider* ThreadsTrackBar;
   TPanelButton* DefaultPanelBtn;
   TPanelButton* OkPanelBtn;
+
+ private:
+  DeflateBackendKind Library() const;
+  // Shows `library` (zlib when this build lacks it) and what goes with it.
+  void ShowLibrary(DeflateBackendKind library);
 };
 
 }  // namespace quor

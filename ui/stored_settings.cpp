@@ -13,6 +13,7 @@ namespace {
 
 const QString kLanguageValue = QStringLiteral("Language");
 const QString kCmpFolderValue = QStringLiteral("CmpFolder");
+const QString kDeflateLibraryValue = QStringLiteral("DeflateLibrary");
 
 // The key for writing: created when it is missing.
 std::unique_ptr<QSettings> OpenKey() {
@@ -61,6 +62,14 @@ void TStoredSettings::SetLanguage(qint32 language) { WriteRegInteger(kLanguageVa
 
 CodePage TStoredSettings::IndexCodePage() {
   return CodePageOfNumber(ReadRegInteger(QStringLiteral("CodePage"))).value_or(kDefaultCodePage);
+}
+
+DeflateBackendKind TStoredSettings::DeflateLibrary() {
+  return ReadRegInteger(kDeflateLibraryValue) == 1 ? DeflateBackendKind::kLibdeflate : DeflateBackendKind::kZlib;
+}
+
+void TStoredSettings::SetDeflateLibrary(DeflateBackendKind library) {
+  WriteRegInteger(kDeflateLibraryValue, library == DeflateBackendKind::kLibdeflate ? 1 : 0);
 }
 
 QString TStoredSettings::CmpFolder() { return ReadRegString(kCmpFolderValue); }

@@ -1,10 +1,12 @@
-// The two values the window keeps per user between starts: the UI language and the last output folder.
+// The values the window keeps per user between starts: the UI language, the last output folder
+// and the deflate library.
 #pragma once
 
 #include <QString>
 #include <QtGlobal>
 
 #include "engine/code_page.h"
+#include "engine/run_settings.h"
 
 namespace quor {
 
@@ -26,6 +28,11 @@ class TStoredSettings {
   // "CmpFolder": the output folder chosen last, as a full path; missing gives an empty text.
   static QString CmpFolder();
   static void SetCmpFolder(const QString& folder);
+
+  // "DeflateLibrary": the deflate library of Type 2 runs, 0 zlib, 1 libdeflate. Missing or any
+  // other value gives zlib.
+  static DeflateBackendKind DeflateLibrary();
+  static void SetDeflateLibrary(DeflateBackendKind library);
 
   // "CodePage": the ANSI code page of the entry names in the indexes the window writes and
   // opens, 1252 or 1251. Only read: missing or any other value gives 1252, as the command

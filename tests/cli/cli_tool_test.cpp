@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -44,6 +45,60 @@ TEST_F(QuorTool, CompressVerifyAndExtractGiveBackTheSourcesForEveryType) {
     EXPECT_EQ(test::ReadFile(Path("back/BMP/LOGO.BMP")), test::ReadFile(Path("in/logo.bmp")));
     EXPECT_EQ(test::ReadFile(Path("back/NOISE.DAT")), test::ReadFile(Path("in/noise.dat")));
     EXPECT_TRUE(test::ReadFile(Path("back/EMPTY.DAT")).empty());
+  }
+}
+
+// Reading back on any number of workers says the same: a folder with damaged data files and
+// sources that differ gives the same report, problems in the same order, and the same files
+// extracted, on 1, 2 and 7 workers.
+TEST_F(QuorTool, VerifyAndExtractSayTheSameOnAnyNumberOfWorkers) {
+  for (const std::string type : {"1.0", "2.0", "2.x"}) {
+    SCOPED_TRACE(type);
+    fs::remove_all(Out());
+    MakeOutput(type);
+    // ROAD.DAT (4 chunks) damaged in its third chunk, STREETS.IDX cut short, bytes after
+    // LOGO.BMP; road.dat differs from what was compressed in its first chunk, and empty.dat
+    // is no longer empty.
+    const Bytes road = test::ReadFile(Path("out/ROAD.DAT"));
+    test::WriteFile(Path("out/ROAD.DAT"), test::Flipped(road, road.size() * 3 / 4, 0x5A));
+    const Bytes streets = test::ReadFile(Path("out/IDX/STREETS.IDX"));
+    test::WriteFile(Path("out/IDX/STREETS.IDX"), Bytes(streets.begin(), streets.begin() + static_cast<std::ptrdiff_t>(streets.size() / 2)));
+    test::WriteFile(Path("out/BMP/LOGO.BMP"), test::Changed(test::ReadFile(Path("out/BMP/LOGO.BMP")), [](Bytes& b) { b.push_back(1); }));
+    test::WriteFile(Path("in/road.dat"), test::Flipped(test::ReadFile(Path("in/road.dat")), 10, 1));
+    Source("empty.dat", test::Text(100, 5));
+
+    struct ReadBack {
+      test::CliResult verify, compared, extract;
+      std::map<std::string, Bytes> extracted;
+    };
+    const auto readBack = [&](const std::string& jobs) {
+      fs::remove_all(Path("back"));
+      ReadBack r{Quor({"verify", Out(), "-p", jobs, "--json"}), Quor({"verify", Out(), "-p", jobs, "-s", Path("in")}),
+                 Quor({"extract", Out(), "-p", jobs, "-o", Path("back")}), {}};
+      r.extracted = test::Snapshot(Path("back"));
+      return r;
+    };
+    const ReadBack one = readBack("1");
+    EXPECT_EQ(one.verify.status, 1);
+    EXPECT_EQ(one.extract.status, 1);
+    for (const std::string damaged : {"ROAD.DAT", "IDX/STREETS.IDX", "BMP/LOGO.BMP"}) {
+      EXPECT_NE(one.verify.err.find(damaged), std::string::npos) << one.verify.err;
+      EXPECT_EQ(one.extracted.count(damaged), 0u) << damaged << " extracted though damaged";
+    }
+    EXPECT_LT(one.compared.err.find("differs from"), one.compared.err.find("ROAD.DAT: chunk")) << one.compared.err;
+    EXPECT_NE(one.compared.err.find("gives 0 bytes"), std::string::npos) << one.compared.err;
+    EXPECT_EQ(one.extracted.at("NOISE.DAT"), test::ReadFile(Path("in/noise.dat")));
+    for (const std::string jobs : {"2", "7"}) {
+      SCOPED_TRACE(jobs);
+      const ReadBack many = readBack(jobs);
+      for (const auto& [a, b] : {std::pair{&one.verify, &many.verify}, std::pair{&one.compared, &many.compared},
+                                 std::pair{&one.extract, &many.extract}}) {
+        EXPECT_EQ(b->status, a->status);
+        EXPECT_EQ(b->out, a->out);
+        EXPECT_EQ(b->err, a->err);
+      }
+      EXPECT_EQ(many.extracted, one.extracted);
+    }
   }
 }
 

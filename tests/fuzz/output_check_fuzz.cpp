@@ -1,7 +1,8 @@
 // Fuzz target of the whole-folder check ("quor verify"): the input is an output folder in
 // parts (see InputParts): the 05.CMP, a source file, then the data files of the index's
 // entries in directory order. Every entry is compared with the source when it is not empty.
-// Whatever the folder holds, the check reports problems and never throws.
+// Whatever the folder holds, the check reports problems and never throws; on one worker with
+// the zlib inflater and on several with the build's fastest it reports the same, in the same order.
 #include <map>
 
 #include "engine/cmp_format.h"
@@ -47,8 +48,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!source.empty()) sources[name] = sourcePath;
   }
 
-  const quor::CheckResult result = quor::CheckOutputFolder(folder, kCodePage, sources);
+  const quor::CheckResult result = quor::CheckOutputFolder(folder, kCodePage, sources, 1, quor::DeflateBackendKind::kZlib);
   Require(result.entryNames.size() == listing.entries.size(), "the check counts other entries than the directory lists");
   Require(result.entriesCompared <= result.entryNames.size(), "the check compares more entries than there are");
+
+  const quor::CheckResult parallel = quor::CheckOutputFolder(folder, kCodePage, sources, 3, quor::FastestInflateBackend());
+  Require(parallel.entryNames == result.entryNames && parallel.entriesCompared == result.entriesCompared,
+          "the check on several workers counts other entries");
+  Require(parallel.problems.size() == result.problems.size(), "the check on several workers finds other problems");
+  for (std::size_t i = 0; i < result.problems.size(); ++i) {
+    Require(parallel.problems[i].entry == result.problems[i].entry &&
+                parallel.problems[i].message == result.problems[i].message,
+            "the check on several workers reports other problems, or in another order");
+  }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMenu>
@@ -21,15 +22,23 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "engine/deflate_backend.h"
 #include "ui/about_panel.h"
 #include "ui/define_type_form.h"
 #include "ui/dialog_runner.h"
 #include "ui/flat_button.h"
 #include "ui/panel_button.h"
 #include "ui/settings_panel.h"
+#include "ui/stored_settings.h"
 #include "tests/gui/temporary_store.h"
 
+using quor::CompressSettings;
+using quor::DeflateBackendKind;
+using quor::DeflateSettingsProblem;
+using quor::GzipSettings;
+using quor::kType2;
 using quor::TForm1;
+using quor::TStoredSettings;
 
 namespace {
 
@@ -117,6 +126,8 @@ const std::vector<ExpectedText>& ExpectedTexts() {
        QStringLiteral("Compression Level (Type 2)"), QStringLiteral("Степень сжатия (Тип 2)")},
       {"HoffmanCheckBox", [](const TForm1& f) { return f.SettingsPanel->HoffmanCheckBox->text(); },
        QStringLiteral(" Hoffman algorittm (Type 2)"), QStringLiteral("Алгоритм Хоффмана (Тип 2)")},
+      {"DeflateLabel", [](const TForm1& f) { return f.SettingsPanel->DeflateLabel->text(); },
+       QStringLiteral("Library (Type 2)"), QStringLiteral("Библиотека (Тип 2)")},
       {"MaxCharsLabel", [](const TForm1& f) { return f.SettingsPanel->MaxCharsLabel->text(); },
        QStringLiteral("Maximum Chars (Type 1)"), QStringLiteral("Длина словаря (Тип 1)")},
       {"ThresholdLabel", [](const TForm1& f) { return f.SettingsPanel->ThresholdLabel->text(); },
@@ -203,7 +214,7 @@ class TestMainForm : public QObject {
     QTest::newRow("client area") << QStringLiteral("ClientArea") << QSize(771, 667);
     QTest::newRow("start picture") << QStringLiteral("StartPanel") << QSize(514, 514);
     QTest::newRow("READY panel") << QStringLiteral("ReadyPanel") << QSize(297, 101);
-    QTest::newRow("settings panel") << QStringLiteral("SettingsPanel") << QSize(217, 369);
+    QTest::newRow("settings panel") << QStringLiteral("SettingsPanel") << QSize(217, 402);
     QTest::newRow("About panel") << QStringLiteral("AboutPanel") << QSize(177, 177);
     QTest::newRow("About picture") << QStringLiteral("PictureImage") << QSize(73, 76);
     QTest::newRow("bottom bar") << QStringLiteral("Panel1") << QSize(771, 33);
@@ -543,6 +554,43 @@ class TestMainForm : public QObject {
     QCOMPARE(label->text(), QString::number(position));
     const QColor expected = colour == QStringLiteral("green") ? kGreen : colour == QStringLiteral("red") ? kRed : plain;
     QCOMPARE(TextColour(label), expected);
+  }
+
+  // libdeflate brings levels 10 to 12 and takes Huffman-only coding away; zlib takes the
+  // levels back down to 9. The choice outlives the window; Default goes back to zlib.
+  void deflateLibrarySetsTheLevelRangeAndIsStored() {
+    GzipSettings libdeflate;
+    libdeflate.backend = DeflateBackendKind::kLibdeflate;
+    if (DeflateSettingsProblem(libdeflate)) QSKIP("this build has zlib only");
+    {
+      TForm1 form;
+      quor::TSettingsPanel& s = *form.SettingsPanel;
+      QCOMPARE(s.DeflateComboBox->currentText(), QStringLiteral("zlib"));
+      QCOMPARE(s.CmpLevelTrackBar->maximum(), 9);
+      s.HoffmanCheckBox->setChecked(true);
+      s.DeflateComboBox->setCurrentIndex(s.DeflateComboBox->findText(QStringLiteral("libdeflate")));
+      QCOMPARE(s.CmpLevelTrackBar->maximum(), 12);
+      QVERIFY(!s.HoffmanCheckBox->isEnabled() && !s.HoffmanCheckBox->isChecked());
+      s.CmpLevelTrackBar->setValue(12);
+      const CompressSettings run = s.RunSettings(kType2);
+      QCOMPARE(run.gzip.level, 12);
+      QVERIFY(run.gzip.backend == DeflateBackendKind::kLibdeflate);
+      QVERIFY(!DeflateSettingsProblem(run.gzip));
+    }
+    {
+      TForm1 form;
+      quor::TSettingsPanel& s = *form.SettingsPanel;
+      QCOMPARE(s.DeflateComboBox->currentText(), QStringLiteral("libdeflate"));
+      s.CmpLevelTrackBar->setValue(11);
+      s.DeflateComboBox->setCurrentIndex(s.DeflateComboBox->findText(QStringLiteral("zlib")));
+      QCOMPARE(s.CmpLevelTrackBar->value(), 9);
+      QVERIFY(s.HoffmanCheckBox->isEnabled());
+      QVERIFY(!DeflateSettingsProblem(s.RunSettings(kType2).gzip));
+      s.DeflateComboBox->setCurrentIndex(s.DeflateComboBox->findText(QStringLiteral("libdeflate")));
+      form.SettingsMenuItemClick();
+      s.DefaultPanelBtnClick();
+    }
+    QVERIFY(TStoredSettings::DeflateLibrary() == DeflateBackendKind::kZlib);
   }
 
   void defaultRestoresEverySettingAndClosesThePanel() {

@@ -38,6 +38,11 @@ Bytes Changed(Bytes bytes, Change change) {
   return bytes;
 }
 
+// A copy of `bytes` with the byte at `at` XORed with `mask`.
+inline Bytes Flipped(const Bytes& bytes, std::size_t at, std::uint8_t mask) {
+  return Changed(bytes, [&](Bytes& b) { b[at] ^= mask; });
+}
+
 // Every file and folder below `folder` by relative path (with "/" between the names on every
 // system), with its bytes (folders: none).
 std::map<std::string, Bytes> Snapshot(const std::filesystem::path& folder);

@@ -1,0 +1,17 @@
+// -p/--jobs, which every command that works through the chunk pool has: how many chunks are
+// worked on at once.
+#pragma once
+
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace quor::cli {
+
+// Adds the option to `command`; `jobs` receives 1 to kMaxWorkerCount and starts as the
+// default. `work` says what is done to the chunks ("compressed", "decoded").
+void AddJobsOption(CLI::App& command, int& jobs, const std::string& work);
+
+}  // namespace quor::cli
