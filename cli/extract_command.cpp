@@ -15,9 +15,11 @@
 #include "cli/report.h"
 #include "cli/usage.h"
 #include "engine/cmp_format.h"
+#include "engine/commit_watch.h"
 #include "engine/entry_path.h"
 #include "engine/error.h"
 #include "engine/file_io.h"
+#include "engine/folder_handle.h"
 #include "engine/inflate_backend.h"
 #include "engine/path_text.h"
 #include "engine/read_back.h"
@@ -31,19 +33,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One entry decoded into its target, through a part file that never stays behind.
+// One entry decoded into its target inside the folder extracted into (reached without
+// following links, as the folder may hold links planted to redirect the files), through a part
+// file that never stays behind.
 class EntryExtract final : public DecodedFileSink {
  public:
-  EntryExtract(std::string name, fs::path target) : name_(std::move(name)), target_(std::move(target)) {
+  EntryExtract(std::string name, const FolderHandle& output, fs::path target)
+      : name_(std::move(name)), output_(output), target_(std::move(target)) {
     partial_ = target_;
     partial_ += kTemporarySuffix;
   }
 
   void Begin() override {
+    output_.MakeFolders(target_.parent_path());
+    if (output_.KindOf(partial_) == FileKind::kFile) output_.Remove(partial_);  // of a run cut short
+    file_.emplace(output_, partial_);
     begun_ = true;
-    std::error_code ec;
-    fs::create_directories(target_.parent_path(), ec);
-    file_.emplace(partial_);
   }
 
   void Chunk(std::span<const std::uint8_t> bytes) override { file_->Write(bytes); }
@@ -53,16 +58,17 @@ class EntryExtract final : public DecodedFileSink {
       if (failure) throw *failure;
       file_->Close();
       file_.reset();
-      std::error_code ec;
-      fs::rename(partial_, target_, ec);
-      if (ec) throw Error(ErrorKind::kWriteFailed, PathText(target_), ec.message());
+      output_.Rename(partial_, target_);
       extracted_ = true;
     } catch (const Error& e) {
       stopped_ = e.kind() == ErrorKind::kStopped;
       failure_ = e.file().empty() ? name_ + ": " + e.what() : std::string(e.what());
       file_.reset();
-      std::error_code ignored;
-      if (begun_) fs::remove(partial_, ignored);
+      try {
+        if (begun_) output_.Remove(partial_);
+      } catch (const Error&) {
+        // A part file that will not go is named by its suffix as unfinished.
+      }
     }
   }
 
@@ -73,7 +79,8 @@ class EntryExtract final : public DecodedFileSink {
 
  private:
   std::string name_;
-  fs::path target_;
+  const FolderHandle& output_;
+  fs::path target_;  // relative to output_
   fs::path partial_;
   std::optional<OutputFile> file_;
   bool begun_ = false;
@@ -111,11 +118,13 @@ int RunExtract(const ExtractOptions& options) {
     return 1;
   }
 
+  // Both folders are reached only through their handles: links below them are not followed.
+  std::optional<FolderHandle> source, target;
   WholeIndex index;
-  std::optional<IndexReader> reader;
+  const CommitWatch watch(folder);
   try {
-    reader.emplace(folder / kIndexFileName);
-    index = reader->ReadWhole();
+    source.emplace(folder);
+    index = IndexReader(*source).ReadWhole();
   } catch (const Error& e) {
     PrintError(e);
     return 1;
@@ -138,6 +147,14 @@ int RunExtract(const ExtractOptions& options) {
     }
   }
 
+  try {
+    fs::create_directories(output, ec);
+    target.emplace(output);
+  } catch (const Error& e) {
+    PrintError(e);
+    return 1;
+  }
+
   // What each entry comes to, in index order: a refusal printed as it stands, or its extraction.
   struct Outcome {
     std::string refusal;
@@ -149,18 +166,18 @@ int RunExtract(const ExtractOptions& options) {
     const std::string& name = names[i];
     if (!wanted.empty() && wanted.count(name) == 0) continue;
     if (!index.entries[i]) continue;  // its record could not be read; said above
-    const std::optional<fs::path> source = EntryPathInside(folder, name);
-    const std::optional<fs::path> target = EntryPathInside(output, name);
-    if (!source || !target) {
+    const std::optional<fs::path> relative = RelativePathOf(name);
+    if (!relative) {
       outcomes.push_back({name + ": entry name leads outside the folder; not extracted", nullptr});
       continue;
     }
-    if (!options.force && fs::exists(*target, ec)) {
-      outcomes.push_back({PathText(*target) + ": already exists; give -f to replace it", nullptr});
+    if (!options.force && target->KindOf(*relative) != FileKind::kMissing) {
+      outcomes.push_back({PathText(target->PathOf(*relative)) + ": already exists; give -f to replace it", nullptr});
       continue;
     }
-    outcomes.push_back({"", std::make_unique<EntryExtract>(name, *target)});
-    files.push_back({index.entries[i]->typeCode, index.entries[i]->record, *source, outcomes.back().extract.get()});
+    outcomes.push_back({"", std::make_unique<EntryExtract>(name, *target, *relative)});
+    files.push_back(
+        {index.entries[i]->typeCode, index.entries[i]->record, &*source, *relative, outcomes.back().extract.get()});
   }
 
   CatchInterrupts();
@@ -181,6 +198,10 @@ int RunExtract(const ExtractOptions& options) {
     }
   }
   if (const int signal = InterruptSignal()) return 128 + signal;
+  if (status != 0 && watch.CommitSeen()) {
+    PrintError(options.folder, "a run committed into the folder while it was read, which may be why entries failed; "
+                               "extract them again");
+  }
   return status;
 }
 

@@ -12,6 +12,7 @@
 #include "cli/report.h"
 #include "cli/usage.h"
 #include "engine/cmp_format.h"
+#include "engine/commit_watch.h"
 #include "engine/error.h"
 #include "engine/output_check.h"
 #include "engine/path_text.h"
@@ -115,7 +116,8 @@ int RunVerify(const VerifyOptions& options) {
       return 1;
     }
   }
-  const CheckResult result = CheckOutputFolder(folder, codePage, sources.byEntry, options.jobs);
+  CheckResult result;
+  ReadWithoutACommitBetween(folder, [&] { result = CheckOutputFolder(folder, codePage, sources.byEntry, options.jobs); });
   std::vector<std::string> otherProblems = sources.problems;
   for (const CheckProblem& p : result.problems) {
     if (p.entry.empty()) otherProblems.push_back(p.message);

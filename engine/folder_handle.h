@@ -57,6 +57,8 @@ class FolderHandle {
 
   // Makes the folder `relative`, whose parent must exist. Throws quor::Error.
   void MakeFolder(const std::filesystem::path& relative) const;
+  // Makes every folder of `relative` that is missing, parents first. Throws quor::Error.
+  void MakeFolders(const std::filesystem::path& relative) const;
 
   // Makes the names in the folder `relative` ("" for this folder) durable. Throws quor::Error.
   void SyncFolder(const std::filesystem::path& relative = {}) const;

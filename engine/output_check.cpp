@@ -10,6 +10,7 @@
 #include "engine/entry_path.h"
 #include "engine/error.h"
 #include "engine/file_io.h"
+#include "engine/folder_handle.h"
 #include "engine/path_text.h"
 #include "engine/read_back.h"
 #include "index/index_file.h"
@@ -88,7 +89,8 @@ CheckResult CheckOutputFolder(const fs::path& folder, CodePage codePage, const s
                               int workerCount, DeflateBackendKind library) {
   CheckResult result;
   try {
-    IndexReader reader(folder / kIndexFileName);
+    const FolderHandle handle(folder);
+    IndexReader reader(handle);
     const WholeIndex index = reader.ReadWhole();
     for (const DirectoryEntry& d : index.directory) result.entryNames.push_back(DecodeText(d.name, codePage));
     for (const IndexProblem& p : index.problems) {
@@ -105,9 +107,9 @@ CheckResult CheckOutputFolder(const fs::path& folder, CodePage codePage, const s
       refusals[i] = EntryNotReadable(folder, name, *index.entries[i]);
       if (refusals[i]) continue;
       const auto source = sources.find(name);
-      const fs::path dataPath = *EntryPathInside(folder, name);
-      checks[i] = std::make_unique<EntryCheck>(dataPath, source == sources.end() ? nullptr : &source->second);
-      files.push_back({index.entries[i]->typeCode, index.entries[i]->record, dataPath, checks[i].get()});
+      const fs::path dataName = *RelativePathOf(name);
+      checks[i] = std::make_unique<EntryCheck>(handle.PathOf(dataName), source == sources.end() ? nullptr : &source->second);
+      files.push_back({index.entries[i]->typeCode, index.entries[i]->record, &handle, dataName, checks[i].get()});
     }
     ReadBackFiles(files, workerCount, library);
 

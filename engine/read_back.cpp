@@ -12,6 +12,7 @@
 #include "engine/chunk_pool.h"
 #include "engine/error.h"
 #include "engine/file_io.h"
+#include "engine/folder_handle.h"
 
 namespace quor {
 
@@ -143,7 +144,7 @@ class ReadBack {
     f.opened = true;
     try {
       f.decoder = std::make_unique<ChunkDecoder>(f.file->typeCode, f.file->record);
-      f.data = std::make_shared<InputFile>(f.file->dataPath);
+      f.data = std::make_shared<InputFile>(*f.file->folder, f.file->dataName);
       f.file->sink->Begin();
       f.walk = std::make_unique<ChunkWalk>(*f.decoder, f.data->size());
       f.chunkCount = f.walk->chunkCount();

@@ -20,6 +20,7 @@
 namespace quor {
 
 class Error;
+class FolderHandle;
 
 // Where the chunks of one data file go. Calls for one file never overlap, and come in order:
 // Begin, then Chunk for each chunk, then End once (End alone for a file whose turn never came
@@ -38,11 +39,12 @@ class DecodedFileSink {
   virtual void End(const Error* failure) = 0;
 };
 
-// One data file to read back.
+// One data file to read back, in an output folder that is reached without following links.
 struct FileToReadBack {
   std::uint16_t typeCode = 0;
   std::span<const std::uint8_t> record;  // its header record; must outlive the reading
-  std::filesystem::path dataPath;
+  const FolderHandle* folder = nullptr;  // must outlive the reading
+  std::filesystem::path dataName;        // relative to `folder`
   DecodedFileSink* sink = nullptr;
 };
 

@@ -106,6 +106,8 @@ std::vector<std::uint32_t> WriteIndexFile(const std::filesystem::path& path,
 
 IndexReader::IndexReader(const std::filesystem::path& path) : file_(path), stamp_(StampOf(file_)) {}
 
+IndexReader::IndexReader(const FolderHandle& folder) : file_(folder, kIndexFileName), stamp_(StampOf(file_)) {}
+
 Error IndexReader::Damage(const std::string& what) const {
   return Error(ErrorKind::kDamagedIndex, PathText(file_.path()),
                "damaged index: " + what + " (the file is " + std::to_string(file_.size()) + " bytes long)");

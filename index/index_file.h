@@ -85,7 +85,10 @@ struct WholeIndex {
 // read or allocated, so a damaged or foreign file gives an error, never a wild read.
 class IndexReader {
  public:
+  // The index at `path`, which the user named: links to it are followed.
   explicit IndexReader(const std::filesystem::path& path);
+  // The 05.CMP of `folder`, reached without following a link.
+  explicit IndexReader(const FolderHandle& folder);
 
   const std::filesystem::path& path() const { return file_.path(); }
   // The file as it was when opened, for a run that extends it to see whether it is still so.

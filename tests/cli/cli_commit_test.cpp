@@ -2,6 +2,7 @@
 // meets a second run: the next command finds the old folder or the new one, never a mix.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -114,6 +115,34 @@ TEST_F(QuorCommit, SecondRunIntoTheSameFolderIsRefusedAndTheFirstGoesThrough) {
   const test::CliResult verify = Quor({"verify", Out()});
   EXPECT_EQ(verify.status, 0) << verify.err;
   EXPECT_NE(verify.out.find("6 entries"), std::string::npos) << verify.out;
+}
+
+// A commit moves the data files in before the 05.CMP that names them; a verify that read
+// across that moment would see new data under old records. Readers wait for a commit to end
+// and read again when one happened meanwhile.
+TEST_F(QuorCommit, VerifyWhileRunsCommitNeverCallsAHealthyFolderDamaged) {
+  // Runs that replace A.DAT with one of two contents in turn, one after the other.
+  const std::string first = Source("x/a.dat", test::Text(150000, 7));
+  const std::string second = Source("y/a.dat", test::RoadRecords(150000, 8));
+  std::atomic<bool> done{false};
+  std::atomic<int> failedRuns{0};
+  std::thread runs([&] {
+    for (int i = 0; i < 12; ++i) {
+      test::ChildProcess run = test::SpawnQuor({"compress", "-t", "2.x", "-q", "-o", Out(), "--open",
+                                                PathText(dir_ / "out" / "05.CMP"), i % 2 ? first : second});
+      if (run.Wait() != 0) ++failedRuns;
+    }
+    done = true;
+  });
+  int verifies = 0;
+  while (!done) {
+    const test::CliResult verify = Quor({"verify", Out()});
+    EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
+    ++verifies;
+  }
+  runs.join();
+  EXPECT_EQ(failedRuns, 0);
+  EXPECT_GT(verifies, 0);
 }
 
 }  // namespace

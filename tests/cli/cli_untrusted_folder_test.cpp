@@ -107,6 +107,27 @@ TEST_F(QuorUntrustedFolder, EntryFolderThatIsALinkIsNotWrittenThrough) {
   EXPECT_NE(r.err.find("IDX"), std::string::npos) << r.err;
   EXPECT_EQ(test::Snapshot(dir_ / "elsewhere"), elsewhere) << "nothing is written through the link";
   EXPECT_EQ(test::Snapshot(Out()), before);
+
+  // Readers do not follow it either: the data file behind the link is named, not read.
+  const test::CliResult verify = Quor({"verify", Out()});
+  EXPECT_EQ(verify.status, 1);
+  EXPECT_NE((verify.out + verify.err).find("IDX: is a link or not a folder; it is not followed"), std::string::npos)
+      << verify.out << verify.err;
+}
+
+TEST_F(QuorUntrustedFolder, ExtractDoesNotWriteThroughALinkInTheFolderItWritesInto) {
+  fs::create_directories(dir_ / "back");
+  fs::create_directories(dir_ / "elsewhere");
+  fs::create_directory_symlink(dir_ / "elsewhere", dir_ / "back" / "IDX");
+  fs::create_symlink(dir_ / "victim", dir_ / "back" / "A.DAT");
+  const test::CliResult r = Quor({"extract", Out(), "-o", Path("back"), "-f"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("IDX: is a link or not a folder; it is not followed"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::is_empty(dir_ / "elsewhere"));
+  // A link where a file goes is replaced by the file, its target left alone.
+  EXPECT_FALSE(fs::is_symlink(dir_ / "back" / "A.DAT"));
+  EXPECT_EQ(test::ReadFile(dir_ / "back" / "A.DAT"), test::ReadFile(dir_ / "in" / "a.dat"));
+  ExpectVictimUntouched("extract -f over a link");
 }
 #endif
 

@@ -1,0 +1,47 @@
+// Watching an output folder for commits.
+#include "engine/commit_watch.h"
+
+#include <thread>
+
+#include "engine/cmp_format.h"
+#include "engine/commit_journal.h"
+#include "engine/error.h"
+#include "engine/file_io.h"
+#include "engine/folder_handle.h"
+
+namespace quor {
+
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+
+}  // namespace
+
+CommitWatch::CommitWatch(std::filesystem::path folder, std::chrono::milliseconds maxWait)
+    : folder_(std::move(folder)) {
+  const auto deadline = std::chrono::steady_clock::now() + maxWait;
+  while (CommitUnderWay() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(kPollInterval);
+  index_ = IndexNow();
+}
+
+bool CommitWatch::CommitSeen() const { return CommitUnderWay() || IndexNow() != index_; }
+
+bool CommitWatch::CommitUnderWay() const {
+  try {
+    return FolderHandle(folder_).KindOf(kJournalFileName) != FileKind::kMissing;
+  } catch (const Error&) {
+    return false;  // no folder: the reader says so
+  }
+}
+
+// Which file the 05.CMP is, its size and time: a commit puts a new file in its place.
+std::optional<FileStamp> CommitWatch::IndexNow() const {
+  try {
+    const FolderHandle folder(folder_);
+    return InputFile(folder, kIndexFileName).Examine();
+  } catch (const Error&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace quor
