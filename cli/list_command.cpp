@@ -13,6 +13,7 @@
 #include "engine/cmp_format.h"
 #include "engine/entry_path.h"
 #include "engine/error.h"
+#include "engine/folder_handle.h"
 #include "engine/path_text.h"
 #include "index/index_file.h"
 
@@ -57,9 +58,11 @@ CLI::App* AddListCommand(CLI::App& app, ListOptions& options) {
 int RunList(const ListOptions& options) {
   if (const auto unknown = UnknownOptionAmong({options.index})) return UsageError(*unknown, "list");
   std::error_code ec;
+  // A folder's 05.CMP is reached without following a link; an index named as a file is the
+  // user's choice.
+  const bool folderGiven = fs::is_directory(PathFromText(options.index), ec);
   const fs::path indexPath =
-      fs::is_directory(PathFromText(options.index), ec) ? PathFromText(options.index) / kIndexFileName
-                                                       : PathFromText(options.index);
+      folderGiven ? PathFromText(options.index) / kIndexFileName : PathFromText(options.index);
   const fs::path folder = indexPath.parent_path().empty() ? fs::path(".") : indexPath.parent_path();
   const CodePage codePage = CodePageOfOption(options.codePage);
 
@@ -67,8 +70,7 @@ int RunList(const ListOptions& options) {
   std::optional<std::string> unreadable;  // the index as a whole
   try {
     ReportRecovery(folder);
-    IndexReader reader(indexPath);
-    index = reader.ReadWhole();
+    index = folderGiven ? IndexReader(FolderHandle(folder)).ReadWhole() : IndexReader(indexPath).ReadWhole();
   } catch (const Error& e) {
     unreadable = e.what();
   }

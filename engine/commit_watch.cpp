@@ -8,6 +8,7 @@
 #include "engine/error.h"
 #include "engine/file_io.h"
 #include "engine/folder_handle.h"
+#include "engine/lock_file.h"
 
 namespace quor {
 
@@ -26,9 +27,12 @@ CommitWatch::CommitWatch(std::filesystem::path folder, std::chrono::milliseconds
 
 bool CommitWatch::CommitSeen() const { return CommitUnderWay() || IndexNow() != index_; }
 
+// A run holds the lock file while it commits; a journal without one is of a run that died, in
+// a folder no command could tidy up, and no commit is coming to an end there.
 bool CommitWatch::CommitUnderWay() const {
   try {
-    return FolderHandle(folder_).KindOf(kJournalFileName) != FileKind::kMissing;
+    const FolderHandle folder(folder_);
+    return folder.KindOf(kJournalFileName) != FileKind::kMissing && folder.KindOf(kLockFileName) != FileKind::kMissing;
   } catch (const Error&) {
     return false;  // no folder: the reader says so
   }

@@ -15,9 +15,8 @@ namespace quor {
 
 class CommitWatch {
  public:
-  // Waits until no commit is under way in `folder` (its journal is gone), or `maxWait` has
-  // passed (a journal a dead run left in a folder that cannot be written stays), then notes
-  // the folder's 05.CMP.
+  // Waits until no commit is under way in `folder` (its journal is gone, or no run holds the
+  // folder), or `maxWait` has passed, then notes the folder's 05.CMP.
   explicit CommitWatch(std::filesystem::path folder,
                        std::chrono::milliseconds maxWait = std::chrono::seconds(10));
 

@@ -15,9 +15,11 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 #include "engine/windows_error.h"
+#include "engine/windows_stream.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,15 +41,7 @@ std::FILE* OpenFile(const std::filesystem::path& path, bool forWriting) {
     errno = GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES;
     return nullptr;
   }
-  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), forWriting ? 0 : _O_RDONLY);
-  std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, forWriting ? "wb" : "rb");
-  if (file) return file;
-  if (fd >= 0) {
-    _close(fd);  // closes the handle too
-  } else {
-    CloseHandle(handle);
-  }
-  return nullptr;
+  return StreamOfHandle(handle, forWriting);
 #else
   return std::fopen(path.c_str(), forWriting ? "wb" : "rb");
 #endif

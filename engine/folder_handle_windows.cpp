@@ -2,14 +2,13 @@
 // a reparse point (a symbolic link, junction or mount point) at any step is refused.
 #include "engine/folder_handle.h"
 
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 #include "engine/error.h"
 #include "engine/fault_injection.h"
 #include "engine/path_text.h"
 #include "engine/windows_error.h"
+#include "engine/windows_stream.h"
 
 namespace quor {
 
@@ -24,15 +23,9 @@ bool IsReparsePoint(DWORD attributes) {
 }
 
 std::FILE* StreamOf(HANDLE handle, bool forWriting, const fs::path& path) {
-  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), forWriting ? 0 : _O_RDONLY);
-  std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, forWriting ? "wb" : "rb");
-  if (file) return file;
-  if (fd >= 0) {
-    _close(fd);  // closes the handle too
-  } else {
-    CloseHandle(handle);
-  }
-  throw Error(ErrorKind::kOpenFailed, PathText(path), "cannot open");
+  std::FILE* file = StreamOfHandle(handle, forWriting);
+  if (!file) throw Error(ErrorKind::kOpenFailed, PathText(path), "cannot open");
+  return file;
 }
 
 }  // namespace

@@ -82,7 +82,9 @@ TEST_F(QuorTool, VerifyAndExtractSayTheSameOnAnyNumberOfWorkers) {
     EXPECT_EQ(one.verify.status, 1);
     EXPECT_EQ(one.extract.status, 1);
     for (const std::string damaged : {"ROAD.DAT", "IDX/STREETS.IDX", "BMP/LOGO.BMP"}) {
-      EXPECT_NE(one.verify.err.find(damaged), std::string::npos) << one.verify.err;
+      // Messages name the data file in the system's form.
+      const std::string shown = PathText(PathFromText(damaged).make_preferred());
+      EXPECT_NE(one.verify.err.find(shown), std::string::npos) << one.verify.err;
       EXPECT_EQ(one.extracted.count(damaged), 0u) << damaged << " extracted though damaged";
     }
     EXPECT_LT(one.compared.err.find("differs from"), one.compared.err.find("ROAD.DAT: chunk")) << one.compared.err;
