@@ -178,6 +178,9 @@ TEST_F(FolderCommitTest, DataFilesAndTheirFoldersAreOnDiskBeforeThe05CmpThatName
 
 #ifndef _WIN32  // a process that dies in the middle: fork is the engine's way to have one
 TEST_F(FolderCommitTest, DeathAtEveryFileOperationIsFinishedOrUndoneByTheNextLock) {
+#ifdef __SANITIZE_THREAD__
+  GTEST_SKIP() << "ThreadSanitizer cannot start threads in a child forked from it; the other builds run this";
+#endif
   int oldSeen = 0, newSeen = 0;
   for (int n = 1;; ++n) {
     ASSERT_LT(n, 200) << "the commit never got through";
