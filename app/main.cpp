@@ -9,16 +9,14 @@
 
 #include "app/command_line.h"
 #include "app/main_form.h"
-#include "app/screenshot_session.h"
 #include "ui/application_title.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: quor-compressor [--screenshot-dir DIR] [--] [FILE_OR_FOLDER...]\n"
+    "Usage: quor-compressor [--] [FILE_OR_FOLDER...]\n"
     "  Opens the Quor Compressor window. Files and folders given are added to the list as if\n"
-    "  dropped on the window: a folder adds the files lying directly in it.\n"
-    "  --screenshot-dir DIR  save pictures of the window in both languages into DIR and quit\n";
+    "  dropped on the window: a folder adds the files lying directly in it.\n";
 
 QtMessageHandler gQtHandler = nullptr;
 
@@ -78,7 +76,6 @@ int main(int argc, char* argv[]) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  if (!commandLine.screenshotDir.isEmpty()) return quor::TScreenshotSession(commandLine.screenshotDir).Run();
 
   quor::TForm1 form;
   form.show();
