@@ -15,6 +15,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>  // _fstati64
 #include <windows.h>
 
 #include "engine/windows_error.h"
