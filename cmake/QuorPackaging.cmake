@@ -28,13 +28,14 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_CLI_PACKAGE_NAME quor)
-set(CPACK_DEBIAN_CLI_DESCRIPTION "compresses map-data files for in-car navigation units
- quor cuts files into 64 KiB chunks, compresses them as Type 1.0, 2.0 or 2.X into
- sector-aligned data files with a 05.CMP index, and lists, verifies and extracts such folders.")
+# Each package's description follows the one summary line of both.
+set(CPACK_DEBIAN_CLI_DESCRIPTION "The command line quor cuts files into 64 KiB chunks, compresses them as
+Type 1.0, 2.0 or 2.X into sector-aligned data files with a 05.CMP index, and lists, verifies
+and extracts such folders.")
 set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME quor-compressor)
 set(CPACK_DEBIAN_WINDOW_PACKAGE_SECTION x11)
-set(CPACK_DEBIAN_WINDOW_DESCRIPTION "window of the quor map-data compressor
- Quor Compressor lists files dropped on it and compresses them as quor does.")
+set(CPACK_DEBIAN_WINDOW_DESCRIPTION "The Quor Compressor window lists the files dropped on it and compresses
+them as quor does, showing the progress of every file.")
 
 # The archive: everything in one.
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
