@@ -278,6 +278,10 @@ int RunCompress(const CompressOptions& options) {
   if (options.items.empty() && options.filesFrom.empty()) {
     return UsageError("no file to compress: give FILE arguments or --files-from", "compress");
   }
+  // The index to extend and the list of files (unless it is standard input) must be there.
+  for (const std::string& named : {options.openIndex, options.filesFrom == "-" ? std::string() : options.filesFrom}) {
+    if (!named.empty() && RefusePathArgument(named, PathArgument::kFileOrFolder)) return 1;
+  }
   const CodePage codePage = CodePageOfOption(options.codePage);
   const std::string prefix = NormalizeFolderPrefix(options.folderPrefix);
   if (const auto problem = FolderPrefixProblem(prefix, codePage)) {

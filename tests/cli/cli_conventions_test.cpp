@@ -121,6 +121,8 @@ TEST_F(QuorConventions, MissingFolderReadsAlikeInEveryCommand) {
     std::string err;
   } cases[] = {
       {{"list", missing}, "quor: " + missing + ": no such file or folder\n"},
+      {{"compress", "-t", "2.0", "-o", Path("o"), "--open", missing, file}, "quor: " + missing + ": no such file or folder\n"},
+      {{"compress", "-t", "2.0", "-o", Path("o"), "--files-from", missing}, "quor: " + missing + ": no such file or folder\n"},
       {{"verify", missing}, "quor: " + missing + ": no such file or folder\n"},
       {{"extract", missing, "-o", Path("x")}, "quor: " + missing + ": no such file or folder\n"},
       {{"verify", file}, "quor: " + file + ": not a folder\n"},
