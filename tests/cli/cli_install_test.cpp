@@ -125,6 +125,9 @@ TEST_F(QuorInstalled, ManPagesOfEveryCommandMadeFromItsHelp) {
   }
   EXPECT_NE(Text(Installed("share/man/man1/quor-compress.1")).find("code\\-page"), std::string::npos)
       << "the options come from the command's own help";
+#ifdef QUOR_WINDOW
+  EXPECT_NE(Text(Installed("share/man/man1/quor-compressor.1")).find(".SH EXAMPLES"), std::string::npos);
+#endif
 #else
   GTEST_SKIP() << "help2man was not found when the build was configured";
 #endif
