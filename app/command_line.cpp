@@ -8,16 +8,9 @@ namespace quor {
 TCommandLine ParseCommandLine(const QStringList& arguments) {
   TCommandLine line;
   bool optionsEnded = false;
-  for (qsizetype i = 0; i < arguments.size(); ++i) {
-    const QString& argument = arguments[i];
+  for (const QString& argument : arguments) {
     if (!optionsEnded && argument == QLatin1String("--")) {
       optionsEnded = true;
-    } else if (!optionsEnded && argument == QLatin1String("--screenshot-dir")) {
-      if (i + 1 >= arguments.size()) {
-        line.error = QStringLiteral("--screenshot-dir needs a folder");
-        return line;
-      }
-      line.screenshotDir = arguments[++i];
     } else if (!optionsEnded && argument.startsWith(u'-') && argument.size() > 1) {
       line.error = QStringLiteral("unknown option ") + argument;
       return line;

@@ -7,9 +7,8 @@
 namespace quor {
 
 struct TCommandLine {
-  QString screenshotDir;  // --screenshot-dir: save pictures of the window there and quit
-  QStringList items;      // files and folders to add to the list as if dropped on the window
-  QString error;          // why the arguments cannot be used; empty when they can
+  QStringList items;  // files and folders to add to the list as if dropped on the window
+  QString error;      // why the arguments cannot be used; empty when they can
 };
 
 // Reads the arguments that Qt has left (without the program's name). After "--" every

@@ -9,16 +9,21 @@
 
 #include "app/command_line.h"
 #include "app/main_form.h"
-#include "app/screenshot_session.h"
 #include "ui/application_title.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: quor-compressor [--screenshot-dir DIR] [--] [FILE_OR_FOLDER...]\n"
+    "Usage: quor-compressor [-h | --help | -V | --version] [--] [FILE_OR_FOLDER...]\n"
     "  Opens the Quor Compressor window. Files and folders given are added to the list as if\n"
     "  dropped on the window: a folder adds the files lying directly in it.\n"
-    "  --screenshot-dir DIR  save pictures of the window in both languages into DIR and quit\n";
+    "  -h, --help     print this help and exit\n"
+    "  -V, --version  print the version and exit\n";
+
+constexpr const char* kVersion = "quor-compressor " QUOR_VERSION "\n";
+
+// What to do without a display, in the words of an installed program.
+constexpr const char* kDisplayAdvice = "Start it from a desktop session, or under a virtual display: xvfb-run -a quor-compressor\n";
 
 QtMessageHandler gQtHandler = nullptr;
 
@@ -27,9 +32,8 @@ void ExplainMissingDisplay(QtMsgType type, const QMessageLogContext& context, co
   if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"))) {
     const QByteArray display = qgetenv("DISPLAY");
     std::fprintf(stderr,
-                 "quor-compressor: cannot open the window: no usable display%s%s.\n"
-                 "Start it from a desktop session, or under a virtual display: xvfb-run -a ./run.sh\n",
-                 display.isEmpty() ? "" : " at DISPLAY=", display.constData());
+                 "quor-compressor: cannot open the window: no usable display%s%s.\n%s",
+                 display.isEmpty() ? "" : " at DISPLAY=", display.constData(), kDisplayAdvice);
     std::_Exit(1);
   }
   if (gQtHandler) gQtHandler(type, context, message);
@@ -48,20 +52,23 @@ bool DisplayExpected() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // Help needs no display, so it is answered before Qt starts; the other arguments are read
-  // once Qt has taken its own (such as -platform).
+  // Help and version need no display, so they are answered before Qt starts; the other
+  // arguments are read once Qt has taken its own (such as -platform).
   for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kUsage, stdout);
       return 0;
     }
+    if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-V") == 0) {
+      std::fputs(kVersion, stdout);
+      return 0;
+    }
   }
 
   if (!DisplayExpected()) {
-    std::fputs(
-        "quor-compressor: cannot open the window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-        "Start it from a desktop session, or under a virtual display: xvfb-run -a ./run.sh\n",
-        stderr);
+    std::fputs("quor-compressor: cannot open the window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n",
+               stderr);
+    std::fputs(kDisplayAdvice, stderr);
     return 1;
   }
   gQtHandler = qInstallMessageHandler(ExplainMissingDisplay);
@@ -78,7 +85,6 @@ int main(int argc, char* argv[]) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  if (!commandLine.screenshotDir.isEmpty()) return quor::TScreenshotSession(commandLine.screenshotDir).Run();
 
   quor::TForm1 form;
   form.show();

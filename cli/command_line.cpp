@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/compress_command.h"
@@ -41,11 +43,66 @@ std::string UnknownCommand(const std::string& word, const std::vector<std::strin
   return message;
 }
 
-// Words the command's parser did not take: options it does not know, or arguments too many.
-std::string Unexpected(const std::vector<std::string>& words) {
-  const std::string& word = words.front();
-  if (word.size() > 1 && word[0] == '-') return "unknown option '" + word + "'";
-  return "unexpected argument '" + word + "'";
+// gzip's options for what quor does with a command of its own.
+struct CommandOfOption {
+  std::string_view option;
+  std::string_view command;
+};
+constexpr CommandOfOption kGzipOptions[] = {
+    {"-d", "extract"}, {"--decompress", "extract"}, {"-t", "verify"},
+    {"--test", "verify"}, {"-l", "list"},          {"--list", "list"},
+};
+
+// Where a gzip habit stands before the command word: the command that does it.
+std::optional<std::string> CommandForGzipOption(const std::vector<std::string>& words) {
+  for (const std::string& w : words) {
+    if (!w.starts_with('-')) break;  // the command word; what follows is its own
+    for (const CommandOfOption& habit : kGzipOptions) {
+      if (w == habit.option) return "unknown option '" + w + "' (did you mean 'quor " + std::string(habit.command) + "'?)";
+    }
+  }
+  return std::nullopt;
+}
+
+// How many words follow the "--" that ends the command's options: operands however they look.
+std::size_t OperandCount(const std::vector<std::string>& words, const std::string& command) {
+  const auto commandWord = std::find(words.begin(), words.end(), command);
+  if (commandWord == words.end()) return 0;
+  const auto mark = std::find(commandWord + 1, words.end(), "--");
+  return mark == words.end() ? 0 : static_cast<std::size_t>(words.end() - mark - 1);
+}
+
+// A word the command's parser left over: an option it does not know (with the closest long
+// option it has), or an argument too many.
+std::string Unexpected(const std::string& word, const CLI::App& command) {
+  if (word.size() < 2 || word[0] != '-') return "unexpected argument '" + word + "'";
+  std::string message = "unknown option '" + word + "'";
+  if (word.starts_with("--")) {
+    std::vector<std::string> names;
+    for (const CLI::Option* option : command.get_options()) {
+      for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+    }
+    if (const auto closest = ClosestName(word.substr(0, word.find('=')), names)) {
+      message += " (did you mean '" + *closest + "'?)";
+    }
+  }
+  return message;
+}
+
+// The first word `command` was given that it cannot take. CLI11 leaves "--" and the words
+// after it that no argument took among the leftovers, and hands the others to the arguments
+// as they come; of those, only the ones before "--" can be options.
+std::optional<std::string> UntakenWord(const CLI::App& command, std::size_t operands) {
+  const std::vector<std::string> left = command.remaining();
+  const auto mark = std::find(left.begin(), left.end(), "--");
+  if (mark != left.begin()) return Unexpected(left.front(), command);
+  if (mark != left.end() && mark + 1 != left.end()) return "unexpected argument '" + *(mark + 1) + "'";
+  std::vector<std::string> arguments;  // in the order of the command line
+  for (const CLI::Option* option : command.get_options()) {
+    if (option->get_positional()) arguments.insert(arguments.end(), option->results().begin(), option->results().end());
+  }
+  arguments.resize(arguments.size() - std::min(operands, arguments.size()));
+  return UnknownOptionAmong(arguments);
 }
 
 }  // namespace
@@ -76,9 +133,12 @@ int RunQuor(const std::vector<std::string>& words) {
     command->allow_extras();
     names.push_back(command->get_name());
   }
+  help->set_version_flag("-V,--version", kVersion);
   names.push_back(help->get_name());
 
+  if (const auto habit = CommandForGzipOption(words)) return UsageError(*habit, "");
   const std::string word = CommandWord(words);
+  const std::size_t operands = OperandCount(words, word);
   if (!word.empty() && std::find(names.begin(), names.end(), word) == names.end()) {
     return UsageError(UnknownCommand(word, names), "");
   }
@@ -90,6 +150,14 @@ int RunQuor(const std::vector<std::string>& words) {
     app.parse(reversed);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e);  // --help and --version
+    // An option mistyped explains what follows from it ("--typ 2.x": --type missing), so it
+    // is said first.
+    for (CLI::App* command : commands) {
+      if (!command->parsed()) continue;
+      if (const auto untaken = UntakenWord(*command, operands)) return UsageError(*untaken, word);
+    }
+    // Words after "--" that a command with all its arguments already given hands back.
+    if (!app.remaining().empty()) return UsageError("unexpected argument '" + app.remaining().front() + "'", word);
     return UsageError(e.what(), word);
   }
 
@@ -109,7 +177,8 @@ int RunQuor(const std::vector<std::string>& words) {
     return UsageError(UnknownCommand(helpTopic, topics), "help");
   }
   for (CLI::App* command : commands) {
-    if (command->parsed() && !command->remaining().empty()) return UsageError(Unexpected(command->remaining()), word);
+    if (!command->parsed()) continue;
+    if (const auto untaken = UntakenWord(*command, operands)) return UsageError(*untaken, word);
   }
   if (commands[0]->parsed()) return RunCompress(compress);
   if (commands[1]->parsed()) return RunList(list);

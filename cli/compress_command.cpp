@@ -263,8 +263,9 @@ CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
   cmd->add_flag("--null", options.nullSeparated,
                 "--files-from ends each path with a NUL byte, not a line end (as find -print0 writes them)");
   cmd->add_flag("-f,--force", options.force, "Replace a 05.CMP in the output folder that is not being extended");
-  cmd->add_flag("-q,--quiet", options.quiet, "No progress and no summary");
-  cmd->add_flag("-v,--verbose", options.verbose, "After the run, a table of the entries with their sizes and ratios");
+  CLI::Option* quiet = cmd->add_flag("-q,--quiet", options.quiet, "No progress and no summary; not with -v");
+  cmd->add_flag("-v,--verbose", options.verbose, "After the run, a table of the entries with their sizes and ratios")
+      ->excludes(quiet);
   cmd->add_flag("--json", options.json, "After the run, the entries as JSON on standard output (no summary)");
   cmd->add_option("FILE", options.items, "Files to compress; a folder adds the files lying directly in it")
       ->type_name("");
@@ -274,9 +275,12 @@ CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
 
 int RunCompress(const CompressOptions& options) {
   const auto startTime = std::chrono::steady_clock::now();
-  if (const auto unknown = UnknownOptionAmong(options.items)) return UsageError(*unknown, "compress");
   if (options.items.empty() && options.filesFrom.empty()) {
     return UsageError("no file to compress: give FILE arguments or --files-from", "compress");
+  }
+  // The index to extend and the list of files (unless it is standard input) must be there.
+  for (const std::string& named : {options.openIndex, options.filesFrom == "-" ? std::string() : options.filesFrom}) {
+    if (!named.empty() && RefusePathArgument(named, PathArgument::kFileOrFolder)) return 1;
   }
   const CodePage codePage = CodePageOfOption(options.codePage);
   const std::string prefix = NormalizeFolderPrefix(options.folderPrefix);

@@ -2,8 +2,10 @@
 #include "cli/compress_report.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "cli/report.h"
+#include "engine/cmp_format.h"
 #include "engine/path_text.h"
 
 namespace quor::cli {
@@ -17,6 +19,13 @@ std::size_t StoredWholeForAStoredChunk(const RunOutcome& run) {
 }
 
 bool IsCarriedOver(const EntryResult& entry) { return entry.sourcePath.empty(); }
+
+// A stored entry's data file is its source unchanged, with no record and so no chunks, as
+// "quor list" reads it back.
+std::optional<std::uint64_t> ChunksOf(const EntryResult& entry) {
+  if (IsCarriedOver(entry) || entry.typeCode == kTypeStored) return std::nullopt;
+  return entry.chunkCount;
+}
 
 }  // namespace
 
@@ -46,8 +55,7 @@ void PrintRunTable(const RunOutcome& run) {
     if (IsCarriedOver(entry)) {
       PrintEntryRow({"carried", std::nullopt, std::nullopt, std::nullopt, entry.entryName});
     } else {
-      PrintEntryRow({TypeName(entry.typeCode), static_cast<std::uint64_t>(entry.chunkCount), entry.sourceLength,
-                     entry.dataLength, entry.entryName});
+      PrintEntryRow({TypeName(entry.typeCode), ChunksOf(entry), entry.sourceLength, entry.dataLength, entry.entryName});
     }
   }
 }
@@ -66,8 +74,8 @@ void PrintRunJson(const RunOutcome& run) {
         i ? "," : "", JsonString(entry.entryName).c_str(), JsonString(TypeName(entry.typeCode)).c_str(),
         entry.typeCode, carried ? "true" : "false",
         carried ? "null" : JsonString(PathText(entry.sourcePath)).c_str(), measured(entry.sourceLength).c_str(),
-        measured(entry.dataLength).c_str(), measured(static_cast<std::uint64_t>(entry.chunkCount)).c_str(),
-        entry.typeCode == 0 ? "true" : "false");
+        measured(entry.dataLength).c_str(), JsonNumber(ChunksOf(entry)).c_str(),
+        entry.typeCode == kTypeStored ? "true" : "false");
   }
   std::printf("%s],\n  \"replaced\": %zu,\n  \"storedForAStoredChunk\": %zu\n}\n", run.entries.empty() ? "" : "\n  ",
               run.replaced, StoredWholeForAStoredChunk(run));

@@ -13,7 +13,6 @@
 #include "cli/interrupt.h"
 #include "cli/jobs_option.h"
 #include "cli/report.h"
-#include "cli/usage.h"
 #include "engine/cmp_format.h"
 #include "engine/commit_watch.h"
 #include "engine/entry_path.h"
@@ -95,7 +94,6 @@ CLI::App* AddExtractCommand(CLI::App& app, ExtractOptions& options) {
   CLI::App* cmd = app.add_subcommand("extract", "Decode entries of an output folder back into their original files");
   cmd->add_option("DIR", options.folder, "Output folder holding 05.CMP")
       ->required()
-      ->check(CLI::Validator(CLI::ExistingDirectory).description(""))
       ->type_name("");
   cmd->add_option("ENTRY", options.entries, "Entries to extract (all when none is named)")->type_name("");
   cmd->add_option("-o,--output", options.output, "Folder to write the files into, under their entry names")
@@ -108,13 +106,17 @@ CLI::App* AddExtractCommand(CLI::App& app, ExtractOptions& options) {
 }
 
 int RunExtract(const ExtractOptions& options) {
-  if (const auto unknown = UnknownOptionAmong(options.entries)) return UsageError(*unknown, "extract");
+  if (RefusePathArgument(options.folder, PathArgument::kFolder)) return 1;
   const fs::path folder = PathFromText(options.folder), output = PathFromText(options.output);
   const CodePage codePage = CodePageOfOption(options.codePage);
   ReportRecovery(folder);
   std::error_code ec;
   if (fs::equivalent(folder, output, ec)) {
     PrintError(options.output, "is the folder being read; its data files would be overwritten");
+    return 1;
+  }
+  if (fs::exists(output, ec) && !fs::is_directory(output, ec)) {
+    PrintError(options.output, "not a folder");
     return 1;
   }
 

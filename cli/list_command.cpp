@@ -8,7 +8,6 @@
 #include "cli/code_page_option.h"
 #include "cli/index_commands.h"
 #include "cli/report.h"
-#include "cli/usage.h"
 #include "engine/byte_order.h"
 #include "engine/cmp_format.h"
 #include "engine/entry_path.h"
@@ -56,7 +55,7 @@ CLI::App* AddListCommand(CLI::App& app, ListOptions& options) {
 }
 
 int RunList(const ListOptions& options) {
-  if (const auto unknown = UnknownOptionAmong({options.index})) return UsageError(*unknown, "list");
+  if (RefusePathArgument(options.index, PathArgument::kFileOrFolder)) return 1;
   std::error_code ec;
   // A folder's 05.CMP is reached without following a link; an index named as a file is the
   // user's choice.

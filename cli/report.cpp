@@ -2,6 +2,7 @@
 #include "cli/report.h"
 
 #include <cstdio>
+#include <system_error>
 
 #include "engine/cmp_format.h"
 #include "engine/error.h"
@@ -33,6 +34,20 @@ void PrintError(const Error& error) { PrintError(std::string(error.what())); }
 void PrintWarning(const std::string& file, const std::string& reason) {
   std::fprintf(stderr, "quor: warning: %s: %s\n", EscapeControlCharacters(file).c_str(),
                EscapeControlCharacters(reason).c_str());
+}
+
+bool RefusePathArgument(const std::string& path, PathArgument kind) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(PathFromText(path), ec);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    PrintError(path, "no such file or folder");
+    return true;
+  }
+  if (kind == PathArgument::kFolder && std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+    PrintError(path, "not a folder");
+    return true;
+  }
+  return false;
 }
 
 std::string JsonString(const std::string& text) {

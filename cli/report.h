@@ -19,6 +19,11 @@ void PrintError(const std::string& file, const std::string& reason);
 void PrintError(const std::string& message);  // already "FILE: reason"
 void PrintError(const Error& error);
 void PrintWarning(const std::string& file, const std::string& reason);
+// For a path named on the command line that must be there: says what is wrong with it in the
+// wording every command shares ("quor: PATH: no such file or folder", "... not a folder")
+// and gives true, or gives false when it is fit.
+enum class PathArgument { kFileOrFolder, kFolder };
+bool RefusePathArgument(const std::string& path, PathArgument kind);
 
 // `text` as a JSON string, quotes included. Bytes that are not UTF-8 (a file name of another
 // encoding) become U+FFFD, so that the document stays valid JSON.

@@ -92,7 +92,6 @@ CLI::App* AddVerifyCommand(CLI::App& app, VerifyOptions& options) {
   CLI::App* cmd = app.add_subcommand("verify", "Check a 05.CMP and every data file it lists, and compare with sources");
   cmd->add_option("DIR", options.folder, "Output folder holding 05.CMP")
       ->required()
-      ->check(CLI::Validator(CLI::ExistingDirectory).description(""))
       ->type_name("");
   cmd->add_option("-s,--source", options.sources, "Source files, or folders of them, to compare the entries with")
       ->type_name("PATH");
@@ -104,6 +103,7 @@ CLI::App* AddVerifyCommand(CLI::App& app, VerifyOptions& options) {
 }
 
 int RunVerify(const VerifyOptions& options) {
+  if (RefusePathArgument(options.folder, PathArgument::kFolder)) return 1;
   const fs::path folder = PathFromText(options.folder);
   const CodePage codePage = CodePageOfOption(options.codePage);
   ReportRecovery(folder);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include <thread>
 
 #include "engine/error.h"
 #include "engine/file_io.h"
@@ -57,11 +58,16 @@ bool HoldsTemporaryFiles(const FolderHandle& folder) {
 FolderLock::FolderLock(std::unique_ptr<FolderHandle> folder, std::unique_ptr<LockFile> file, std::string token)
     : folder_(std::move(folder)), file_(std::move(file)), token_(std::move(token)) {}
 
-std::unique_ptr<FolderLock> FolderLock::Acquire(const fs::path& path) {
+std::unique_ptr<FolderLock> FolderLock::Acquire(const fs::path& path, std::chrono::milliseconds patience) {
   auto folder = std::make_unique<FolderHandle>(path);
+  const auto deadline = std::chrono::steady_clock::now() + patience;
   for (;;) {
     auto file = std::make_unique<LockFile>(*folder);
     if (!file->TryLock()) {
+      if (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        continue;
+      }
       std::string owner = file->ReadText();
       if (owner.empty()) owner = "owner unknown";
       throw Error(ErrorKind::kOther, PathText(path),
@@ -77,7 +83,7 @@ std::unique_ptr<FolderLock> FolderLock::Acquire(const fs::path& path) {
 
 std::unique_ptr<FolderLock> FolderLock::TryAcquire(const fs::path& folder) {
   try {
-    return Acquire(folder);
+    return Acquire(folder, std::chrono::milliseconds(0));
   } catch (const Error& e) {
     if (e.kind() == ErrorKind::kOther) return nullptr;
     throw;

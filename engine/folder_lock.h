@@ -5,6 +5,7 @@
 // their temporary names (a run that died, or one that could not remove them) are removed.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,13 +16,15 @@
 
 namespace quor {
 
-
 class FolderLock {
  public:
   // Takes the lock of `folder`, which must exist. Throws quor::Error naming the folder and
   // the owner when another live process holds it.
-  static std::unique_ptr<FolderLock> Acquire(const std::filesystem::path& folder);
-  // As Acquire, but gives nullptr instead of throwing when another process holds the lock.
+  // A command that reads the folder may hold the lock for a moment while it tidies up after a
+  // run that died; the lock is tried again for `patience` before it counts as held.
+  static std::unique_ptr<FolderLock> Acquire(const std::filesystem::path& folder,
+                                             std::chrono::milliseconds patience = std::chrono::milliseconds(500));
+  // As Acquire, but gives nullptr at once instead of throwing when another process holds the lock.
   static std::unique_ptr<FolderLock> TryAcquire(const std::filesystem::path& folder);
 
   // Removes the lock file and releases the lock.

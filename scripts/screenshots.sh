@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Builds the window if needed and saves PNG pictures of it, in English and Russian, under Xvfb.
 #   scripts/screenshots.sh [FOLDER]     (default: screenshots/ at the project root)
-# QUOR_GUI_BINARY=path/to/quor-compressor skips the build and uses that program instead.
+# QUOR_SCREENSHOTS_BINARY=path/to/quor_screenshots skips the build and uses that program instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 out=${1:-screenshots}
-binary=${QUOR_GUI_BINARY:-}
+binary=${QUOR_SCREENSHOTS_BINARY:-}
 if [ -z "$binary" ]; then
   scripts/setup.sh
-  cmake --preset release >/dev/null
-  cmake --build --preset release --target quor-compressor
-  binary=build/release/app/quor-compressor
+  # The picturing program is one of the tests' programs, built with them.
+  cmake --preset dev >/dev/null
+  cmake --build --preset dev --target quor_screenshots
+  binary=build/dev/tests/gui/quor_screenshots
 fi
 
 if ! command -v xvfb-run >/dev/null 2>&1; then
@@ -28,5 +29,5 @@ fi
 
 mkdir -p "$out"
 # The window's own display settings must not leak in: always a fresh virtual screen.
-env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" "$binary" --screenshot-dir "$out"
+env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" "$binary" "$out"
 echo "Screenshots are in $out/"

@@ -45,6 +45,19 @@ TEST_F(QuorConventions, UsageErrorsSayWhatIsWrongAndWhereToLook) {
       {{"list", Out(), "more"}, "quor: unexpected argument 'more'\n", "quor list --help"},
       {{"extract", Path("in"), "-o", Path("x"), "--bogus"}, "quor: unknown option '--bogus'\n", "quor extract --help"},
       {{"help", "extarct"}, "quor: unknown command 'extarct' (did you mean 'extract'?)\n", "quor help --help"},
+      // A mistyped option is said before the required one it leaves missing.
+      {{"compress", "--typ", "2.x", "-o", Out(), file}, "quor: unknown option '--typ' (did you mean '--type'?)\n",
+       "quor compress --help"},
+      {{"list", "--jsn", Out()}, "quor: unknown option '--jsn' (did you mean '--json'?)\n", "quor list --help"},
+      {{"extract", Path("in"), "--outptu=x"}, "quor: unknown option '--outptu=x' (did you mean '--output'?)\n",
+       "quor extract --help"},
+      {{"list", Out(), "--", "more"}, "quor: unexpected argument 'more'\n", "quor list --help"},
+      // gzip's letters for what quor has commands for.
+      {{"-d", Out()}, "quor: unknown option '-d' (did you mean 'quor extract'?)\n", "quor --help"},
+      {{"-t", Out()}, "quor: unknown option '-t' (did you mean 'quor verify'?)\n", "quor --help"},
+      {{"-l"}, "quor: unknown option '-l' (did you mean 'quor list'?)\n", "quor --help"},
+      {{"compress", "-t", "2.0", "-o", Out(), "-q", "-v", file}, "quor: --quiet excludes --verbose\n",
+       "quor compress --help"},
   };
   for (const auto& c : cases) {
     const test::CliResult r = Quor(c.args);
@@ -65,10 +78,63 @@ TEST_F(QuorConventions, HelpOfEveryCommandAndTheVersion) {
     EXPECT_EQ(help.out, Quor({command, "--help"}).out) << command;
     EXPECT_NE(help.out.find("Usage: quor " + command), std::string::npos) << help.out;
   }
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"-V"}, {"--version"}, {"list", "-V"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-V"}, {"--version"}, {"list", "-V"}, {"help", "-V"}}) {
     const test::CliResult version = Quor(args);
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("quor ", 0), 0u) << version.out;
+  }
+}
+
+// After "--" every word is a file, folder or entry name, however it begins, in every command.
+TEST_F(QuorConventions, DoubleDashEndsTheOptions) {
+  const Bytes data = test::Text(1000, 1);
+  test::WriteFile(Path("-lead.dat"), data);
+  test::QuorStart here;
+  here.workingFolder = dir_.path();
+  const struct {
+    std::vector<std::string> args;
+    std::string out;  // the start of what it prints
+  } cases[] = {
+      {{"compress", "-t", "2.0", "-o", "./-out", "--json", "--", "-lead.dat"}, "{"},
+      {{"list", "--", "-out"}, "TYPE"},
+      {{"list", "--json", "--", "-out"}, "{"},
+      {{"verify", "--", "-out"}, "1 entries checked"},
+      {{"extract", "-o", "back", "--", "-out", "-LEAD.DAT"}, ""},
+  };
+  for (const auto& c : cases) {
+    const test::CliResult r = Quor(c.args, here);
+    SCOPED_TRACE(c.args[0]);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
+  }
+  EXPECT_EQ(test::ReadFile(Path("back/-LEAD.DAT")), data);
+}
+
+// A folder or index that is not there, or not a folder, reads alike in every command, once,
+// with the status of a run that failed.
+TEST_F(QuorConventions, MissingFolderReadsAlikeInEveryCommand) {
+  MakeOutput("2.0");
+  const std::string missing = Path("nowhere"), file = Path("out/05.CMP");
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"list", missing}, "quor: " + missing + ": no such file or folder\n"},
+      {{"compress", "-t", "2.0", "-o", Path("o"), "--open", missing, file}, "quor: " + missing + ": no such file or folder\n"},
+      {{"compress", "-t", "2.0", "-o", Path("o"), "--files-from", missing}, "quor: " + missing + ": no such file or folder\n"},
+      {{"verify", missing}, "quor: " + missing + ": no such file or folder\n"},
+      {{"extract", missing, "-o", Path("x")}, "quor: " + missing + ": no such file or folder\n"},
+      {{"verify", file}, "quor: " + file + ": not a folder\n"},
+      {{"extract", file, "-o", Path("x")}, "quor: " + file + ": not a folder\n"},
+      {{"extract", Out(), "-o", file}, "quor: " + file + ": not a folder\n"},
+  };
+  for (const auto& c : cases) {
+    const test::CliResult r = Quor(c.args);
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
   }
 }
 
@@ -183,16 +249,21 @@ TEST_F(QuorConventions, CompressAndVerifyTellScriptsAboutEveryEntry) {
             std::string::npos)
       << json.out;
   EXPECT_NE(json.out.find("{\"name\": \"NOISE.DAT\", \"type\": \"stored\", \"typeCode\": 0, \"carriedOver\": false, "
-                          "\"source\": \"" + JsonPath(noise) + "\", \"sourceLength\": 5000, \"dataLength\": 5000, \"chunks\": 1, "
+                          "\"source\": \"" + JsonPath(noise) + "\", \"sourceLength\": 5000, \"dataLength\": 5000, \"chunks\": null, "
                           "\"stored\": true}"),
             std::string::npos)
       << json.out;
+  // A stored entry has no record and so no chunks, whoever reads it.
+  const test::CliResult list = Quor({"list", "--json", Out()});
+  EXPECT_NE(list.out.find("{\"name\": \"NOISE.DAT\", \"typeCode\": 0, \"type\": \"stored\", \"chunks\": null,"),
+            std::string::npos)
+      << list.out;
 
   const test::CliResult table = Quor({"compress", "-t", "2.x", "-o", Out(), "-v", "--open", Path("out/05.CMP"), noise});
   ASSERT_EQ(table.status, 0) << table.err;
   EXPECT_NE(table.out.find("TYPE"), std::string::npos) << table.out;
   EXPECT_NE(table.out.find("carried         -            -            -       -  ROAD.DAT"), std::string::npos) << table.out;
-  EXPECT_NE(table.out.find("stored          1         5000         5000  100.0%  NOISE.DAT"), std::string::npos)
+  EXPECT_NE(table.out.find("stored          -         5000         5000  100.0%  NOISE.DAT"), std::string::npos)
       << table.out;
   EXPECT_NE(table.out.find("1 file(s), 5000 bytes in"), std::string::npos) << table.out;
 

@@ -1,5 +1,6 @@
 // quor installed like any other tool: `cmake --install` into a fresh prefix, then used from
-// there, with its man pages and its bash completion.
+// there, with its man pages and its bash completion; and the Debian packages and the archive
+// that cpack makes of the same install.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -120,9 +121,13 @@ TEST_F(QuorInstalled, ManPagesOfEveryCommandMadeFromItsHelp) {
     EXPECT_NE(text.find(".TH " + title + " \"1\""), std::string::npos) << page;
     EXPECT_NE(text.find(".SH NAME\n" + page + " \\- "), std::string::npos) << page;
     EXPECT_NE(text.find(".SH \"EXIT STATUS\""), std::string::npos) << page;
+    EXPECT_NE(text.find(".SH EXAMPLES"), std::string::npos) << page;
   }
   EXPECT_NE(Text(Installed("share/man/man1/quor-compress.1")).find("code\\-page"), std::string::npos)
       << "the options come from the command's own help";
+#ifdef QUOR_WINDOW
+  EXPECT_NE(Text(Installed("share/man/man1/quor-compressor.1")).find(".SH EXAMPLES"), std::string::npos);
+#endif
 #else
   GTEST_SKIP() << "help2man was not found when the build was configured";
 #endif
@@ -132,11 +137,120 @@ TEST_F(QuorInstalled, WindowWithItsDesktopFileAndIcon) {
 #ifdef QUOR_WINDOW
   EXPECT_TRUE(fs::exists(Installed("bin/quor-compressor")));
   const std::string desktop = Text(Installed("share/applications/quor-compressor.desktop"));
-  EXPECT_NE(desktop.find("Exec=quor-compressor\n"), std::string::npos);
+  // "Open with" hands over the files chosen.
+  EXPECT_NE(desktop.find("Exec=quor-compressor %F\n"), std::string::npos);
   EXPECT_NE(desktop.find("Icon=quor-compressor\n"), std::string::npos);
   EXPECT_NE(Text(Installed("share/icons/hicolor/scalable/apps/quor-compressor.svg")).find("<svg"), std::string::npos);
+  const fs::path metainfo = Installed("share/metainfo/org.velmaroot.QuorCompressor.metainfo.xml");
+  EXPECT_NE(Text(metainfo).find("<launchable type=\"desktop-id\">quor-compressor.desktop</launchable>"),
+            std::string::npos);
+  int status = -1;
+  const std::string desktopCheck =
+      RunShell("desktop-file-validate " + Quote(Installed("share/applications/quor-compressor.desktop").string()) +
+                   " 2>&1",
+               &status);
+  EXPECT_EQ(status, 0) << desktopCheck;
+  const std::string metainfoCheck = RunShell("appstreamcli validate --no-net " + Quote(metainfo.string()) + " 2>&1", &status);
+  EXPECT_EQ(status, 0) << metainfoCheck;
 #else
   EXPECT_FALSE(fs::exists(Installed("bin/quor-compressor"))) << "a build without the window installs none";
+#endif
+}
+
+// Help and version are for anyone, display or not; without a display the window says so in
+// words that hold for an installed program.
+TEST_F(QuorInstalled, WindowAnswersWithoutADisplay) {
+#ifdef QUOR_WINDOW
+  const std::string window = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                             Quote(Installed("bin/quor-compressor").string());
+  int status = -1;
+  EXPECT_EQ(RunShell(window + " --version", &status), "quor-compressor " QUOR_VERSION "\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(RunShell(window + " -V", &status), "quor-compressor " QUOR_VERSION "\n");
+  EXPECT_EQ(RunShell(window + " --help", &status).rfind("Usage: quor-compressor", 0), 0u);
+  EXPECT_EQ(status, 0);
+  const std::string refusal = RunShell(window + " 2>&1", &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(refusal.find("no display"), std::string::npos) << refusal;
+  EXPECT_EQ(refusal.find("run.sh"), std::string::npos) << refusal;
+#else
+  GTEST_SKIP() << "a build without the window";
+#endif
+}
+
+// The packages of a build, as cpack makes them, and what is in them.
+class QuorPackages : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new test::TempDir;
+    for (const char* generator : {"DEB", "TGZ"}) {
+      int status = -1;
+      const std::string log = RunShell("cd " + Quote(folder_->path().string()) + " && " + Quote(QUOR_CPACK) + " -G " +
+                                           generator + " --config " + Quote(QUOR_BUILD_DIR "/CPackConfig.cmake") + " 2>&1",
+                                       &status);
+      ASSERT_EQ(status, 0) << log;
+    }
+  }
+  static void TearDownTestSuite() { delete folder_; }
+
+  // The one file of the folder whose name starts with `start` and ends with `end`.
+  static std::string Package(const std::string& start, const std::string& end) {
+    std::vector<std::string> found;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder_->path())) {
+      const std::string name = e.path().filename().string();
+      if (name.starts_with(start) && name.ends_with(end)) found.push_back(e.path().string());
+    }
+    EXPECT_EQ(found.size(), 1u) << start << "..." << end;
+    return found.empty() ? std::string() : found.front();
+  }
+
+  static test::TempDir* folder_;
+};
+
+test::TempDir* QuorPackages::folder_ = nullptr;
+
+TEST_F(QuorPackages, DebianPackageOfTheCommandLineWithItsDependencies) {
+  const std::string deb = Package("quor_" QUOR_VERSION "_", ".deb");
+  const std::string info = RunShell("dpkg-deb -I " + Quote(deb));
+  EXPECT_NE(info.find("Package: quor\n"), std::string::npos) << info;
+  // What dpkg-shlibdeps found the program to need, so that apt installs it too.
+  for (const char* library : {"libc6", "zlib1g", "libstdc++6"}) {
+    EXPECT_NE(info.find(library), std::string::npos) << library << "\n" << info;
+  }
+  const std::string contents = RunShell("dpkg-deb -c " + Quote(deb));
+  for (const char* file : {"./usr/bin/quor\n", "./usr/share/bash-completion/completions/quor\n"}) {
+    EXPECT_NE(contents.find(file), std::string::npos) << file << contents;
+  }
+  EXPECT_EQ(contents.find("quor-compressor"), std::string::npos) << "the window is a package of its own";
+#ifdef QUOR_MAN_PAGES
+  EXPECT_NE(contents.find("./usr/share/man/man1/quor-compress.1"), std::string::npos) << contents;
+#endif
+}
+
+TEST_F(QuorPackages, DebianPackageOfTheWindowNeedsTheCommandLineAndQt) {
+#ifdef QUOR_WINDOW
+  const std::string deb = Package("quor-compressor_" QUOR_VERSION "_", ".deb");
+  const std::string info = RunShell("dpkg-deb -I " + Quote(deb));
+  EXPECT_NE(info.find("Package: quor-compressor\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("quor (= " QUOR_VERSION), std::string::npos) << info;
+  EXPECT_NE(info.find("libqt6widgets6"), std::string::npos) << info;
+  const std::string contents = RunShell("dpkg-deb -c " + Quote(deb));
+  for (const char* file :
+       {"./usr/bin/quor-compressor\n", "./usr/share/applications/quor-compressor.desktop\n",
+        "./usr/share/metainfo/org.velmaroot.QuorCompressor.metainfo.xml\n",
+        "./usr/share/icons/hicolor/scalable/apps/quor-compressor.svg\n"}) {
+    EXPECT_NE(contents.find(file), std::string::npos) << file << contents;
+  }
+#else
+  GTEST_SKIP() << "a build without the window";
+#endif
+}
+
+TEST_F(QuorPackages, ArchiveHoldsEverything) {
+  const std::string contents = RunShell("tar -tzf " + Quote(Package("quor-" QUOR_VERSION, ".tar.gz")));
+  EXPECT_NE(contents.find("/bin/quor\n"), std::string::npos) << contents;
+#ifdef QUOR_WINDOW
+  EXPECT_NE(contents.find("/bin/quor-compressor\n"), std::string::npos) << contents;
 #endif
 }
 

@@ -16,6 +16,7 @@
 #include "engine/byte_order.h"
 #include "engine/cmp_format.h"
 #include "engine/deflate_backend.h"
+#include "engine/fault_injection.h"
 #include "engine/gzip_chunk_encoder.h"
 #include "index/index_file.h"
 #include "tests/cli/cli_harness.h"
@@ -205,6 +206,20 @@ TEST_F(QuorTool, InterruptedRunLeavesTheFolderExactlyAsItWas) {
   }
 }
 #endif
+
+// The file-fault variable of the tests of interrupted runs reaches only a build made with the
+// test seams; a quor built to ship does its work whatever the environment says.
+TEST_F(QuorTool, FileFaultVariableIsHonouredOnlyByTestBuilds) {
+  test::QuorStart start;
+  start.environment = std::string(kFileFaultVariable) + "=die:1";
+  const test::CliResult r = Quor({"compress", "-t", "2.0", "-o", Out(), "-q", Source("a.dat", test::Text(1000, 1))}, start);
+#ifdef QUOR_TEST_HOOKS
+  EXPECT_EQ(r.status, 137) << "the seam ends the process at its first file operation";
+#else
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(Path("out/05.CMP")));
+#endif
+}
 
 TEST_F(QuorTool, FoldersAreTakenLikeADroppedFolderAndThePrefixNamesTheEntries) {
   test::WriteFile(Path("maps/a.dat"), test::Text(1000, 1));

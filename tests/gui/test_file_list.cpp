@@ -490,28 +490,25 @@ class TestFileList : public TFormUnderTest {
   void commandLineItemsAreAddedAsADrop_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("items");
-    QTest::addColumn<QString>("screenshotDir");
     QTest::addColumn<bool>("error");
     const QString here = QDir::currentPath();
     QTest::newRow("files") << QStringList{QStringLiteral("/m/a.dat"), QStringLiteral("rel.idx")}
-                           << QStringList{QStringLiteral("/m/a.dat"), here + QStringLiteral("/rel.idx")} << QString() << false;
+                           << QStringList{QStringLiteral("/m/a.dat"), here + QStringLiteral("/rel.idx")} << false;
     QTest::newRow("after --") << QStringList{QStringLiteral("--"), QStringLiteral("-odd.dat")}
-                              << QStringList{here + QStringLiteral("/-odd.dat")} << QString() << false;
+                              << QStringList{here + QStringLiteral("/-odd.dat")} << false;
+    // Pictures of the window are taken by a program of the tests, never by the one shipped.
     QTest::newRow("screenshots") << QStringList{QStringLiteral("--screenshot-dir"), QStringLiteral("/s")} << QStringList{}
-                                 << QStringLiteral("/s") << false;
-    QTest::newRow("no folder") << QStringList{QStringLiteral("--screenshot-dir")} << QStringList{} << QString() << true;
-    QTest::newRow("unknown option") << QStringList{QStringLiteral("-x")} << QStringList{} << QString() << true;
+                                 << true;
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("-x")} << QStringList{} << true;
   }
   void commandLineItemsAreAddedAsADrop() {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, items);
-    QFETCH(QString, screenshotDir);
     QFETCH(bool, error);
     const quor::TCommandLine line = quor::ParseCommandLine(arguments);
     QCOMPARE(line.error.isEmpty(), !error);
     if (error) return;
     QCOMPARE(line.items, items);
-    QCOMPARE(line.screenshotDir, screenshotDir);
   }
 };
 

@@ -1,5 +1,5 @@
 // Screenshots of the window's states in both languages.
-#include "app/screenshot_session.h"
+#include "tests/gui/screenshot_session.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,7 +36,7 @@ void Settle() {
 
 // Shows each dialog the window opens, hands it to the next step (which pictures it and
 // answers it), and gives its result.
-class TPicturingRunner : public TDialogRunner {
+class PicturingRunner : public TDialogRunner {
  public:
   std::vector<std::function<void(QDialog&)>> Steps;
 
@@ -106,22 +106,22 @@ TSampleMaps MakeSampleMaps(const QString& folder) {
 
 }  // namespace
 
-TScreenshotSession::TScreenshotSession(QString folder) : FFolder(std::move(folder)) {}
+ScreenshotSession::ScreenshotSession(QString folder) : folder_(std::move(folder)) {}
 
-bool TScreenshotSession::Save(const QPixmap& picture, const QString& name) {
-  const QString path = QDir(FFolder).filePath(name + QStringLiteral(".png"));
+bool ScreenshotSession::Save(const QPixmap& picture, const QString& name) {
+  const QString path = QDir(folder_).filePath(name + QStringLiteral(".png"));
   if (picture.isNull() || !picture.save(path, "PNG")) {
-    std::fprintf(stderr, "quor-compressor: cannot write %s\n", qPrintable(QDir::toNativeSeparators(path)));
-    FFailed = true;
+    std::fprintf(stderr, "quor_screenshots: cannot write %s\n", qPrintable(QDir::toNativeSeparators(path)));
+    failed_ = true;
     return false;
   }
   std::printf("%s\n", qPrintable(QDir::toNativeSeparators(path)));
   return true;
 }
 
-int TScreenshotSession::Run() {
-  if (!QDir().mkpath(FFolder)) {
-    std::fprintf(stderr, "quor-compressor: cannot create the folder %s\n", qPrintable(FFolder));
+int ScreenshotSession::Run() {
+  if (!QDir().mkpath(folder_)) {
+    std::fprintf(stderr, "quor_screenshots: cannot create the folder %s\n", qPrintable(folder_));
     return 1;
   }
   // The pictures must not depend on, nor change, what this user has stored.
@@ -183,7 +183,7 @@ int TScreenshotSession::Run() {
     Save(form.grab(), QStringLiteral("list-") + suffix);
 
     // "Add File(s) in Folder": the prompt, and the refusal of a folder outside the output folder.
-    TPicturingRunner runner;
+    PicturingRunner runner;
     runner.Steps.push_back([&](QDialog& prompt) {
       static_cast<QInputDialog&>(prompt).setTextValue(QStringLiteral("coverage/../lexus"));
       Settle();
@@ -201,10 +201,10 @@ int TScreenshotSession::Run() {
 
     PictureRun(language, suffix, maps.runSources, QDir(samples.path()).filePath(QStringLiteral("out-") + suffix));
   }
-  return FFailed ? 1 : 0;
+  return failed_ ? 1 : 0;
 }
 
-void TScreenshotSession::PictureRun(qint32 language, const QString& suffix, const QStringList& sources,
+void ScreenshotSession::PictureRun(qint32 language, const QString& suffix, const QStringList& sources,
                                     const QString& output) {
   TForm1 form;
   form.SetLanguage(language);
@@ -216,7 +216,7 @@ void TScreenshotSession::PictureRun(qint32 language, const QString& suffix, cons
   // One worker at the highest level: the first file runs while the others wait their turn.
   form.SettingsPanel->CmpLevelTrackBar->setValue(9);
   form.SettingsPanel->ThreadsTrackBar->setValue(1);
-  TPicturingRunner runner;
+  PicturingRunner runner;
   runner.Steps.push_back([](QDialog& types) {
     auto& dialog = static_cast<TDefineTypeForm&>(types);
     dialog.SetFadeStepMs(0);

@@ -14,9 +14,9 @@ namespace quor {
 // the count panel and the output folder, the folder prompt with a refusal, a run in progress and
 // READY, in English and in Russian, and saves each as a PNG into a folder. Nothing is stored: the per-user settings are
 // pointed at a temporary folder, and the sample files lie in another.
-class TScreenshotSession {
+class ScreenshotSession {
  public:
-  explicit TScreenshotSession(QString folder);
+  explicit ScreenshotSession(QString folder);
 
   // Needs a running QApplication. Returns 0 when every picture was saved, else prints what
   // failed to stderr and returns 1.
@@ -27,8 +27,8 @@ class TScreenshotSession {
   // A run of `sources` into `output` pictured while it goes on and at READY.
   void PictureRun(qint32 language, const QString& suffix, const QStringList& sources, const QString& output);
 
-  QString FFolder;
-  bool FFailed = false;
+  QString folder_;
+  bool failed_ = false;
 };
 
 }  // namespace quor

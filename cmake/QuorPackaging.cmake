@@ -1,0 +1,43 @@
+# Packages made from an install: `cpack -G DEB` gives quor and quor-compressor, which apt
+# installs with the libraries they need (found by dpkg-shlibdeps), and `cpack -G TGZ` one archive
+# of everything. Made from a release build: cmake --preset release && cmake --build --preset
+# release && (cd build/release && cpack -G DEB).
+set(CPACK_PACKAGE_NAME quor)
+set(CPACK_PACKAGE_VENDOR Velmaroot)
+set(CPACK_PACKAGE_CONTACT "Velmaroot <quor@velmaroot.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Prepares map-data files for in-car navigation units")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_INSTALL_DIRECTORY quor)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_COMPONENTS_ALL cli)
+set(CPACK_COMPONENT_CLI_DISPLAY_NAME "quor")
+set(CPACK_COMPONENT_CLI_DESCRIPTION "The quor command line: compress, list, verify and extract")
+if(TARGET quor-compressor)
+  list(APPEND CPACK_COMPONENTS_ALL window)
+  set(CPACK_COMPONENT_WINDOW_DISPLAY_NAME "Quor Compressor")
+  set(CPACK_COMPONENT_WINDOW_DESCRIPTION "The Quor Compressor window")
+  set(CPACK_COMPONENT_WINDOW_DEPENDS cli)
+endif()
+
+# Debian: one package per component, their dependencies from the libraries the programs link.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_CLI_PACKAGE_NAME quor)
+# Each package's description follows the one summary line of both.
+set(CPACK_DEBIAN_CLI_DESCRIPTION "The command line quor cuts files into 64 KiB chunks, compresses them as
+Type 1.0, 2.0 or 2.X into sector-aligned data files with a 05.CMP index, and lists, verifies
+and extracts such folders.")
+set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME quor-compressor)
+set(CPACK_DEBIAN_WINDOW_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_WINDOW_DESCRIPTION "The Quor Compressor window lists the files dropped on it and compresses
+them as quor does, showing the progress of every file.")
+
+# The archive: everything in one.
+set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+
+include(CPack)
