@@ -64,7 +64,7 @@ std::unique_ptr<FolderLock> FolderLock::Acquire(const fs::path& path) {
     if (!file->TryLock()) {
       std::string owner = file->ReadText();
       if (owner.empty()) owner = "owner unknown";
-      throw Error(ErrorKind::kOther, PathText(path),
+      throw Error(ErrorKind::kFolderBusy, PathText(path),
                   "another run is writing into this folder (" + owner + "); try again when it has ended");
     }
     if (!file->StillAtItsPath()) continue;
@@ -79,7 +79,7 @@ std::unique_ptr<FolderLock> FolderLock::TryAcquire(const fs::path& folder) {
   try {
     return Acquire(folder);
   } catch (const Error& e) {
-    if (e.kind() == ErrorKind::kOther) return nullptr;
+    if (e.kind() == ErrorKind::kFolderBusy) return nullptr;
     throw;
   }
 }

@@ -18,7 +18,7 @@ namespace quor {
 
 class FolderLock {
  public:
-  // Takes the lock of `folder`, which must exist. Throws quor::Error naming the folder and
+  // Takes the lock of `folder`, which must exist. Throws quor::Error (kFolderBusy) naming the folder and
   // the owner when another live process holds it.
   static std::unique_ptr<FolderLock> Acquire(const std::filesystem::path& folder);
   // As Acquire, but gives nullptr instead of throwing when another process holds the lock.

@@ -20,6 +20,9 @@ struct ListEntry {
   std::string sourcePath;                          // a new file; empty for a carried-over entry
   std::optional<std::uint64_t> directoryPosition;  // a carried-over entry of the opened index
   std::string text;                                // what the list shows (UTF-8), and what it sorts by
+  // A new file that took the place of an entry of the same name: the source path of the file
+  // it replaced, or empty when it replaced a carried-over entry.
+  std::optional<std::string> replaced;
 
   bool IsNewFile() const { return !directoryPosition.has_value(); }
 };
