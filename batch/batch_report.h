@@ -16,6 +16,7 @@ enum class RefusalKind {
   kSourceUnreadable,          // path: the source; reason: the system's
   kIndexOfAnotherFolder,      // path: the opened 05.CMP, which does not lie in the output folder
   kFolderBusy,                // path: the output folder; reason: names the run that holds it
+  kIndexChanged,              // path: the output folder, whose opened 05.CMP changed since it was read
   kCannotStart,               // path and reason: whatever else the run core refused with
 };
 

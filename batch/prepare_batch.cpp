@@ -96,7 +96,9 @@ std::vector<Notice> Replacements(const FileList& list) {
 }
 
 Refusal RefusalOfTheRunCore(const Error& failure, const fs::path& outputFolder) {
-  const RefusalKind kind = failure.kind() == ErrorKind::kFolderBusy ? RefusalKind::kFolderBusy : RefusalKind::kCannotStart;
+  const RefusalKind kind = failure.kind() == ErrorKind::kFolderBusy     ? RefusalKind::kFolderBusy
+                           : failure.kind() == ErrorKind::kIndexChanged ? RefusalKind::kIndexChanged
+                                                                        : RefusalKind::kCannotStart;
   return {kind, failure.file().empty() ? outputFolder : PathFromText(failure.file()), {}, {}, failure.reason()};
 }
 

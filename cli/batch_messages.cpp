@@ -36,6 +36,7 @@ void PrintRefusal(const Refusal& refusal, const std::string& outputFolder) {
       break;
     case RefusalKind::kSourceUnreadable:
     case RefusalKind::kFolderBusy:
+    case RefusalKind::kIndexChanged:
     case RefusalKind::kCannotStart:
       PrintError(PathText(refusal.path), refusal.reason);
       break;
