@@ -38,9 +38,7 @@ QString NoticeText(const TLanguageTexts& t, const Notice& n) {
     case NoticeKind::kFolderTidied: return t.FolderPutInOrder + u' ' + Shown(n.reason);
     case NoticeKind::kStoredWhole: return t.NoticeStoredWhole.arg(Shown(n.path));
     case NoticeKind::kDataFileLeftBehind: return t.NoticeDataFileLeftBehind.arg(Shown(n.path));
-    case NoticeKind::kEntryReplaced:
-      return n.other.empty() ? t.NoticeCarriedReplaced.arg(Shown(n.path), Shown(n.name))
-                             : t.NoticeFileReplaced.arg(Shown(n.path), Shown(n.other), Shown(n.name));
+    case NoticeKind::kEntryReplaced: return t.NoticeFileReplaced.arg(Shown(n.path), Shown(n.other), Shown(n.name));
   }
   return Shown(n.reason);
 }

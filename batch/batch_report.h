@@ -26,7 +26,7 @@ enum class NoticeKind {
   kFolderTidied,              // path: the output folder; reason: what was done about an interrupted run
   kStoredWhole,               // path: the source, stored whole because a stored chunk would read back as compressed
   kDataFileLeftBehind,        // path: a data file the replaced 05.CMP listed and the new one does not
-  kEntryReplaced,             // name: the entry; path: its file; other: the file it replaced (empty: a carried-over entry)
+  kEntryReplaced,             // name: the entry; path: its file; other: the file of the same entry name it replaced
 };
 
 struct Refusal {

@@ -89,8 +89,8 @@ std::vector<std::string> EntriesOfTheReplacedIndex(const fs::path& outputFolder,
 std::vector<Notice> Replacements(const FileList& list) {
   std::vector<Notice> notices;
   for (const ListEntry& e : list.entries()) {
-    if (!e.replaced) continue;
-    notices.push_back({NoticeKind::kEntryReplaced, PathFromText(e.sourcePath), PathFromText(*e.replaced), e.entryName, {}});
+    if (e.replacedSource.empty()) continue;
+    notices.push_back({NoticeKind::kEntryReplaced, PathFromText(e.sourcePath), PathFromText(e.replacedSource), e.entryName, {}});
   }
   return notices;
 }

@@ -141,7 +141,6 @@ std::span<const TextRow> Rows() {
       {&T::NoticeDataFileLeftBehind, u"%1: listed by the replaced 05.CMP only; left in place"_s,
        u"%1: был только в заменённом 05.CMP; оставлен на месте"_s},
       {&T::NoticeFileReplaced, u"%1 replaces %2 as entry %3"_s, u"%1 заменяет %2 в записи %3"_s},
-      {&T::NoticeCarriedReplaced, u"%1 replaces the carried-over entry %2"_s, u"%1 заменяет перенесённую запись %2"_s},
       {&T::IndexChanged, u"05.CMP changed since it was read; open it again"_s,
        u"05.CMP изменился после чтения; откройте его снова"_s},
   });

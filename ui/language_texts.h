@@ -111,7 +111,6 @@ struct TLanguageTexts {
   QString NoticeStoredWhole;
   QString NoticeDataFileLeftBehind;
   QString NoticeFileReplaced;
-  QString NoticeCarriedReplaced;
   QString IndexChanged;
 
   // The English column for 0, the Russian one for every other value. The result lives as long

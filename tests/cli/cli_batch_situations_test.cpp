@@ -39,8 +39,9 @@ TEST_F(QuorBatchSituations, EachSituationIsRefusedOrSaid) {
   for (const test::BatchSituation& situation : test::BatchSituations()) {
     SCOPED_TRACE(situation.name);
     test::TempDir root;
-    const test::SituationFiles files = situation.make(root.path());
     const fs::path out = root.path() / "out";
+    fs::create_directories(out);
+    const test::SituationFiles files = situation.make(root.path());
     std::vector<std::string> args = {"compress", "-t", situation.type, "-o", PathText(out)};
     if (!files.openIndex.empty()) args.insert(args.end(), {"--open", PathText(files.openIndex)});
     if (situation.answer == test::ReplaceAnswer::kReplace) args.push_back("-f");

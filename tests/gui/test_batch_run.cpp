@@ -138,10 +138,12 @@ class TestBatchRun : public TFormUnderTest {
   }
 
   // Presses START and answers its dialogs: the folder browser when the window has no existing
-  // output folder, then the type dialog. START opens them once its click has been answered.
-  void PressStart(const QString& folder, quint16 type) {
+  // output folder, then the type dialog, and Yes to replacing a 05.CMP that was not opened when
+  // `replaceIndex` is set. START opens them once its click has been answered.
+  void PressStart(const QString& folder, quint16 type, bool replaceIndex = false) {
     if (!QFileInfo(Form().OutputFolder()).isDir()) FDialogs->Then(ChooseFolder(folder));
     FDialogs->Then(ChooseType(type));
+    if (replaceIndex) FDialogs->Then(PressButton(QMessageBox::Yes));
     Form().StartBtn->click();
     QCoreApplication::processEvents();
     QVERIFY(FDialogs->AllAnswered());
@@ -391,7 +393,7 @@ class TestBatchRun : public TFormUnderTest {
     Form().AddDroppedItems({WriteFile(QStringLiteral("src/A.DAT"), SlowToDeflate(16 * 65536, 1)), changing,
                             WriteFile(QStringLiteral("src/C.DAT"), MapText(3000, 3))});
     SetSettings(RunSettings{9, false, 168, 3, 1});
-    PressStart(out, 2);
+    PressStart(out, 2, true);
     // One worker is on A.DAT; B.DAT is opened after it, and no longer has the length START measured.
     QFile append(changing);
     QVERIFY(append.open(QIODevice::Append));
@@ -429,7 +431,7 @@ class TestBatchRun : public TFormUnderTest {
                             WriteFile(QStringLiteral("src/Road.idx"), MapText(3000, 2))});
     SetSettings(RunSettings{9, false, 168, 3, 1});
     QVERIFY(quor::ArmFileFault("rename:1"));
-    PressStart(out, 0x0102);
+    PressStart(out, 0x0102, true);
     FDialogs->Then(PressOk());
     QVERIFY(QTest::qWaitFor([&] { return FDialogs->AllAnswered(); }, kRunTimeoutMs));
     quor::ArmFileFault({});
@@ -456,7 +458,7 @@ class TestBatchRun : public TFormUnderTest {
     Form().AddDroppedItems({WriteFile(QStringLiteral("src/BIG.DAT"), SlowToDeflate(64 * 65536, 1)),
                             WriteFile(QStringLiteral("src/SMALL.IDX"), MapText(1000, 2))});
     SetSettings(RunSettings{9, false, 168, 3, 1});
-    PressStart(out, 2);
+    PressStart(out, 2, true);
     QVERIFY(WaitForFirstChunk());
     QVERIFY(Form().ProgressBar1->value() < Form().ProgressBar1->maximum());
 

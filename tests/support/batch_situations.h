@@ -15,7 +15,8 @@
 namespace quor::test {
 
 // What a situation puts before the run: the sources in the order they are given, and the
-// index to open, if any. The output folder is always "out" below the scratch folder.
+// index to open, if any. The output folder is always "out" below the scratch folder, which the
+// test creates before the situation is made.
 struct SituationFiles {
   std::vector<std::filesystem::path> sources;
   std::filesystem::path openIndex;
