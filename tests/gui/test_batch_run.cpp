@@ -28,6 +28,7 @@
 #include "app/main_form.h"
 #include "engine/fault_injection.h"
 #include "engine/folder_lock.h"
+#include "tests/gui/folder_contents.h"
 #include "tests/gui/sample_files.h"
 #include "tests/gui/form_under_test.h"
 #include "ui/percent_bar_delegate.h"
@@ -38,27 +39,6 @@ using quor::TForm1;
 namespace {
 
 constexpr int kRunTimeoutMs = 180000;
-
-// Every file and folder below `path` by relative path (a folder ends in "/"), with the bytes
-// of the files; hidden ones included, so that a lock or journal left behind shows.
-using FolderContents = QMap<QString, QByteArray>;
-FolderContents ContentsOf(const QString& path) {
-  FolderContents contents;
-  QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString entry = it.next();
-    const QString relative = QDir(path).relativeFilePath(entry);
-    if (it.fileInfo().isDir()) {
-      contents.insert(relative + u'/', {});
-      continue;
-    }
-    QFile file(entry);
-    if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(entry));
-    contents.insert(relative, file.readAll());
-  }
-  return contents;
-}
 
 // The command line's name of a type code.
 QString CliType(quint16 code) {
@@ -317,6 +297,28 @@ class TestBatchRun : public TFormUnderTest {
     QCOMPARE(Form().windowTitle(), caption);
     QVERIFY(Form().StartBtn->isEnabled() && Form().TreeView1->isEnabled() && !Form().CancelBtn->isEnabled());
     QVERIFY(!Form().StringGrid1->isVisible() && !Form().Timer1.isActive());
+  }
+
+  // Nothing of an opened index stays open until START, so another program may change it
+  // meanwhile; the run then refuses to build on what it read.
+  void anIndexChangedSinceItWasOpenedIsRefusedAtStart() {
+    const QString out = MakeFolder(QStringLiteral("out"));
+    QVERIFY(RunQuorLikeTheWindow(2, RunSettings{}, out, {WriteFile(QStringLiteral("old/A.DAT"), MapText(5000, 9))}));
+    Form().OpenIndexFile(QDir(out).filePath(QStringLiteral("05.CMP")));
+    Form().AddDroppedItems({WriteFile(QStringLiteral("src/B.DAT"), MapText(3000, 2))});
+    Form().SetOutputFolder(out);
+    QVERIFY(RunQuor({QStringLiteral("compress"), QStringLiteral("-q"), QStringLiteral("-f"), QStringLiteral("-t"),
+                     QStringLiteral("2.0"), QStringLiteral("-o"), out, WriteFile(QStringLiteral("other/C.DAT"), MapText(4000, 3))}));
+    const FolderContents before = ContentsOf(out);
+    FDialogs->Then(ChooseType(2));
+    FDialogs->Then(PressOk());
+    Form().StartBtn->click();
+    QCoreApplication::processEvents();
+    QVERIFY(FDialogs->AllAnswered());
+    QVERIFY2(FDialogs->Seen.back().text.contains(QStringLiteral("05.CMP changed since it was read; open it again")),
+             qPrintable(FDialogs->Seen.back().text));
+    QCOMPARE(ContentsOf(out), before);
+    QVERIFY(Form().StartBtn->isEnabled() && Form().TreeView1->isEnabled());
   }
 
   // One worker: the files are compressed one after another in list order; the grid shows every

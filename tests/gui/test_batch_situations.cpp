@@ -3,9 +3,6 @@
 // where the command line wants -f, lists after READY what the command line warns of, and
 // leaves the same output folder.
 #include <QCoreApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
@@ -17,6 +14,7 @@
 
 #include "app/main_form.h"
 #include "engine/path_text.h"
+#include "tests/gui/folder_contents.h"
 #include "tests/gui/form_under_test.h"
 #include "tests/support/batch_situations.h"
 
@@ -25,20 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRunTimeoutMs = 180000;
-
-using FolderContents = QMap<QString, QByteArray>;
-FolderContents ContentsOf(const QString& path) {
-  FolderContents contents;
-  QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString entry = it.next();
-    QFile file(entry);
-    contents.insert(QDir(path).relativeFilePath(entry),
-                    it.fileInfo().isDir() || !file.open(QIODevice::ReadOnly) ? QByteArray() : file.readAll());
-  }
-  return contents;
-}
 
 QString Shown(const fs::path& path) { return QString::fromStdString(quor::PathText(path)); }
 

@@ -54,6 +54,7 @@ const std::vector<BatchSituation>& BatchSituations() {
       {"own source in the output folder", "2.0",
        [](const fs::path& root) { return SituationFiles{{Written(Out(root) / "ROAD.DAT", RoadRecords(200000, 1))}, {}}; },
        ReplaceAnswer::kNotAsked, RefusalKind::kSourceWouldBeOverwritten, std::nullopt},
+#ifndef _WIN32  // a link to a folder needs rights a Windows user may lack
       {"own source reached through a link to the output folder", "2.0",
        [](const fs::path& root) {
          Written(Out(root) / "ROAD.DAT", RoadRecords(200000, 1));
@@ -61,6 +62,7 @@ const std::vector<BatchSituation>& BatchSituations() {
          return SituationFiles{{root / "alias" / "ROAD.DAT"}, {}};
        },
        ReplaceAnswer::kNotAsked, RefusalKind::kSourceWouldBeOverwritten, std::nullopt},
+#endif
       {"own source as a hard link", "2.0",
        [](const fs::path& root) {
          Written(Out(root) / "ROAD.DAT", RoadRecords(200000, 1));
