@@ -337,11 +337,10 @@ void TForm1::FormCreate() {
 
 bool TForm1::FormCloseQuery() {
   // The order matters: a run in progress is cancelled first (its workers stop and what it
-  // wrote is removed; the close comes again when that is done), then drops are withdrawn, then
-  // an opened 05.CMP is closed, and the language is stored last.
+  // wrote is removed; the close comes again when that is done), then drops are withdrawn, and
+  // the language is stored last.
   if (CancelRunBeforeClosing()) return false;
   setAcceptDrops(false);
-  FOpenedIndex.reset();
   TStoredSettings::SetLanguage(FLanguage);
   return true;
 }

@@ -14,6 +14,8 @@
 
 #include "app/run_estimate.h"
 #include "app/taskbar_progress.h"
+#include "batch/batch.h"
+#include "batch/opened_index.h"
 #include "list/file_list.h"
 #include "ui/language_texts.h"
 #include "ui/stored_settings.h"
@@ -32,7 +34,6 @@ class QTreeWidgetItem;
 
 namespace quor {
 
-class IndexReader;
 class TAboutPanel;
 class TRunController;
 struct EntryProgress;
@@ -116,9 +117,9 @@ class TForm1 : public QMainWindow {
   // A file that cannot be opened or is damaged is reported in a message box; the list is then
   // empty and the window back at a new index.
   void OpenIndexFile(const QString& path);
-  // The index kept open since "Open 05.CMP", for START to copy the carried-over entries from;
-  // nullptr when none is open.
-  IndexReader* OpenedIndex() const { return FOpenedIndex.get(); }
+  // The index read by "Open 05.CMP", whose entries START carries over; nullptr for a new
+  // index. Nothing of it stays open.
+  const OpenedIndex* OpenedIndexRead() const { return FOpenedIndex ? &*FOpenedIndex : nullptr; }
 
   // Runs the folder browser, preselecting the remembered folder; true when a folder was
   // chosen, which is then the output folder, remembered and shown in the status line.
@@ -252,6 +253,12 @@ class TForm1 : public QMainWindow {
   void ShowRootAsOpenedIndex();
 
   // The run's side of the window (main_form_run.cpp).
+  // The batch of the list, or nullptr when it is refused, which has been said then. Asks before
+  // a 05.CMP that was not opened is replaced.
+  std::unique_ptr<Batch> PrepareRun(const CompressSettings& settings);
+  bool AskReplaceIndex(const std::filesystem::path& index);
+  // The notices of the run so far, as lines after `heading`; empty when there are none.
+  QString NoticesText(const QString& heading) const;
   void LockListForRun(bool locked);
   void ShowRunProgress(const RunSnapshot& snapshot);
   void FillGrid(const RunSnapshot& snapshot);
@@ -259,7 +266,7 @@ class TForm1 : public QMainWindow {
   QTableWidgetItem* SetGridCell(int row, int column, const QString& text);
   void RunFinished();
   void RunCancelled();
-  void RunCommitted(const QString& failure);
+  void RunCommitted(const CommitOutcome& outcome);
   void ReleaseRun();
   void ShowReady();
   // A run that wrote no index: `why` and `outcome` (what became of the folder) in a message,
@@ -272,7 +279,8 @@ class TForm1 : public QMainWindow {
   TDialogRunner* FDialogRunner;
 
   FileList FFileList{TStoredSettings::IndexCodePage()};
-  std::unique_ptr<IndexReader> FOpenedIndex;
+  std::optional<OpenedIndex> FOpenedIndex;
+  std::vector<Notice> FNotices;  // what the run has to say, from START on
   // From START until the run has ended: a child of the window, so that a window destroyed
   // during a run cancels it.
   TRunController* FRun = nullptr;

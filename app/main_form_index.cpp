@@ -11,8 +11,6 @@
 
 #include "app/file_system_path.h"
 #include "app/main_form.h"
-#include "engine/code_page.h"
-#include "index/index_file.h"
 #include "list/index_type.h"
 #include "ui/application_title.h"
 #include "ui/dialog_runner.h"
@@ -36,7 +34,7 @@ void TForm1::ShowRootAsOpenedIndex() {
 
 void TForm1::CreateNewMenuItemClick() {
   StartPanel->hide();
-  // An index opened earlier stays open until START, the next Open 05.CMP or the close.
+  FOpenedIndex.reset();
   FFileList.Clear();
   setWindowTitle(ApplicationTitle());
   ShowRootAsNewIndex();
@@ -58,17 +56,12 @@ void TForm1::OpenCmpMenuItemClick() {
 void TForm1::OpenIndexFile(const QString& path) {
   ResetListCounters();
   FFileList.Clear();
-  // The index opened before is closed before the next one is opened.
   FOpenedIndex.reset();
   FIndexType = 0;
   try {
-    auto index = std::make_unique<IndexReader>(std::filesystem::path(ToFileSystemPath(path)));
-    const DirectoryListing listing = index->ReadIndexDirectory();
-    if (listing.damage) throw *listing.damage;
-    for (const DirectoryEntry& entry : listing.entries) {
-      FFileList.AddCarriedOver(DecodeText(entry.name, FFileList.codePage()), entry.position);
-      FIndexType = TrackIndexType(FIndexType, entry.typeCode);
-    }
+    OpenedIndex index = ReadOpenedIndex(std::filesystem::path(ToFileSystemPath(path)), FFileList.codePage());
+    ListOpenedIndex(index, FFileList);
+    for (const OpenedEntry& entry : index.entries) FIndexType = TrackIndexType(FIndexType, entry.typeCode);
     FOpenedIndex = std::move(index);
   } catch (const std::exception& failure) {
     // Nothing of a file that cannot be read to its end is carried over: the window is back at

@@ -75,6 +75,9 @@ bool TForm1::AddFileToList(const QString& path, bool report) {
     case AddOutcome::kAlreadyAdded:
       if (report) ShowListMessage(FTexts.FTextAlreadyAdded);
       return false;
+    case AddOutcome::kUnusableName:
+      if (report) ShowListMessage(FTexts.UnusableName + QString::fromStdString(std::string(FileNameOf(file))));
+      return false;
   }
   return false;
 }

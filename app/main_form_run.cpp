@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -16,14 +17,15 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/batch_texts.h"
 #include "app/file_system_path.h"
 #include "app/main_form.h"
 #include "app/run_controller.h"
 #include "engine/cmp_format.h"
-#include "engine/folder_commit.h"
-#include "index/index_file.h"
+#include "engine/path_text.h"
 #include "list/entry_name.h"
 #include "ui/about_panel.h"
+#include "ui/dialog_runner.h"
 #include "ui/application_title.h"
 #include "ui/percent_bar_delegate.h"
 #include "ui/settings_panel.h"
@@ -58,33 +60,19 @@ void TForm1::StartBtnClick() {
   if (!chosen) return;
   FRunType = *chosen;
   const CompressSettings settings = SettingsPanel->RunSettings(FRunType);
+  std::unique_ptr<Batch> batch = PrepareRun(settings);
+  // A refused run wrote nothing and the list stays open, so that the cause can be put right
+  // and START pressed again.
+  if (!batch) return;
 
-  const QString captionBefore = windowTitle();
   setWindowTitle(ApplicationTitle() + QStringLiteral(" -> ") + FTexts.FTextCreatingNew + FOutputFolder +
                  QDir::separator() + QLatin1String(kIndexFileName));
   LockListForRun(true);
-  try {
-    FRun = new TRunController(FFileList, FOpenedIndex.get(), ToFileSystemPath(FOutputFolder), settings,
-                              SettingsPanel->ThreadsTrackBar->value(), this);
-  } catch (const std::exception& failure) {
-    // Nothing was written and no index closed: the window goes back to the list as it was, so
-    // that the cause can be put right (a file taken off the list, another run in the folder
-    // left to end) and START pressed again.
-    setWindowTitle(captionBefore);
-    LockListForRun(false);
-    ShowMessageBox(StartBtn->text(), QString::fromUtf8(failure.what()) + QStringLiteral("\n\n") + FTexts.NothingWritten);
-    return;
-  }
-  // Every carried-over record has been copied out of the opened index.
-  FOpenedIndex.reset();
+  FNotices = batch->notices();
+  FRun = new TRunController(std::move(batch), this);
   connect(FRun, &TRunController::finished, this, &TForm1::RunFinished);
   connect(FRun, &TRunController::cancelled, this, &TForm1::RunCancelled);
   connect(FRun, &TRunController::committed, this, &TForm1::RunCommitted);
-  if (const std::vector<std::string>& notes = FRun->FolderNotes(); !notes.empty()) {
-    QString text = FTexts.FolderPutInOrder;
-    for (const std::string& note : notes) text += u'\n' + QString::fromStdString(note);
-    ShowMessageBox(StartBtn->text(), text);
-  }
 
   const RunSnapshot first = FRun->Snapshot();
   FTotalChunks = first.totalChunks;
@@ -100,6 +88,46 @@ void TForm1::StartBtnClick() {
   ShowRunProgress(first);
   FRun->Start();
   Timer1.start();
+}
+
+std::unique_ptr<Batch> TForm1::PrepareRun(const CompressSettings& settings) {
+  BatchRequest request;
+  request.list = &FFileList;
+  request.openedIndex = OpenedIndexRead();
+  request.outputFolder = ToFileSystemPath(FOutputFolder);
+  request.settings = settings;
+  request.workerCount = SettingsPanel->ThreadsTrackBar->value();
+  Preparation prepared = PrepareBatch(request);
+  // A 05.CMP that was not opened is the user's to give up; asked only when nothing else stands
+  // in the way, so that a No leaves nothing else unsaid.
+  if (prepared.refusals.size() == 1 && prepared.refusals[0].kind == RefusalKind::kIndexWouldBeReplaced) {
+    if (!AskReplaceIndex(prepared.refusals[0].path)) return nullptr;
+    request.mayReplaceIndex = true;
+    prepared = PrepareBatch(request);
+  }
+  if (prepared.refusals.empty()) return std::move(prepared.batch);
+  QStringList lines;
+  for (const Refusal& refusal : prepared.refusals) lines << RefusalText(FTexts, refusal);
+  ShowMessageBox(StartBtn->text(), lines.join(u'\n') + QStringLiteral("\n\n") + FTexts.NothingWritten);
+  return nullptr;
+}
+
+bool TForm1::AskReplaceIndex(const std::filesystem::path& index) {
+  QMessageBox box(QMessageBox::Question, StartBtn->text(),
+                  FTexts.ReplaceIndex.arg(QDir::toNativeSeparators(QString::fromStdString(PathText(index)))),
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setObjectName(QStringLiteral("ReplaceIndexBox"));
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  FDialogRunner->Exec(box);
+  return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+QString TForm1::NoticesText(const QString& heading) const {
+  if (FNotices.empty()) return {};
+  QString text = heading;
+  for (const Notice& notice : FNotices) text += u'\n' + NoticeText(FTexts, notice);
+  return text;
 }
 
 void TForm1::LockListForRun(bool locked) {
@@ -207,15 +235,18 @@ void TForm1::RunFinished() {
   FRun->Commit();
 }
 
-void TForm1::RunCommitted(const QString& failure) {
-  if (!failure.isEmpty()) {
-    // A commit that cannot put the folder back either leaves its journal, for the next run or
-    // command in the folder to finish.
-    const bool journalLeft = QFileInfo::exists(QDir(FOutputFolder).filePath(QLatin1String(kJournalFileName)));
-    EndWithoutIndex(failure, journalLeft ? FTexts.PutBackByTheNextRun : FTexts.NothingWritten);
+void TForm1::RunCommitted(const CommitOutcome& outcome) {
+  if (outcome.failure) {
+    EndWithoutIndex(FailureText(FTexts, *outcome.failure), outcome.result == CommitResult::kLeftForNextCommand
+                                                               ? FTexts.PutBackByTheNextRun
+                                                               : FTexts.NothingWritten);
   } else {
     ReleaseRun();
     ShowReady();
+    FNotices.insert(FNotices.end(), outcome.notices.begin(), outcome.notices.end());
+    if (const QString notices = NoticesText(FTexts.RunNotices); !notices.isEmpty()) {
+      ShowMessageBox(StartBtn->text(), notices);
+    }
   }
   if (FCloseAfterCommit) close();
 }
@@ -247,7 +278,12 @@ void TForm1::EndWithoutIndex(const QString& why, const QString& outcome) {
   ReleaseRun();
   Label1->setText(outcome);
   QApplication::alert(this);
-  ShowMessageBox(StartBtn->text(), why + QStringLiteral("\n\n") + outcome);
+  QString text = why + QStringLiteral("\n\n") + outcome;
+  // What preparing found (an earlier run's commit finished or undone, say) still holds.
+  if (const QString notices = NoticesText(FTexts.RunNotices); !notices.isEmpty()) {
+    text += QStringLiteral("\n\n") + notices;
+  }
+  ShowMessageBox(StartBtn->text(), text);
 }
 
 void TForm1::CentreReadyPanel() {

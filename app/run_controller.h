@@ -4,20 +4,13 @@
 
 #include <QObject>
 
-#include <QString>
-
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/compress_run.h"
+#include "batch/batch.h"
 
 namespace quor {
-
-class FileList;
-class IndexReader;
 
 // Made by START, one per run. Every member is called on the main thread. The workers' end
 // reaches that thread through its event queue, as finished() or cancelled(), so that nothing
@@ -26,23 +19,19 @@ class TRunController : public QObject {
   Q_OBJECT
 
  public:
-  // The run of the list's entries, in list order, into `outputFolder`. The records of
-  // carried-over entries are read from `openedIndex` now, so that it can be closed as soon as
-  // this returns; the folder's lock is taken and every source measured. Throws quor::Error,
-  // leaving the folder as it was.
-  TRunController(const FileList& list, IndexReader* openedIndex, const std::filesystem::path& outputFolder,
-                 const CompressSettings& settings, int workerCount, QObject* parent = nullptr);
+  // Drives `batch`, prepared and not yet started.
+  explicit TRunController(std::unique_ptr<Batch> batch, QObject* parent = nullptr);
   // A run neither committed, discarded nor cancelled is cancelled here, which waits for the
   // workers (each within one chunk's work); a commit under way is waited for.
   ~TRunController() override;
 
   void Start();
 
-  RunSnapshot Snapshot() const { return FRun->Snapshot(); }
+  RunSnapshot Snapshot() const { return FBatch->run().Snapshot(); }
   // How many workers compress at once from now on.
-  void SetWorkerCount(int count) { FRun->SetWorkerCount(count); }
-  // What taking the folder's lock tidied up after an earlier run that died.
-  const std::vector<std::string>& FolderNotes() const { return FRun->folderNotes(); }
+  void SetWorkerCount(int count) { FBatch->run().SetWorkerCount(count); }
+  // What preparing the batch found.
+  const std::vector<Notice>& Notices() const { return FBatch->notices(); }
 
   // After finished() with no failure: writes the new 05.CMP and puts the data files in place,
   // on a thread of its own (it flushes everything the run wrote to disk, which can take a
@@ -64,16 +53,15 @@ class TRunController : public QObject {
   void finished();
   // The run is cancelled: the folder is as it was before it.
   void cancelled();
-  // The commit has ended: `failure` is empty when the new 05.CMP and its data files are in
-  // place, else the reason it failed (the folder is then as it was, or its journal is left).
-  void committed(const QString& failure);
+  // The commit has ended, with what became of the folder and what the run has to say.
+  void committed(const quor::CommitOutcome& outcome);
 
  private:
   void WorkersStopped();
   void FinishCancel();
-  void CommitEnded(const QString& failure);
+  void CommitEnded(const CommitOutcome& outcome);
 
-  std::unique_ptr<CompressRun> FRun;
+  std::unique_ptr<Batch> FBatch;
   bool FCancelling = false;
   std::thread FCommitThread;  // runs the commit; joined on the main thread when it has ended
 };

@@ -5,10 +5,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <memory>
-#include <set>
-#include <system_error>
 
+#include "batch/batch.h"
+#include "batch/opened_index.h"
+#include "cli/batch_messages.h"
 #include "cli/code_page_option.h"
 #include "cli/compress_report.h"
 #include "cli/interrupt.h"
@@ -21,23 +21,15 @@
 #include "engine/code_page.h"
 #include "engine/compress_run.h"
 #include "engine/deflate_backend.h"
-#include "engine/entry_path.h"
 #include "engine/error.h"
-#include "engine/folder_commit.h"
 #include "engine/path_text.h"
-#include "index/carried_record.h"
-#include "index/index_file.h"
 #include "list/collation.h"
 #include "list/file_list.h"
 #include "list/folder_prefix.h"
-#include "list/own_source_check.h"
-#include "list/run_plan_builder.h"
 
 namespace quor::cli {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // How often the progress line is redrawn and an interrupt looked for; the run itself never
 // waits for this clock.
@@ -85,58 +77,6 @@ void ResolveAfterParsing(const CLI::App& cmd, CompressOptions& options) {
   }
 }
 
-// Carried-over entries keep referring to the data files of their names in the output folder;
-// say so when such a file is not there (an index opened from another folder, say).
-void WarnOfMissingCarriedData(const FileList& list, const fs::path& outputFolder) {
-  for (const ListEntry& e : list.entries()) {
-    if (e.IsNewFile()) continue;
-    const std::optional<fs::path> data = EntryPathInside(outputFolder, e.entryName);
-    std::error_code ec;
-    if (!data || !fs::is_regular_file(*data, ec)) {
-      PrintWarning(e.entryName, "carried over, but the output folder holds no such data file");
-    }
-  }
-}
-
-// A 05.CMP already in the output folder is replaced only when it is being extended or -f says so.
-bool MayReplaceIndex(const CompressOptions& options) {
-  const fs::path existing = PathFromText(options.outputFolder) / kIndexFileName;
-  std::error_code ec;
-  if (!fs::exists(existing, ec) || options.force) return true;
-  if (!options.openIndex.empty() && fs::equivalent(existing, PathFromText(options.openIndex), ec)) return true;
-  PrintError(PathText(existing), "already exists; give -f to replace it, or --open it to extend it");
-  return false;
-}
-
-// The entry names of the 05.CMP in the output folder that the run will replace, as far as it
-// can be read: after the run, the data files of those the new index no longer lists are named.
-std::vector<std::string> EntriesOfTheReplacedIndex(const fs::path& outputFolder, CodePage codePage) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  if (!fs::exists(outputFolder / kIndexFileName, ec)) return names;
-  try {
-    IndexReader reader(outputFolder / kIndexFileName);
-    for (const DirectoryEntry& d : reader.ReadIndexDirectory().entries) names.push_back(DecodeText(d.name, codePage));
-  } catch (const Error&) {
-    // An index that cannot be read names no data files.
-  }
-  return names;
-}
-
-void WarnOfDataFilesLeftBehind(const std::vector<std::string>& oldEntries, const std::vector<EntryResult>& results,
-                               const fs::path& outputFolder) {
-  std::set<std::string> listed;
-  for (const EntryResult& entry : results) listed.insert(entry.entryName);
-  for (const std::string& name : oldEntries) {
-    if (listed.count(name)) continue;
-    const std::optional<fs::path> data = EntryPathInside(outputFolder, name);
-    std::error_code ec;
-    if (data && fs::is_regular_file(*data, ec)) {
-      PrintWarning(PathText(*data), "listed by the replaced 05.CMP only; left in place");
-    }
-  }
-}
-
 CompressSettings SettingsOf(const CompressOptions& options) {
   CompressSettings settings;
   settings.typeCode = TypeCodeOf(options.type);
@@ -174,28 +114,6 @@ int DriveRun(CompressRun& run, const CompressOptions& options) {
     }
     if (finished) return 0;
   }
-}
-
-// The plan of the run, refused when it would write over one of its own sources.
-std::unique_ptr<CompressRun> PlanRun(const FileList& list, std::unique_ptr<IndexReader> openedIndex,
-                                     const CompressOptions& options) {
-  RunPlan plan = MakeRunPlan(list, openedIndex.get(), PathFromText(options.outputFolder));
-  openedIndex.reset();  // every carried-over record has been copied out of it
-  const std::vector<OverwrittenSource> overwritten = SourcesTheRunWouldOverwrite(plan);
-  for (const OverwrittenSource& o : overwritten) {
-    PrintError(PathText(o.source), "would be written over by " + PathText(o.writtenBy));
-  }
-  if (!overwritten.empty()) {
-    throw Error(ErrorKind::kOther, options.outputFolder,
-                "holds sources of the run under the names it writes; choose another output folder");
-  }
-  for (const PlannedEntry& entry : plan.entries) {
-    if (entry.IsNewFile()) continue;
-    if (const auto warning = CarriedRecordWarning(entry.carriedRecord)) {
-      PrintWarning(entry.entryName, *warning);
-    }
-  }
-  return std::make_unique<CompressRun>(std::move(plan), SettingsOf(options), options.jobs);
 }
 
 }  // namespace
@@ -297,21 +215,18 @@ int RunCompress(const CompressOptions& options) {
       return UsageError(option + ": " + *problem, "compress");
     }
   }
-  if (!MayReplaceIndex(options)) return 1;
 
   std::vector<std::string> items = options.items;
   FileList list(codePage, options.locale);
-  std::unique_ptr<IndexReader> openedIndex;
+  std::optional<OpenedIndex> openedIndex;
   try {
     if (!options.filesFrom.empty()) {
       const std::vector<std::string> listed = ReadFilesFrom(options.filesFrom, options.nullSeparated ? '\0' : '\n');
       items.insert(items.end(), listed.begin(), listed.end());
     }
     if (!options.openIndex.empty()) {
-      openedIndex = std::make_unique<IndexReader>(PathFromText(options.openIndex));
-      const DirectoryListing listing = openedIndex->ReadIndexDirectory();
-      if (listing.damage) throw *listing.damage;
-      for (const DirectoryEntry& e : listing.entries) list.AddCarriedOver(DecodeText(e.name, codePage), e.position);
+      openedIndex = ReadOpenedIndex(PathFromText(options.openIndex), codePage);
+      ListOpenedIndex(*openedIndex, list);
     }
   } catch (const Error& e) {
     PrintError(e);
@@ -319,31 +234,25 @@ int RunCompress(const CompressOptions& options) {
   }
   const AddedSources added = AddSources(items, prefix, list);
   list.Sort();
-  WarnOfMissingCarriedData(list, PathFromText(options.outputFolder));
-  if (!list.HasNewFile()) {
-    PrintError(options.outputFolder, "no file to compress");
-    return 1;
-  }
-  const std::vector<std::string> oldEntries = EntriesOfTheReplacedIndex(PathFromText(options.outputFolder), codePage);
 
   CatchInterrupts();
-  std::unique_ptr<CompressRun> run;
-  try {
-    run = PlanRun(list, std::move(openedIndex), options);
-  } catch (const Error& e) {
-    PrintError(e);
-    std::fprintf(stderr, "quor: nothing was compressed; the output folder is as it was\n");
-    return 1;
-  }
-  PrintFolderNotes(PathFromText(options.outputFolder), run->folderNotes());
+  BatchRequest request;
+  request.list = &list;
+  request.openedIndex = openedIndex ? &*openedIndex : nullptr;
+  request.outputFolder = PathFromText(options.outputFolder);
+  request.settings = settings;
+  request.workerCount = options.jobs;
+  request.mayReplaceIndex = options.force;
+  Preparation prepared = PrepareBatch(request);
+  if (!prepared.refusals.empty()) return PrintRefusals(prepared.refusals, options.outputFolder);
+  Batch& batch = *prepared.batch;
+  for (const Notice& notice : batch.notices()) PrintNotice(notice);
 
-  if (const int status = DriveRun(*run, options)) return status;
-  try {
-    run->Commit();
-  } catch (const Error& e) {
-    PrintError(e);
-    std::error_code ec;
-    std::fprintf(stderr, fs::exists(PathFromText(options.outputFolder) / kJournalFileName, ec)
+  if (const int status = DriveRun(batch.run(), options)) return status;
+  const CommitOutcome committed = batch.Commit();
+  if (committed.failure) {
+    PrintError(*committed.failure);
+    std::fprintf(stderr, committed.result == CommitResult::kLeftForNextCommand
                              ? "quor: the run could not be committed or undone; the next command in the folder finishes or "
                                "undoes it\n"
                              : "quor: the run was not committed; the output folder is as it was\n");
@@ -351,16 +260,11 @@ int RunCompress(const CompressOptions& options) {
   }
 
   RunOutcome outcome;
-  outcome.indexPath = run->IndexPath();
-  outcome.entries = run->Results();
+  outcome.indexPath = batch.run().IndexPath();
+  outcome.entries = batch.run().Results();
   outcome.replaced = added.replaced;
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
-  for (const EntryResult& entry : outcome.entries) {
-    if (!entry.storedForAStoredChunk) continue;
-    PrintWarning(PathText(entry.sourcePath),
-                 "a stored chunk of it would read back as a compressed one; the file is stored whole");
-  }
-  WarnOfDataFilesLeftBehind(oldEntries, outcome.entries, PathFromText(options.outputFolder));
+  for (const Notice& notice : committed.notices) PrintNotice(notice);
   if (options.json) {
     PrintRunJson(outcome);
   } else if (!options.quiet) {

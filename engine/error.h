@@ -16,6 +16,7 @@ enum class ErrorKind {
   kDamagedData,     // a data file or chunk that does not decode
   kIndexChanged,    // the 05.CMP a run extends was changed by another program since it was read
   kStopped,         // work asked to stop before it was done (an interrupted extract)
+  kFolderBusy,      // another live run holds the output folder's lock
   kOther,           // anything else the system reports, such as running out of memory
 };
 

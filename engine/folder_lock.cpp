@@ -70,7 +70,7 @@ std::unique_ptr<FolderLock> FolderLock::Acquire(const fs::path& path, std::chron
       }
       std::string owner = file->ReadText();
       if (owner.empty()) owner = "owner unknown";
-      throw Error(ErrorKind::kOther, PathText(path),
+      throw Error(ErrorKind::kFolderBusy, PathText(path),
                   "another run is writing into this folder (" + owner + "); try again when it has ended");
     }
     if (!file->StillAtItsPath()) continue;
@@ -85,7 +85,7 @@ std::unique_ptr<FolderLock> FolderLock::TryAcquire(const fs::path& folder) {
   try {
     return Acquire(folder, std::chrono::milliseconds(0));
   } catch (const Error& e) {
-    if (e.kind() == ErrorKind::kOther) return nullptr;
+    if (e.kind() == ErrorKind::kFolderBusy) return nullptr;
     throw;
   }
 }

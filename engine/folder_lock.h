@@ -18,7 +18,7 @@ namespace quor {
 
 class FolderLock {
  public:
-  // Takes the lock of `folder`, which must exist. Throws quor::Error naming the folder and
+  // Takes the lock of `folder`, which must exist. Throws quor::Error (kFolderBusy) naming the folder and
   // the owner when another live process holds it.
   // A command that reads the folder may hold the lock for a moment while it tidies up after a
   // run that died; the lock is tried again for `patience` before it counts as held.

@@ -7,12 +7,9 @@
 
 namespace quor {
 
-std::optional<std::string> CarriedRecordWarning(std::span<const std::uint8_t> record) {
-  if (record.empty()) return std::nullopt;
-  if (record.size() >= kHeaderMagic.size() && std::equal(kHeaderMagic.begin(), kHeaderMagic.end(), record.begin())) {
-    return std::nullopt;
-  }
-  return "the header record does not begin with \"BCMP\"; carried over unchanged";
+bool RecordLacksHeaderMagic(std::span<const std::uint8_t> record) {
+  if (record.empty()) return false;
+  return record.size() < kHeaderMagic.size() || !std::equal(kHeaderMagic.begin(), kHeaderMagic.end(), record.begin());
 }
 
 }  // namespace quor

@@ -36,6 +36,7 @@ AddOutcome FileList::AddFile(std::string_view path, std::string_view folderPrefi
   ForgetDeletionsClashingWith(entry);
   if (same != entries_.end()) {
     found.replacedSource = same->sourcePath;
+    entry.replacedSource = same->sourcePath;
     *same = std::move(entry);
     return AddOutcome::kReplaced;
   }

@@ -20,6 +20,10 @@ struct ListEntry {
   std::string sourcePath;                          // a new file; empty for a carried-over entry
   std::optional<std::uint64_t> directoryPosition;  // a carried-over entry of the opened index
   std::string text;                                // what the list shows (UTF-8), and what it sorts by
+  // A new file that took the place of another new file of the same entry name: that file's
+  // source path. Replacing a carried-over entry is what extending an index is for, and leaves
+  // this empty.
+  std::string replacedSource;
 
   bool IsNewFile() const { return !directoryPosition.has_value(); }
 };

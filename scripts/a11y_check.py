@@ -248,9 +248,10 @@ def set_slider(app, name, value):
     return wait_for(lambda: slider.queryValue().currentValue == value, 5)
 
 
-def start_run(app, frame, output, level, threads, type_button):
+def start_run(app, frame, output, level, threads, type_button, replace_index=False):
     """Sets the level and the number of threads on the settings panel, presses START and
-    answers the folder browser and the type dialog."""
+    answers the folder browser and the type dialog, and Yes to replacing a 05.CMP of the
+    output folder that was not opened when `replace_index` is set."""
     press(find(app, "menu item", "Settings"))
     wait_for(lambda: find(app, "slider", "Number of Threads"))
     check(set_slider(app, "Compression Level (Type 2)", level) and set_slider(app, "Number of Threads", threads),
@@ -263,6 +264,11 @@ def start_run(app, frame, output, level, threads, type_button):
     if not check(types is not None, "the type dialog opens"):
         return False
     press(find(types, "push button", type_button))
+    if replace_index:
+        yes = wait_for(lambda: find(app, "push button", "&Yes") or find(app, "push button", "Yes"))
+        if not check(yes is not None, "START asks before replacing the 05.CMP that was not opened"):
+            return False
+        press(yes)
     return check(wait_for(lambda: showing(find(app, "table", "Files being compressed"))) is not None,
                  "the run grid appears")
 
@@ -405,7 +411,7 @@ def stop_mid_run(window_program, quor, work, how):
 
     window, app, frame = open_window(window_program, items, work, how)
     try:
-        if app is None or not start_run(app, frame, output, 9, 1, "Type 2.0 - Aisin, Generation 5"):
+        if app is None or not start_run(app, frame, output, 9, 1, "Type 2.0 - Aisin, Generation 5", True):
             return
         if not check(wait_for(lambda: progress_value(app) >= 1, 60) is not None, "the run has begun (%s)" % how):
             return

@@ -92,6 +92,26 @@ struct TLanguageTexts {
   QString NothingWritten;
   QString PutBackByTheNextRun;
   QString FolderPutInOrder;
+  // A file that no entry name can carry, named after the text.
+  QString UnusableName;
+  // What the batch refuses (START then writes nothing) and has to say, each with the files
+  // and entries it concerns as %1, %2 and %3, and the question before a 05.CMP that was not
+  // opened is replaced.
+  QString ReplaceIndex;
+  QString RefusedIndexReplaced;
+  QString RefusedOverwrite;
+  QString RefusedNothingToCompress;
+  QString RefusedNameNotInCodePage;
+  QString RefusedUnreadable;
+  QString RefusedIndexOfAnotherFolder;
+  QString RefusedFolderBusy;
+  QString RunNotices;
+  QString NoticeCarriedWithoutDataFile;
+  QString NoticeRecordWithoutMagic;
+  QString NoticeStoredWhole;
+  QString NoticeDataFileLeftBehind;
+  QString NoticeFileReplaced;
+  QString IndexChanged;
 
   // The English column for 0, the Russian one for every other value. The result lives as long
   // as the program.

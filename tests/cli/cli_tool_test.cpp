@@ -19,6 +19,7 @@
 #include "engine/fault_injection.h"
 #include "engine/gzip_chunk_encoder.h"
 #include "index/index_file.h"
+#include "tests/support/batch_situations.h"
 #include "tests/cli/cli_harness.h"
 #include "tests/support/json_check.h"
 
@@ -427,28 +428,8 @@ TEST_F(QuorTool, EntryNamesThatLeadOutsideAreNeitherReadNorWritten) {
 // Layout B cannot mark a chunk as stored: a source chunk that is itself a compressed Type 2.X
 // chunk (a data file compressed again) would read back as the bytes it encodes. Such a file is
 // stored whole instead, and says so.
-// A real compressed Type 2.X chunk with almost no zero fill, as its data file holds it: random
-// bytes and a few zeros, so that compressing it again does not make it shorter.
-Bytes CompressedType2XChunkFillingItsSectors() {
-  const auto zlib = MakeDeflateBackend({});
-  for (std::size_t zeros = 0; zeros < 400; ++zeros) {
-    Bytes chunk = test::RandomBytes(kChunkSize - zeros, 5);
-    chunk.resize(kChunkSize, 0);
-    Bytes member;
-    const std::int32_t length = CompressChunkGzip(chunk, member, kType2X, *zlib);
-    if (length < 65510 || length >= 65534) continue;
-    Bytes footprint(kType2XPrefixSize);
-    StoreBE16(footprint.data(), static_cast<std::uint16_t>(length));
-    footprint.insert(footprint.end(), member.begin(), member.end());
-    EXPECT_EQ(footprint.size(), kChunkSize);
-    return footprint;
-  }
-  ADD_FAILURE() << "no chunk found";
-  return {};
-}
-
 TEST_F(QuorTool, StoredChunkThatWouldReadBackAsCompressedStoresTheFileWhole) {
-  Bytes source = CompressedType2XChunkFillingItsSectors();
+  Bytes source = test::CompressedType2XChunkFillingItsSectors();
   const Bytes text = test::Text(200000, 6);
   source.insert(source.end(), text.begin(), text.end());
 

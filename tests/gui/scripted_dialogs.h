@@ -97,6 +97,14 @@ inline TScriptedDialogs::Answer PressOk() {
   };
 }
 
+// Presses the message box's `button`, as a click would.
+inline TScriptedDialogs::Answer PressButton(QMessageBox::StandardButton button) {
+  return [button](QDialog& dialog) {
+    static_cast<QMessageBox&>(dialog).button(button)->click();
+    return dialog.result();
+  };
+}
+
 // Closes the dialog without an answer.
 inline TScriptedDialogs::Answer Cancel() {
   return [](QDialog& dialog) {

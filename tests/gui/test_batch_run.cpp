@@ -28,6 +28,7 @@
 #include "app/main_form.h"
 #include "engine/fault_injection.h"
 #include "engine/folder_lock.h"
+#include "tests/gui/folder_contents.h"
 #include "tests/gui/sample_files.h"
 #include "tests/gui/form_under_test.h"
 #include "ui/percent_bar_delegate.h"
@@ -38,27 +39,6 @@ using quor::TForm1;
 namespace {
 
 constexpr int kRunTimeoutMs = 180000;
-
-// Every file and folder below `path` by relative path (a folder ends in "/"), with the bytes
-// of the files; hidden ones included, so that a lock or journal left behind shows.
-using FolderContents = QMap<QString, QByteArray>;
-FolderContents ContentsOf(const QString& path) {
-  FolderContents contents;
-  QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString entry = it.next();
-    const QString relative = QDir(path).relativeFilePath(entry);
-    if (it.fileInfo().isDir()) {
-      contents.insert(relative + u'/', {});
-      continue;
-    }
-    QFile file(entry);
-    if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(entry));
-    contents.insert(relative, file.readAll());
-  }
-  return contents;
-}
 
 // The command line's name of a type code.
 QString CliType(quint16 code) {
@@ -138,10 +118,12 @@ class TestBatchRun : public TFormUnderTest {
   }
 
   // Presses START and answers its dialogs: the folder browser when the window has no existing
-  // output folder, then the type dialog. START opens them once its click has been answered.
-  void PressStart(const QString& folder, quint16 type) {
+  // output folder, then the type dialog, and Yes to replacing a 05.CMP that was not opened when
+  // `replaceIndex` is set. START opens them once its click has been answered.
+  void PressStart(const QString& folder, quint16 type, bool replaceIndex = false) {
     if (!QFileInfo(Form().OutputFolder()).isDir()) FDialogs->Then(ChooseFolder(folder));
     FDialogs->Then(ChooseType(type));
+    if (replaceIndex) FDialogs->Then(PressButton(QMessageBox::Yes));
     Form().StartBtn->click();
     QCoreApplication::processEvents();
     QVERIFY(FDialogs->AllAnswered());
@@ -317,6 +299,28 @@ class TestBatchRun : public TFormUnderTest {
     QVERIFY(!Form().StringGrid1->isVisible() && !Form().Timer1.isActive());
   }
 
+  // Nothing of an opened index stays open until START, so another program may change it
+  // meanwhile; the run then refuses to build on what it read.
+  void anIndexChangedSinceItWasOpenedIsRefusedAtStart() {
+    const QString out = MakeFolder(QStringLiteral("out"));
+    QVERIFY(RunQuorLikeTheWindow(2, RunSettings{}, out, {WriteFile(QStringLiteral("old/A.DAT"), MapText(5000, 9))}));
+    Form().OpenIndexFile(QDir(out).filePath(QStringLiteral("05.CMP")));
+    Form().AddDroppedItems({WriteFile(QStringLiteral("src/B.DAT"), MapText(3000, 2))});
+    Form().SetOutputFolder(out);
+    QVERIFY(RunQuor({QStringLiteral("compress"), QStringLiteral("-q"), QStringLiteral("-f"), QStringLiteral("-t"),
+                     QStringLiteral("2.0"), QStringLiteral("-o"), out, WriteFile(QStringLiteral("other/C.DAT"), MapText(4000, 3))}));
+    const FolderContents before = ContentsOf(out);
+    FDialogs->Then(ChooseType(2));
+    FDialogs->Then(PressOk());
+    Form().StartBtn->click();
+    QCoreApplication::processEvents();
+    QVERIFY(FDialogs->AllAnswered());
+    QVERIFY2(FDialogs->Seen.back().text.contains(QStringLiteral("05.CMP changed since it was read; open it again")),
+             qPrintable(FDialogs->Seen.back().text));
+    QCOMPARE(ContentsOf(out), before);
+    QVERIFY(Form().StartBtn->isEnabled() && Form().TreeView1->isEnabled());
+  }
+
   // One worker: the files are compressed one after another in list order; the grid shows every
   // file not yet done, and only the first of them has chunks done.
   void withOneThreadTheFilesRunOneAfterAnotherInListOrder() {
@@ -391,7 +395,7 @@ class TestBatchRun : public TFormUnderTest {
     Form().AddDroppedItems({WriteFile(QStringLiteral("src/A.DAT"), SlowToDeflate(16 * 65536, 1)), changing,
                             WriteFile(QStringLiteral("src/C.DAT"), MapText(3000, 3))});
     SetSettings(RunSettings{9, false, 168, 3, 1});
-    PressStart(out, 2);
+    PressStart(out, 2, true);
     // One worker is on A.DAT; B.DAT is opened after it, and no longer has the length START measured.
     QFile append(changing);
     QVERIFY(append.open(QIODevice::Append));
@@ -429,7 +433,7 @@ class TestBatchRun : public TFormUnderTest {
                             WriteFile(QStringLiteral("src/Road.idx"), MapText(3000, 2))});
     SetSettings(RunSettings{9, false, 168, 3, 1});
     QVERIFY(quor::ArmFileFault("rename:1"));
-    PressStart(out, 0x0102);
+    PressStart(out, 0x0102, true);
     FDialogs->Then(PressOk());
     QVERIFY(QTest::qWaitFor([&] { return FDialogs->AllAnswered(); }, kRunTimeoutMs));
     quor::ArmFileFault({});
@@ -456,7 +460,7 @@ class TestBatchRun : public TFormUnderTest {
     Form().AddDroppedItems({WriteFile(QStringLiteral("src/BIG.DAT"), SlowToDeflate(64 * 65536, 1)),
                             WriteFile(QStringLiteral("src/SMALL.IDX"), MapText(1000, 2))});
     SetSettings(RunSettings{9, false, 168, 3, 1});
-    PressStart(out, 2);
+    PressStart(out, 2, true);
     QVERIFY(WaitForFirstChunk());
     QVERIFY(Form().ProgressBar1->value() < Form().ProgressBar1->maximum());
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "batch/opened_index.h"
 #include "index/index_file.h"
 #include "tests/gui/form_under_test.h"
 #include "ui/define_type_form.h"
@@ -121,9 +122,11 @@ class TestOpenedIndex : public TFormUnderTest {
     QVERIFY2(!Form().StartBtn->isEnabled(), "carried-over entries alone cannot be started");
     QVERIFY(Form().OpenCmpMenuItem->isEnabled());
     QCOMPARE(Form().IndexType(), 0x0102);
-    QVERIFY(Form().OpenedIndex() != nullptr);
+    QVERIFY(Form().OpenedIndexRead() != nullptr);
     // The directory positions of the opened file go with the entries, whatever their order now.
-    const quor::DirectoryListing listing = Form().OpenedIndex()->ReadIndexDirectory();
+    quor::IndexReader reader{std::filesystem::path(index.toStdString())};
+    const quor::DirectoryListing listing = reader.ReadIndexDirectory();
+    QCOMPARE(Form().OpenedIndexRead()->entries.size(), listing.entries.size());
     for (const quor::DirectoryEntry& d : listing.entries) {
       bool found = false;
       for (const auto& e : Form().List().entries()) found |= e.entryName == d.name && e.directoryPosition == d.position;
@@ -154,13 +157,13 @@ class TestOpenedIndex : public TFormUnderTest {
 
   void cancellingTheOpenDialogChangesNothing() {
     Open(WriteIndex(QStringLiteral("05.CMP"), {{"A.DAT", 1}}));
-    const quor::IndexReader* opened = Form().OpenedIndex();
+    const quor::OpenedIndex* opened = Form().OpenedIndexRead();
     FDialogs->Then(Cancel());
     Form().OpenCmpMenuItemClick();
     QCOMPARE(NodeTexts(), QStringList{QStringLiteral("A.DAT")});
     QCOMPARE(Form().RootNode()->text(0), QStringLiteral("05.CMP"));
     QCOMPARE(Form().IndexType(), 1);
-    QCOMPARE(Form().OpenedIndex(), opened);
+    QCOMPARE(Form().OpenedIndexRead(), opened);
   }
 
   void aSecondIndexTakesThePlaceOfTheFirst() {
@@ -168,11 +171,11 @@ class TestOpenedIndex : public TFormUnderTest {
     const QString second = WriteIndex(QStringLiteral("two/05.CMP"), {{"TWO.DAT", 2}});
     Open(second);
     QCOMPARE(NodeTexts(), QStringList{QStringLiteral("TWO.DAT")});
-    QCOMPARE(QString::fromStdString(Form().OpenedIndex()->path().string()), second);
+    QCOMPARE(QString::fromStdString(Form().OpenedIndexRead()->path.string()), second);
     QCOMPARE(Form().IndexType(), 2);
   }
 
-  void createNewEmptiesTheListButKeepsTheIndexOpen() {
+  void createNewEmptiesTheListAndForgetsTheIndex() {
     Open(WriteIndex(QStringLiteral("05.CMP"), {{"A.DAT", 1}, {"B.DAT", 1}}));
     Form().SetLanguage(1);
     Form().CreateNewMenuItem->trigger();
@@ -182,7 +185,7 @@ class TestOpenedIndex : public TFormUnderTest {
     QCOMPARE(Form().windowTitle(), QStringLiteral("Quor Compressor"));
     QCOMPARE(Form().StatusBar1->text(), QStringLiteral("0 file(s)"));
     QCOMPARE(Form().IndexType(), 0);
-    QVERIFY2(Form().OpenedIndex() != nullptr, "the index stays open until START, the next Open or the close");
+    QVERIFY2(Form().OpenedIndexRead() == nullptr, "a new index carries nothing over");
     QVERIFY(Form().OpenCmpMenuItem->isEnabled());
   }
 
@@ -239,7 +242,7 @@ class TestOpenedIndex : public TFormUnderTest {
     QVERIFY(!Form().StartBtn->isEnabled());
     QVERIFY(Form().OpenCmpMenuItem->isEnabled());
     QCOMPARE(Form().IndexType(), 0);
-    QCOMPARE(Form().OpenedIndex(), nullptr);
+    QCOMPARE(Form().OpenedIndexRead(), nullptr);
   }
 
   void theOpenedRootKeepsItsNameAcrossLanguages() {

@@ -256,13 +256,10 @@ TEST_F(IndexFileOnDisk, CarriedOverRecordsWithoutTheMagicAreWarnedOf) {
   std::vector<std::string> warned;
   for (const DirectoryEntry& d : reader.ReadIndexDirectory().entries) {
     const IndexEntry e = reader.ReadIndexEntry(d.position);
-    if (const auto warning = CarriedRecordWarning(e.record)) {
-      EXPECT_EQ(*warning, "the header record does not begin with \"BCMP\"; carried over unchanged");
-      warned.push_back(e.name);
-    }
+    if (RecordLacksHeaderMagic(e.record)) warned.push_back(e.name);
   }
   EXPECT_EQ(warned, (std::vector<std::string>{"FOREIGN.DAT", "LOWER.IDX"}));
-  EXPECT_TRUE(CarriedRecordWarning(Bytes{'B', 'C'}));  // shorter than the magic
+  EXPECT_TRUE(RecordLacksHeaderMagic(Bytes{'B', 'C'}));  // shorter than the magic
 }
 
 }  // namespace

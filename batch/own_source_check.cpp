@@ -1,5 +1,5 @@
 // The check that a run writes over none of its sources.
-#include "list/own_source_check.h"
+#include "batch/own_source_check.h"
 
 #include <map>
 #include <optional>

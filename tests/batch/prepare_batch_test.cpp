@@ -1,0 +1,70 @@
+// Preparing a batch: every reason a run may not start is found before anything is written, and
+// each names the files it concerns.
+#include <gtest/gtest.h>
+
+#include "batch/batch.h"
+#include "tests/support/test_support.h"
+
+namespace quor {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrepareBatchTest : public ::testing::Test {
+ protected:
+  BatchRequest Request(const FileList& list) {
+    BatchRequest request;
+    request.list = &list;
+    request.outputFolder = dir_ / "out";
+    return request;
+  }
+
+  test::TempDir dir_;
+};
+
+TEST_F(PrepareBatchTest, EverySourceThatIsGoneIsNamedAndNothingIsWritten) {
+  FileList list;
+  test::WriteFile(dir_ / "a.dat", test::Text(1000, 1));
+  test::WriteFile(dir_ / "b.dat", test::Text(1000, 2));
+  test::WriteFile(dir_ / "c.dat", test::Text(1000, 3));
+  for (const char* name : {"a.dat", "b.dat", "c.dat"}) list.AddFile(PathText(dir_ / name));
+  fs::remove(dir_ / "a.dat");
+  fs::remove(dir_ / "c.dat");
+
+  const Preparation prepared = PrepareBatch(Request(list));
+  EXPECT_EQ(prepared.batch, nullptr);
+  ASSERT_EQ(prepared.refusals.size(), 2u);
+  EXPECT_EQ(prepared.refusals[0].kind, RefusalKind::kSourceUnreadable);
+  EXPECT_EQ(prepared.refusals[0].path, dir_ / "a.dat");
+  EXPECT_EQ(prepared.refusals[1].kind, RefusalKind::kSourceUnreadable);
+  EXPECT_EQ(prepared.refusals[1].path, dir_ / "c.dat");
+  EXPECT_FALSE(fs::exists(dir_ / "out")) << "a refused run does not even create its folder";
+}
+
+TEST_F(PrepareBatchTest, AListOfCarriedOverEntriesAloneIsNothingToCompress) {
+  FileList list;
+  list.AddCarriedOver("OLD.DAT", 4);
+  const Preparation prepared = PrepareBatch(Request(list));
+  ASSERT_EQ(prepared.refusals.size(), 1u);
+  EXPECT_EQ(prepared.refusals[0].kind, RefusalKind::kNothingToCompress);
+}
+
+TEST_F(PrepareBatchTest, ARefusedReplacementIsAllowedWhenTheUserSaysSo) {
+  FileList list;
+  test::WriteFile(dir_ / "a.dat", test::Text(1000, 1));
+  list.AddFile(PathText(dir_ / "a.dat"));
+  test::WriteFile(dir_ / "out" / "05.CMP", {0, 0, 0, 0});
+  BatchRequest request = Request(list);
+  const Preparation refused = PrepareBatch(request);
+  ASSERT_EQ(refused.refusals.size(), 1u);
+  EXPECT_EQ(refused.refusals[0].kind, RefusalKind::kIndexWouldBeReplaced);
+  EXPECT_EQ(refused.refusals[0].path, dir_ / "out" / "05.CMP");
+
+  request.mayReplaceIndex = true;
+  const Preparation allowed = PrepareBatch(request);
+  EXPECT_TRUE(allowed.refusals.empty());
+  EXPECT_NE(allowed.batch, nullptr);
+}
+
+}  // namespace
+}  // namespace quor

@@ -1,0 +1,65 @@
+// The batch situations through "quor compress": every refusal leaves the output folder as it
+// was with exit status 1, every notice is said on stderr after a committed run. The window's
+// tests run the same table (tests/gui/test_batch_situations.cpp).
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "tests/cli/cli_harness.h"
+#include "tests/support/batch_situations.h"
+
+namespace quor {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The command line's words for each kind a situation expects.
+std::string WordsOf(RefusalKind kind) {
+  switch (kind) {
+    case RefusalKind::kSourceWouldBeOverwritten: return "would be written over by";
+    case RefusalKind::kIndexWouldBeReplaced: return "05.CMP: already exists; give -f to replace it";
+    default: return "unexpected refusal";
+  }
+}
+
+std::string WordsOf(NoticeKind kind) {
+  switch (kind) {
+    case NoticeKind::kDataFileLeftBehind: return "OLD.DAT: listed by the replaced 05.CMP only; left in place";
+    case NoticeKind::kCarriedWithoutDataFile: return "OLD.DAT: carried over, but the output folder holds no such data file";
+    case NoticeKind::kCarriedRecordWithoutMagic: return "OLD.DAT: the header record does not begin with \"BCMP\"";
+    case NoticeKind::kEntryReplaced: return "as entry MAP.DAT";
+    case NoticeKind::kStoredWhole: return "again.dat: a stored chunk of it would read back as a compressed one";
+    default: return "unexpected notice";
+  }
+}
+
+class QuorBatchSituations : public test::CliTest {};
+
+TEST_F(QuorBatchSituations, EachSituationIsRefusedOrSaid) {
+  for (const test::BatchSituation& situation : test::BatchSituations()) {
+    SCOPED_TRACE(situation.name);
+    test::TempDir root;
+    const fs::path out = root.path() / "out";
+    fs::create_directories(out);
+    const test::SituationFiles files = situation.make(root.path());
+    std::vector<std::string> args = {"compress", "-t", situation.type, "-o", PathText(out)};
+    if (!files.openIndex.empty()) args.insert(args.end(), {"--open", PathText(files.openIndex)});
+    if (situation.answer == test::ReplaceAnswer::kReplace) args.push_back("-f");
+    for (const fs::path& source : files.sources) args.push_back(PathText(source));
+    const std::map<std::string, test::Bytes> before = test::Snapshot(out);
+
+    const test::CliResult r = Quor(args);
+    if (situation.refusal) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find(WordsOf(*situation.refusal)), std::string::npos) << r.err;
+      EXPECT_EQ(test::Snapshot(out), before) << "a refused run writes nothing";
+    } else {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_NE(r.err.find(WordsOf(*situation.notice)), std::string::npos) << r.err;
+      EXPECT_TRUE(fs::exists(out / "05.CMP"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quor

@@ -1,0 +1,120 @@
+// The batch situations through the window, each beside the command line's run of the same
+// files: the window refuses what "quor compress" refuses before anything is written, asks
+// where the command line wants -f, lists after READY what the command line warns of, and
+// leaves the same output folder.
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <filesystem>
+
+#include "app/main_form.h"
+#include "engine/path_text.h"
+#include "tests/gui/folder_contents.h"
+#include "tests/gui/form_under_test.h"
+#include "tests/support/batch_situations.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRunTimeoutMs = 180000;
+
+QString Shown(const fs::path& path) { return QString::fromStdString(quor::PathText(path)); }
+
+// The window's words for each kind a situation expects.
+QString WordsOf(quor::RefusalKind kind) {
+  switch (kind) {
+    case quor::RefusalKind::kSourceWouldBeOverwritten: return QStringLiteral("would be written over by");
+    case quor::RefusalKind::kIndexWouldBeReplaced: return QStringLiteral("already exists and was not opened: replace it?");
+    default: return QStringLiteral("unexpected refusal");
+  }
+}
+
+QString WordsOf(quor::NoticeKind kind) {
+  switch (kind) {
+    case quor::NoticeKind::kDataFileLeftBehind: return QStringLiteral("OLD.DAT: listed by the replaced 05.CMP only; left in place");
+    case quor::NoticeKind::kCarriedWithoutDataFile:
+      return QStringLiteral("OLD.DAT: carried over, but the output folder holds no such data file");
+    case quor::NoticeKind::kCarriedRecordWithoutMagic:
+      return QStringLiteral("OLD.DAT: the header record does not begin with \"BCMP\"");
+    case quor::NoticeKind::kEntryReplaced: return QStringLiteral("as entry MAP.DAT");
+    case quor::NoticeKind::kStoredWhole: return QStringLiteral("again.dat: a stored chunk of it would read back as a compressed one");
+    default: return QStringLiteral("unexpected notice");
+  }
+}
+
+}  // namespace
+
+class TestBatchSituations : public TFormUnderTest {
+  Q_OBJECT
+
+ private:
+  // "quor compress" over the situation made below `root`, as the window is asked to run it.
+  static void RunQuor(const quor::test::BatchSituation& situation, const quor::test::SituationFiles& files,
+                      const fs::path& root) {
+    QStringList arguments{QStringLiteral("compress"), QStringLiteral("-q"), QStringLiteral("-t"),
+                          QString::fromLatin1(situation.type), QStringLiteral("-o"), Shown(root / "out")};
+    if (!files.openIndex.empty()) arguments << QStringLiteral("--open") << Shown(files.openIndex);
+    if (situation.answer == quor::test::ReplaceAnswer::kReplace) arguments << QStringLiteral("-f");
+    for (const fs::path& source : files.sources) arguments << Shown(source);
+    QProcess quor;
+    quor.start(QStringLiteral(QUOR_CLI_PROGRAM), arguments);
+    QVERIFY(quor.waitForFinished(kRunTimeoutMs));
+  }
+
+ private slots:
+  void init() { StartForm(); }
+  void cleanup() { StopForm(); }
+
+  void theWindowRefusesAndSaysWhatTheCommandLineDoes_data() {
+    QTest::addColumn<int>("row");
+    const auto& situations = quor::test::BatchSituations();
+    for (std::size_t i = 0; i < situations.size(); ++i) QTest::newRow(situations[i].name) << int(i);
+  }
+  void theWindowRefusesAndSaysWhatTheCommandLineDoes() {
+    QFETCH(int, row);
+    const quor::test::BatchSituation& situation = quor::test::BatchSituations()[std::size_t(row)];
+    const fs::path windowRoot = fs::path(FFiles->filePath(QStringLiteral("window")).toStdString());
+    const fs::path cliRoot = fs::path(FFiles->filePath(QStringLiteral("cli")).toStdString());
+    fs::create_directories(windowRoot / "out");
+    fs::create_directories(cliRoot / "out");
+    const quor::test::SituationFiles windowFiles = situation.make(windowRoot);
+    RunQuor(situation, situation.make(cliRoot), cliRoot);
+    const QString out = Shown(windowRoot / "out");
+    const FolderContents before = ContentsOf(out);
+
+    if (!windowFiles.openIndex.empty()) Form().OpenIndexFile(Shown(windowFiles.openIndex));
+    QStringList sources;
+    for (const fs::path& source : windowFiles.sources) sources << Shown(source);
+    Form().AddDroppedItems(sources);
+    Form().SetOutputFolder(out);
+    FDialogs->Then(ChooseType(QString::fromLatin1(situation.type) == QStringLiteral("2.x") ? 0x0102 : 2));
+    if (situation.answer != quor::test::ReplaceAnswer::kNotAsked) {
+      FDialogs->Then(PressButton(situation.answer == quor::test::ReplaceAnswer::kReplace ? QMessageBox::Yes
+                                                                                        : QMessageBox::No));
+    }
+    // The refusal, or the notices after READY.
+    if (situation.answer != quor::test::ReplaceAnswer::kKeep) FDialogs->Then(PressOk());
+    Form().StartBtn->click();
+    QVERIFY(QTest::qWaitFor([&] { return FDialogs->AllAnswered(); }, kRunTimeoutMs));
+
+    const TScriptedDialogs::Shown& said = FDialogs->Seen.back();
+    const QString words = situation.refusal ? WordsOf(*situation.refusal) : WordsOf(*situation.notice);
+    QVERIFY2(said.text.contains(words), qPrintable(said.text));
+    if (situation.refusal) {
+      QCOMPARE(ContentsOf(out), before);
+      QVERIFY2(Form().StartBtn->isEnabled() && Form().TreeView1->isEnabled(), "the list stays open to put it right");
+    } else {
+      QVERIFY(Form().ReadyPanel->isVisible());
+    }
+    QCOMPARE(ContentsOf(out), ContentsOf(Shown(cliRoot / "out")));
+  }
+};
+
+QTEST_MAIN(TestBatchSituations)
+#include "test_batch_situations.moc"

@@ -1,0 +1,118 @@
+// The situations of a batch, built with the engine's own writers.
+#include "tests/support/batch_situations.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/byte_order.h"
+#include "engine/cmp_format.h"
+#include "engine/deflate_backend.h"
+#include "engine/gzip_chunk_encoder.h"
+#include "index/index_file.h"
+#include "tests/support/test_support.h"
+
+namespace quor::test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Out(const fs::path& root) { return root / "out"; }
+
+fs::path Written(const fs::path& path, const Bytes& bytes) {
+  fs::create_directories(path.parent_path());
+  WriteFile(path, bytes);
+  return path;
+}
+
+// An output folder that an earlier run left with OLD.DAT, its 05.CMP listing it under `record`.
+void EarlierRun(const fs::path& root, const Bytes& record) {
+  Written(Out(root) / "OLD.DAT", Text(3000, 7));
+  WriteIndexFile(Out(root) / kIndexFileName, std::vector<IndexEntryToWrite>{{"OLD.DAT", kType2, record}});
+}
+
+}  // namespace
+
+Bytes CompressedType2XChunkFillingItsSectors() {
+  const auto zlib = MakeDeflateBackend({});
+  for (std::size_t zeros = 0; zeros < 400; ++zeros) {
+    Bytes chunk = RandomBytes(kChunkSize - zeros, 5);
+    chunk.resize(kChunkSize, 0);
+    Bytes member;
+    const std::int32_t length = CompressChunkGzip(chunk, member, kType2X, *zlib);
+    if (length < 65510 || length >= 65534) continue;
+    Bytes footprint(kType2XPrefixSize);
+    StoreBE16(footprint.data(), static_cast<std::uint16_t>(length));
+    footprint.insert(footprint.end(), member.begin(), member.end());
+    return footprint;
+  }
+  ADD_FAILURE() << "no chunk found";
+  return {};
+}
+
+const std::vector<BatchSituation>& BatchSituations() {
+  static const std::vector<BatchSituation> situations = {
+      {"own source in the output folder", "2.0",
+       [](const fs::path& root) { return SituationFiles{{Written(Out(root) / "ROAD.DAT", RoadRecords(200000, 1))}, {}}; },
+       ReplaceAnswer::kNotAsked, RefusalKind::kSourceWouldBeOverwritten, std::nullopt},
+#ifndef _WIN32  // a link to a folder needs rights a Windows user may lack
+      {"own source reached through a link to the output folder", "2.0",
+       [](const fs::path& root) {
+         Written(Out(root) / "ROAD.DAT", RoadRecords(200000, 1));
+         fs::create_directory_symlink(Out(root), root / "alias");
+         return SituationFiles{{root / "alias" / "ROAD.DAT"}, {}};
+       },
+       ReplaceAnswer::kNotAsked, RefusalKind::kSourceWouldBeOverwritten, std::nullopt},
+#endif
+      {"own source as a hard link", "2.0",
+       [](const fs::path& root) {
+         Written(Out(root) / "ROAD.DAT", RoadRecords(200000, 1));
+         fs::create_directories(root / "in");
+         fs::create_hard_link(Out(root) / "ROAD.DAT", root / "in" / "road.dat");
+         return SituationFiles{{root / "in" / "road.dat"}, {}};
+       },
+       ReplaceAnswer::kNotAsked, RefusalKind::kSourceWouldBeOverwritten, std::nullopt},
+      {"index not opened, kept", "2.0",
+       [](const fs::path& root) {
+         EarlierRun(root, {});
+         return SituationFiles{{Written(root / "in" / "new.dat", Text(5000, 2))}, {}};
+       },
+       ReplaceAnswer::kKeep, RefusalKind::kIndexWouldBeReplaced, std::nullopt},
+      {"index not opened, replaced", "2.0",
+       [](const fs::path& root) {
+         EarlierRun(root, {});
+         return SituationFiles{{Written(root / "in" / "new.dat", Text(5000, 2))}, {}};
+       },
+       ReplaceAnswer::kReplace, std::nullopt, NoticeKind::kDataFileLeftBehind},
+      {"carried entry without its data file", "2.0",
+       [](const fs::path& root) {
+         EarlierRun(root, {});
+         fs::remove(Out(root) / "OLD.DAT");
+         return SituationFiles{{Written(root / "in" / "new.dat", Text(5000, 2))}, Out(root) / kIndexFileName};
+       },
+       ReplaceAnswer::kNotAsked, std::nullopt, NoticeKind::kCarriedWithoutDataFile},
+      {"carried record without BCMP", "2.0",
+       [](const fs::path& root) {
+         EarlierRun(root, {'X', 'C', 'M', 'P', 0, 0, 0, 0, 0, 0, 0, 0});
+         return SituationFiles{{Written(root / "in" / "new.dat", Text(5000, 2))}, Out(root) / kIndexFileName};
+       },
+       ReplaceAnswer::kNotAsked, std::nullopt, NoticeKind::kCarriedRecordWithoutMagic},
+      {"same entry name replaced", "2.0",
+       [](const fs::path& root) {
+         return SituationFiles{{Written(root / "in" / "a" / "MAP.DAT", Text(4000, 3)),
+                                Written(root / "in" / "b" / "map.dat", Text(6000, 4))},
+                               {}};
+       },
+       ReplaceAnswer::kNotAsked, std::nullopt, NoticeKind::kEntryReplaced},
+      {"look-alike chunk stored whole", "2.x",
+       [](const fs::path& root) {
+         Bytes source = CompressedType2XChunkFillingItsSectors();
+         const Bytes text = Text(200000, 6);
+         source.insert(source.end(), text.begin(), text.end());
+         return SituationFiles{{Written(root / "in" / "again.dat", source)}, {}};
+       },
+       ReplaceAnswer::kNotAsked, std::nullopt, NoticeKind::kStoredWhole},
+  };
+  return situations;
+}
+
+}  // namespace quor::test
