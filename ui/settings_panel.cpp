@@ -97,10 +97,10 @@ TSettingsPanel::TSettingsPanel(QWidget* parent) : QFrame(parent) {
 
   DeflateLabel = new QLabel(this);
   DeflateLabel->setObjectName(QStringLiteral("DeflateLabel"));
-  DeflateLabel->setGeometry(kBarLeft + 2, top + 8, 110, 17);
+  DeflateLabel->setGeometry(kBarLeft + 2, top + 8, 118, 17);  // room for the Russian caption
   DeflateComboBox = new QComboBox(this);
   DeflateComboBox->setObjectName(QStringLiteral("DeflateComboBox"));
-  DeflateComboBox->setGeometry(kPanelWidth - kBarLeft - 2 - 95, top + 4, 95, 25);
+  DeflateComboBox->setGeometry(kPanelWidth - kBarLeft - 2 - 85, top + 4, 85, 25);
   DeflateComboBox->addItem(QStringLiteral("zlib"), static_cast<int>(DeflateBackendKind::kZlib));
   DeflateComboBox->addItem(QStringLiteral("libdeflate"), static_cast<int>(DeflateBackendKind::kLibdeflate));
   GzipSettings libdeflate;
