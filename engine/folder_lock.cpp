@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include <string_view>
 #include <thread>
 
 #include "engine/error.h"
@@ -28,6 +29,9 @@ std::string MakeToken() {
   for (int shift = 60; shift >= 0; shift -= 4) token += kDigits[(value >> shift) & 0xF];
   return token.substr(token.size() - kTokenLength);
 }
+
+// How a command that only tidies up names itself in the lock file.
+constexpr std::string_view kTidyingUp = "tidying up: ";
 
 std::string OwnerText() {
   const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -59,34 +63,42 @@ FolderLock::FolderLock(std::unique_ptr<FolderHandle> folder, std::unique_ptr<Loc
     : folder_(std::move(folder)), file_(std::move(file)), token_(std::move(token)) {}
 
 std::unique_ptr<FolderLock> FolderLock::Acquire(const fs::path& path, std::chrono::milliseconds patience) {
+  return Take(path, patience, false);
+}
+
+std::unique_ptr<FolderLock> FolderLock::TryAcquire(const fs::path& folder) {
+  try {
+    return Take(folder, std::chrono::milliseconds(0), true);
+  } catch (const Error& e) {
+    if (e.kind() == ErrorKind::kFolderBusy) return nullptr;
+    throw;
+  }
+}
+
+std::unique_ptr<FolderLock> FolderLock::Take(const fs::path& path, std::chrono::milliseconds patience,
+                                             bool tidyingUp) {
   auto folder = std::make_unique<FolderHandle>(path);
   const auto deadline = std::chrono::steady_clock::now() + patience;
   for (;;) {
     auto file = std::make_unique<LockFile>(*folder);
     if (!file->TryLock()) {
-      if (std::chrono::steady_clock::now() < deadline) {
+      const std::string owner = file->ReadText();
+      // A command tidying up holds the lock for a moment; so does an owner that has not yet
+      // written its name. A run holds it to its end: no use waiting for that.
+      const bool forAMoment = owner.empty() || owner.starts_with(kTidyingUp);
+      if (forAMoment && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         continue;
       }
-      std::string owner = file->ReadText();
-      if (owner.empty()) owner = "owner unknown";
       throw Error(ErrorKind::kFolderBusy, PathText(path),
-                  "another run is writing into this folder (" + owner + "); try again when it has ended");
+                  "another run is writing into this folder (" + (owner.empty() ? "owner unknown" : owner) +
+                      "); try again when it has ended");
     }
     if (!file->StillAtItsPath()) continue;
-    file->ReplaceText(OwnerText() + "\n");
+    file->ReplaceText((tidyingUp ? std::string(kTidyingUp) : std::string()) + OwnerText() + "\n");
     std::unique_ptr<FolderLock> lock(new FolderLock(std::move(folder), std::move(file), MakeToken()));
     lock->CleanUpAfterEarlierRuns();
     return lock;
-  }
-}
-
-std::unique_ptr<FolderLock> FolderLock::TryAcquire(const fs::path& folder) {
-  try {
-    return Acquire(folder, std::chrono::milliseconds(0));
-  } catch (const Error& e) {
-    if (e.kind() == ErrorKind::kFolderBusy) return nullptr;
-    throw;
   }
 }
 

@@ -21,7 +21,7 @@ class FolderLock {
   // Takes the lock of `folder`, which must exist. Throws quor::Error (kFolderBusy) naming the folder and
   // the owner when another live process holds it.
   // A command that reads the folder may hold the lock for a moment while it tidies up after a
-  // run that died; the lock is tried again for `patience` before it counts as held.
+  // run that died: such a holder is waited for up to `patience`; a run holding it is not.
   static std::unique_ptr<FolderLock> Acquire(const std::filesystem::path& folder,
                                              std::chrono::milliseconds patience = std::chrono::milliseconds(500));
   // As Acquire, but gives nullptr at once instead of throwing when another process holds the lock.
@@ -42,6 +42,8 @@ class FolderLock {
 
  private:
   FolderLock(std::unique_ptr<FolderHandle> folder, std::unique_ptr<LockFile> file, std::string token);
+  static std::unique_ptr<FolderLock> Take(const std::filesystem::path& folder, std::chrono::milliseconds patience,
+                                          bool tidyingUp);
   void CleanUpAfterEarlierRuns();
 
   std::unique_ptr<FolderHandle> folder_;
