@@ -2,6 +2,7 @@
 // Ctrl-Break and close events.
 #include "cli/interrupt.h"
 
+#include <atomic>
 #include <csignal>
 
 #ifdef _WIN32
@@ -12,7 +13,10 @@ namespace quor::cli {
 
 namespace {
 
-volatile std::sig_atomic_t gSignal = 0;
+// Set by whichever thread takes the signal and read by the thread that drives the run: a
+// lock-free atomic, since a volatile flag is safe only within one thread.
+std::atomic<int> gSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the flag is set from a signal handler");
 
 #ifdef _WIN32
 // Runs on a thread of its own. The C runtime's signal() would reset its handler after the
@@ -48,6 +52,6 @@ void CatchInterrupts() {
 #endif
 }
 
-int InterruptSignal() { return gSignal; }
+int InterruptSignal() { return gSignal.load(); }
 
 }  // namespace quor::cli

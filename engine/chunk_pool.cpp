@@ -5,6 +5,9 @@
 
 #include "engine/run_settings.h"
 
+#ifndef _WIN32
+#include <signal.h>
+#endif
 #ifdef __linux__
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -25,6 +28,17 @@ void LowerThisThreadPriority() {
   errno = 0;
   const int current = getpriority(PRIO_PROCESS, tid);
   if (errno == 0) setpriority(PRIO_PROCESS, tid, current + 1);
+#endif
+}
+
+// Interrupt signals (Ctrl-C, the terminal closing, a kill) are for the thread that drives the
+// run, which polls for them between waits; a worker taking one would only delay it.
+void LeaveInterruptSignalsToTheDriver() {
+#ifndef _WIN32
+  sigset_t interrupts;
+  sigemptyset(&interrupts);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&interrupts, signal);
+  pthread_sigmask(SIG_BLOCK, &interrupts, nullptr);
 #endif
 }
 
@@ -63,6 +77,7 @@ void ChunkPool::SpawnWorkersUpTo(int count) {
 
 void ChunkPool::WorkerLoop(int workerIndex) {
   LowerThisThreadPriority();
+  LeaveInterruptSignalsToTheDriver();
   const std::unique_ptr<ChunkWorker> worker = makeWorker_();
   std::unique_lock lock(mutex_);
   for (;;) {

@@ -3,9 +3,11 @@
 
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "engine/error.h"
@@ -27,6 +29,7 @@ std::atomic<int> gArmedOperation{0};  // a FileOperation, or kAnyOperation for a
 std::atomic<bool> gDie{false};
 std::atomic<bool> gSticky{false};  // every later operation of the kind fails too (a full disk)
 constexpr int kAnyOperation = -1;
+std::atomic<int> gWriteDelayMs{0};  // every write waits this long first (a slow disk)
 
 std::atomic<bool> gLogging{false};
 std::mutex gLogMutex;
@@ -55,6 +58,11 @@ void CheckFileOperation(FileOperation operation, const std::filesystem::path& pa
     std::lock_guard lock(gLogMutex);
     gLog.push_back({operation, path});
   }
+  if (operation == FileOperation::kWrite) {
+    if (const int delay = gWriteDelayMs.load(std::memory_order_relaxed)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    }
+  }
   if (gCountdown.load(std::memory_order_relaxed) < 0) return;
   const int armed = gArmedOperation.load();
   if (armed != kAnyOperation && armed != static_cast<int>(operation)) return;
@@ -67,12 +75,20 @@ void CheckFileOperation(FileOperation operation, const std::filesystem::path& pa
 bool ArmFileFault(std::string_view plan) {
   if (plan.empty()) {
     gCountdown.store(-1);
+    gWriteDelayMs.store(0);
     return true;
   }
   const auto colon = plan.find(':');
   if (colon == std::string_view::npos) return false;
-  const std::optional<int> operation = OperationNamed(plan.substr(0, colon));
   long n = 0;
+  if (plan.substr(0, colon) == "slow") {
+    const std::string_view digits = plan.substr(colon + 1);
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (ec != std::errc() || end != digits.data() + digits.size() || n < 1 || n > 10000) return false;
+    gWriteDelayMs.store(static_cast<int>(n));
+    return true;
+  }
+  const std::optional<int> operation = OperationNamed(plan.substr(0, colon));
   std::string_view digits = plan.substr(colon + 1);
   const bool sticky = digits.ends_with('+');
   if (sticky) digits.remove_suffix(1);

@@ -17,8 +17,9 @@ void CheckFileOperation(FileOperation operation, const std::filesystem::path& pa
 
 // Arms the seam from a text: "write:N", "flush:N", "rename:N" or "remove:N" make the N-th
 // operation of that kind fail, and with a "+" after N ("write:N+") every later one too, as a
-// full disk would; "die:N" ends the process at the N-th operation of any kind.
-// Counting starts at the call. Gives false for a text it does not understand. Empty disarms.
+// full disk would; "die:N" ends the process at the N-th operation of any kind; "slow:MS" makes
+// every write wait MS milliseconds first, as a slow disk would, so that a test can act while a
+// run is under way. Counting starts at the call. Gives false for a text it does not understand. Empty disarms.
 bool ArmFileFault(std::string_view plan);
 
 // One file operation as the seam saw it.

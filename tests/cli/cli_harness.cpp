@@ -75,7 +75,9 @@ std::vector<std::pair<std::string, Bytes>> CliTest::Decoded(const fs::path& fold
   return entries;
 }
 
-ChildProcess SpawnQuor(const std::vector<std::string>& args) { return ChildProcess(PathFromText(QUOR_BINARY), args); }
+ChildProcess SpawnQuor(const std::vector<std::string>& args, const ProcessSetup& setup) {
+  return ChildProcess(PathFromText(QUOR_BINARY), args, setup);
+}
 
 bool AnyTemporaryFile(const fs::path& folder) {
   std::error_code ec;

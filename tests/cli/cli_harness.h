@@ -53,7 +53,7 @@ class CliTest : public ::testing::Test {
 
 
 // Starts quor with `args` without waiting for it.
-ChildProcess SpawnQuor(const std::vector<std::string>& args);
+ChildProcess SpawnQuor(const std::vector<std::string>& args, const ProcessSetup& setup = {});
 
 // Whether a file of a run's temporary names lies below `folder`.
 bool AnyTemporaryFile(const std::filesystem::path& folder);

@@ -193,9 +193,15 @@ TEST_F(QuorTool, InterruptedRunLeavesTheFolderExactlyAsItWas) {
   const auto before = test::Snapshot(Out());
   const std::string big = Source("big.dat", test::RoadRecords(400 * 65536, 7));
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    test::ProcessSetup setup;
+#ifdef QUOR_TEST_HOOKS
+    // A slow disk keeps the run going well past the signal on any machine.
+    setup.environment = std::string(kFileFaultVariable) + "=slow:5";
+#endif
     test::ChildProcess quor = test::SpawnQuor({"compress", "-t", "2.0", "-o", Out(), "--open", Path("out/05.CMP"), "-9",
                                                "-q", Path("in/road.dat"),
-                                               Source("sub/more.idx", test::IndexRecords(80000, 1)), big});
+                                               Source("sub/more.idx", test::IndexRecords(80000, 1)), big},
+                                              setup);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!test::AnyTemporaryFile(Out()) && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
