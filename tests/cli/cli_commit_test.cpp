@@ -104,7 +104,11 @@ TEST_F(QuorCommit, KillAtRandomMomentsLeavesTheOldOrTheNewFolder) {
 TEST_F(QuorCommit, SecondRunIntoTheSameFolderIsRefusedAndTheFirstGoesThrough) {
   extend_.push_back(Source("big.dat", test::RoadRecords(200 * 65536, 6)));
   extend_.insert(extend_.begin() + 1, "-9");
-  test::ChildProcess first = test::SpawnQuor(extend_);
+  test::ProcessSetup slowDisk;
+#ifdef QUOR_TEST_HOOKS
+  slowDisk.environment = std::string(kFileFaultVariable) + "=slow:5";  // still writing when the second comes
+#endif
+  test::ChildProcess first = test::SpawnQuor(extend_, slowDisk);
   while (!test::AnyTemporaryFile(Out())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const test::CliResult second = Quor({"compress", "-t", "2.0", "-o", Out(), "-f", Source("x.dat", test::Text(1000, 1))});
   EXPECT_EQ(second.status, 1);

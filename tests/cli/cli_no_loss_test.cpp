@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/fault_injection.h"
 #include "tests/cli/cli_harness.h"
 
 namespace quor {
@@ -124,7 +125,12 @@ TEST_F(QuorNoLoss, InterruptedExtractRemovesItsPartFiles) {
   ASSERT_EQ(Quor({"compress", "-t", "2.0", "-1", "-o", Out(), "-q", Path("in/big.dat")}).status, 0);
   for (const int signal : {SIGINT, SIGTERM}) {
     fs::remove_all(Path("back"));
-    test::ChildProcess quor = test::SpawnQuor({"extract", Out(), "-o", Path("back")});
+    test::ProcessSetup setup;
+#ifdef QUOR_TEST_HOOKS
+    // A slow disk keeps the extract going well past the signal on any machine.
+    setup.environment = std::string(kFileFaultVariable) + "=slow:5";
+#endif
+    test::ChildProcess quor = test::SpawnQuor({"extract", Out(), "-o", Path("back")}, setup);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!test::AnyTemporaryFile(Path("back")) && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
