@@ -3,7 +3,7 @@
 
 #include <QDir>
 
-#include "engine/path_text.h"
+#include "engine/text/path_text.h"
 
 namespace quor {
 

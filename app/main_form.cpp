@@ -21,7 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "index/index_file.h"
+#include "engine/index/index_file.h"
 #include "ui/about_panel.h"
 #include "ui/application_title.h"
 #include "ui/define_type_form.h"

@@ -18,7 +18,7 @@
 
 #include "app/file_system_path.h"
 #include "app/main_form.h"
-#include "engine/text_case.h"
+#include "engine/text/text_case.h"
 #include "list/dropped_items.h"
 #include "list/entry_name.h"
 #include "list/folder_prefix.h"

@@ -5,8 +5,8 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/commit_journal.h"
-#include "engine/entry_path.h"
+#include "engine/storage/commit_journal.h"
+#include "engine/text/entry_path.h"
 
 namespace quor {
 

@@ -11,9 +11,9 @@
 
 #include "batch/batch_report.h"
 #include "batch/opened_index.h"
-#include "engine/compress_run.h"
+#include "engine/run/compress_run.h"
 #include "engine/error.h"
-#include "engine/run_settings.h"
+#include "engine/run/run_settings.h"
 #include "list/file_list.h"
 
 namespace quor {

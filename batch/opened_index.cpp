@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "index/index_file.h"
+#include "engine/index/index_file.h"
 #include "list/file_list.h"
 
 namespace quor {

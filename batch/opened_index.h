@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/code_page.h"
-#include "engine/file_stamp.h"
+#include "engine/text/code_page.h"
+#include "engine/storage/file_stamp.h"
 
 namespace quor {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <utility>
 
-#include "engine/cmp_format.h"
-#include "engine/entry_path.h"
-#include "engine/file_identity.h"
+#include "engine/format/cmp_format.h"
+#include "engine/text/entry_path.h"
+#include "engine/storage/file_identity.h"
 
 namespace quor {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/run_plan.h"
+#include "engine/run/run_plan.h"
 
 namespace quor {
 

@@ -6,13 +6,13 @@
 #include "batch/batch.h"
 #include "batch/own_source_check.h"
 #include "batch/run_plan_builder.h"
-#include "engine/cmp_format.h"
-#include "engine/code_page.h"
-#include "engine/entry_path.h"
-#include "engine/file_io.h"
-#include "engine/path_text.h"
-#include "index/carried_record.h"
-#include "index/index_file.h"
+#include "engine/format/cmp_format.h"
+#include "engine/text/code_page.h"
+#include "engine/text/entry_path.h"
+#include "engine/storage/file_io.h"
+#include "engine/text/path_text.h"
+#include "engine/index/carried_record.h"
+#include "engine/index/index_file.h"
 
 namespace quor {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <system_error>
 
-#include "engine/code_page.h"
+#include "engine/text/code_page.h"
 #include "engine/error.h"
-#include "engine/path_text.h"
+#include "engine/text/path_text.h"
 
 namespace quor {
 

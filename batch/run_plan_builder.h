@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "batch/opened_index.h"
-#include "engine/run_plan.h"
+#include "engine/run/run_plan.h"
 #include "list/file_list.h"
 
 namespace quor {

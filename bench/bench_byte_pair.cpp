@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/byte_pair_encoder.h"
+#include "engine/codecs/byte_pair_encoder.h"
 #include "tests/byte_pair/reference_byte_pair_encoder.h"
 #include "tests/support/test_support.h"
 

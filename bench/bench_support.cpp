@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine/cmp_format.h"
+#include "engine/format/cmp_format.h"
 
 namespace quor::bench {
 

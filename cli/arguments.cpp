@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "engine/path_text.h"
+#include "engine/text/path_text.h"
 #endif
 
 namespace quor::cli {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "cli/report.h"
-#include "engine/path_text.h"
+#include "engine/text/path_text.h"
 
 namespace quor::cli {
 

@@ -2,7 +2,7 @@
 // the entry names in 05.CMP.
 #pragma once
 
-#include "engine/code_page.h"
+#include "engine/text/code_page.h"
 
 namespace CLI {
 class App;

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "cli/report.h"
-#include "engine/cmp_format.h"
-#include "engine/path_text.h"
+#include "engine/format/cmp_format.h"
+#include "engine/text/path_text.h"
 
 namespace quor::cli {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/compress_run.h"
+#include "engine/run/compress_run.h"
 
 namespace quor::cli {
 

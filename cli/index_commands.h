@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/run_settings.h"
+#include "engine/run/run_settings.h"
 
 namespace CLI {
 class App;

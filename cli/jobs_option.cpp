@@ -4,7 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/usage.h"
-#include "engine/run_settings.h"
+#include "engine/run/run_settings.h"
 
 namespace quor::cli {
 

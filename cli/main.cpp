@@ -3,7 +3,7 @@
 
 #include "cli/arguments.h"
 #include "cli/command_line.h"
-#include "engine/fault_injection.h"
+#include "engine/storage/fault_injection.h"
 
 int main(int argc, char** argv) {
 #ifdef QUOR_TEST_HOOKS

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <system_error>
 
-#include "engine/cmp_format.h"
+#include "engine/format/cmp_format.h"
 #include "engine/error.h"
-#include "engine/folder_lock.h"
-#include "engine/path_text.h"
-#include "engine/utf8.h"
+#include "engine/storage/folder_lock.h"
+#include "engine/text/path_text.h"
+#include "engine/text/utf8.h"
 #include "list/control_characters.h"
 
 namespace quor::cli {

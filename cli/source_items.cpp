@@ -8,8 +8,8 @@
 
 #include "cli/report.h"
 #include "engine/error.h"
-#include "engine/file_io.h"
-#include "engine/path_text.h"
+#include "engine/storage/file_io.h"
+#include "engine/text/path_text.h"
 #include "list/dropped_items.h"
 #include "list/file_list.h"
 

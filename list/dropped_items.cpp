@@ -5,7 +5,7 @@
 #include <optional>
 #include <system_error>
 
-#include "engine/path_text.h"
+#include "engine/text/path_text.h"
 #include "list/control_characters.h"
 
 namespace quor {

@@ -1,7 +1,7 @@
 // Entry names of source files.
 #include "list/entry_name.h"
 
-#include "engine/text_case.h"
+#include "engine/text/text_case.h"
 #include "list/control_characters.h"
 
 namespace quor {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/text_case.h"
+#include "engine/text/text_case.h"
 #include "list/entry_name.h"
 #include "list/list_order.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/code_page.h"
+#include "engine/text/code_page.h"
 #include "list/collation.h"
 
 namespace quor {

@@ -1,7 +1,7 @@
 // The compression type of an opened index.
 #include "list/index_type.h"
 
-#include "engine/cmp_format.h"
+#include "engine/format/cmp_format.h"
 
 namespace quor {
 

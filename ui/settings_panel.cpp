@@ -7,7 +7,7 @@
 #include <QSlider>
 #include <QStandardItemModel>
 
-#include "engine/deflate_backend.h"
+#include "engine/codecs/deflate_backend.h"
 #include "ui/panel_button.h"
 #include "ui/stored_settings.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/run_settings.h"
+#include "engine/run/run_settings.h"
 
 class QCheckBox;
 class QComboBox;

@@ -9,8 +9,8 @@
 #include <tuple>
 #include <utility>
 
-#include "engine/byte_pair_decoder.h"
-#include "engine/cmp_format.h"
+#include "engine/codecs/byte_pair_decoder.h"
+#include "engine/format/cmp_format.h"
 #include "tests/byte_pair/byte_pair_test_util.h"
 
 namespace quor::test {

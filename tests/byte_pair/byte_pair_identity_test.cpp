@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/byte_pair_decoder.h"
-#include "engine/byte_pair_encoder.h"
+#include "engine/codecs/byte_pair_decoder.h"
+#include "engine/codecs/byte_pair_encoder.h"
 #include "tests/byte_pair/byte_pair_test_util.h"
 
 namespace quor::test {

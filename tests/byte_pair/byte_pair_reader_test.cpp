@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/byte_pair_decoder.h"
+#include "engine/codecs/byte_pair_decoder.h"
 #include "engine/error.h"
 #include "tests/byte_pair/byte_pair_test_util.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/byte_pair_encoder.h"
+#include "engine/codecs/byte_pair_encoder.h"
 #include "tests/byte_pair/reference_byte_pair_encoder.h"
 
 namespace quor::test {

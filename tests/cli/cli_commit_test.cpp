@@ -7,7 +7,7 @@
 #include <random>
 #include <thread>
 
-#include "engine/fault_injection.h"
+#include "engine/storage/fault_injection.h"
 #include "tests/cli/cli_harness.h"
 
 namespace quor {

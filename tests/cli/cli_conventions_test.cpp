@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "index/index_file.h"
+#include "engine/index/index_file.h"
 #include "tests/cli/cli_harness.h"
 #include "tests/support/format_oracle.h"
 #include "tests/support/json_check.h"

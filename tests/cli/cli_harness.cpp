@@ -1,11 +1,11 @@
 // Runs the real quor binary for the command-line tests.
 #include "tests/cli/cli_harness.h"
 
-#include "engine/chunk_decoder.h"
-#include "engine/code_page.h"
-#include "engine/path_text.h"
-#include "engine/temporary_names.h"
-#include "index/index_file.h"
+#include "engine/codecs/chunk_decoder.h"
+#include "engine/text/code_page.h"
+#include "engine/text/path_text.h"
+#include "engine/storage/temporary_names.h"
+#include "engine/index/index_file.h"
 
 namespace quor::test {
 

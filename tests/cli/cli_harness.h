@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/code_page.h"
-#include "engine/path_text.h"
+#include "engine/text/code_page.h"
+#include "engine/text/path_text.h"
 #include "tests/cli/test_process.h"
 #include "tests/support/test_support.h"
 

@@ -2,7 +2,7 @@
 // --code-page 1251), the disk in UTF-8; and file names no entry can carry are refused.
 #include <gtest/gtest.h>
 
-#include "index/index_file.h"
+#include "engine/index/index_file.h"
 #include "tests/cli/cli_harness.h"
 #include "tests/support/json_check.h"
 

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/fault_injection.h"
+#include "engine/storage/fault_injection.h"
 #include "tests/cli/cli_harness.h"
 
 namespace quor {

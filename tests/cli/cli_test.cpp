@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/byte_pair_encoder.h"
-#include "engine/cmp_format.h"
+#include "engine/codecs/byte_pair_encoder.h"
+#include "engine/format/cmp_format.h"
 #include "tests/cli/cli_harness.h"
-#include "index/index_file.h"
+#include "engine/index/index_file.h"
 #include "tests/support/format_oracle.h"
 #include "tests/support/test_support.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/commit_journal.h"
-#include "engine/lock_file.h"
+#include "engine/storage/commit_journal.h"
+#include "engine/storage/lock_file.h"
 #include "tests/cli/cli_harness.h"
 
 namespace quor {

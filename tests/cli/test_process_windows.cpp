@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "engine/path_text.h"
+#include "engine/text/path_text.h"
 
 namespace quor::test {
 

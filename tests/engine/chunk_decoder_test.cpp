@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "engine/chunk_decoder.h"
-#include "engine/cmp_format.h"
+#include "engine/codecs/chunk_decoder.h"
+#include "engine/format/cmp_format.h"
 #include "tests/support/format_oracle.h"
 #include "tests/support/test_support.h"
 

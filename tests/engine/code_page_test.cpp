@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "engine/code_page.h"
+#include "engine/text/code_page.h"
 #include "engine/error.h"
-#include "engine/text_case.h"
-#include "engine/utf8.h"
+#include "engine/text/text_case.h"
+#include "engine/text/utf8.h"
 
 namespace quor {
 namespace {

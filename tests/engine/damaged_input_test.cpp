@@ -4,10 +4,10 @@
 
 #include <random>
 
-#include "engine/chunk_decoder.h"
-#include "engine/cmp_format.h"
+#include "engine/codecs/chunk_decoder.h"
+#include "engine/format/cmp_format.h"
 #include "engine/error.h"
-#include "index/index_file.h"
+#include "engine/index/index_file.h"
 #include "tests/support/run_support.h"
 #include "tests/support/test_support.h"
 

@@ -1,9 +1,9 @@
 // Per-file header records: layouts A and B, the group rule, and reading records back.
 #include <gtest/gtest.h>
 
-#include "engine/byte_order.h"
+#include "engine/format/byte_order.h"
 #include "engine/error.h"
-#include "engine/file_header.h"
+#include "engine/format/file_header.h"
 #include "tests/support/test_support.h"
 
 namespace quor {

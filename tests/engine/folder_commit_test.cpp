@@ -10,11 +10,11 @@
 #include <unistd.h>
 #endif
 
-#include "engine/compress_run.h"
+#include "engine/run/compress_run.h"
 #include "engine/error.h"
-#include "engine/fault_injection.h"
-#include "engine/folder_commit.h"
-#include "engine/folder_lock.h"
+#include "engine/storage/fault_injection.h"
+#include "engine/storage/folder_commit.h"
+#include "engine/storage/folder_lock.h"
 #include "tests/support/run_support.h"
 #include "tests/support/test_support.h"
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "engine/deflate_backend.h"
+#include "engine/codecs/deflate_backend.h"
 #include "engine/error.h"
-#include "engine/gzip_chunk_encoder.h"
-#include "engine/inflate_backend.h"
+#include "engine/codecs/gzip_chunk_encoder.h"
+#include "engine/codecs/inflate_backend.h"
 #include "tests/support/test_support.h"
 
 namespace quor {

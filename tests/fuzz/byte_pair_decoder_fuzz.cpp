@@ -2,8 +2,8 @@
 // blocks give quor::Error. Blocks that decode are also cut apart by the tests' own walk of the
 // pair tables: each decodes on its own to at most the 9999 bytes a block holds, and together
 // they give what the whole input gave.
-#include "engine/byte_pair_decoder.h"
-#include "engine/byte_pair_encoder.h"
+#include "engine/codecs/byte_pair_decoder.h"
+#include "engine/codecs/byte_pair_encoder.h"
 #include "engine/error.h"
 #include "tests/byte_pair/byte_pair_test_util.h"
 #include "tests/fuzz/fuzz_support.h"

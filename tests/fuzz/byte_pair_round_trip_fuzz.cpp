@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/byte_pair_decoder.h"
-#include "engine/byte_pair_encoder.h"
-#include "engine/cmp_format.h"
+#include "engine/codecs/byte_pair_decoder.h"
+#include "engine/codecs/byte_pair_encoder.h"
+#include "engine/format/cmp_format.h"
 #include "tests/byte_pair/reference_byte_pair_encoder.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/chunk_decoder.h"
-#include "engine/cmp_format.h"
+#include "engine/codecs/chunk_decoder.h"
+#include "engine/format/cmp_format.h"
 #include "engine/error.h"
-#include "engine/file_io.h"
+#include "engine/storage/file_io.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <map>
 #include <string>
 
-#include "engine/commit_journal.h"
-#include "engine/entry_path.h"
+#include "engine/storage/commit_journal.h"
+#include "engine/text/entry_path.h"
 #include "engine/error.h"
-#include "engine/folder_lock.h"
-#include "engine/path_text.h"
-#include "engine/temporary_names.h"
+#include "engine/storage/folder_lock.h"
+#include "engine/text/path_text.h"
+#include "engine/storage/temporary_names.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/byte_order.h"
+#include "engine/format/byte_order.h"
 
 namespace quor::fuzz {
 

@@ -3,7 +3,7 @@
 // entries all read back is written again by the writer into one that reads back the same.
 #include <algorithm>
 
-#include "index/index_file.h"
+#include "engine/index/index_file.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

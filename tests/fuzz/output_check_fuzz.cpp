@@ -5,11 +5,11 @@
 // the zlib inflater and on several with the build's fastest it reports the same, in the same order.
 #include <map>
 
-#include "engine/cmp_format.h"
-#include "engine/code_page.h"
-#include "engine/entry_path.h"
-#include "engine/output_check.h"
-#include "index/index_file.h"
+#include "engine/format/cmp_format.h"
+#include "engine/text/code_page.h"
+#include "engine/text/entry_path.h"
+#include "engine/run/output_check.h"
+#include "engine/index/index_file.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -22,7 +22,7 @@
 
 #include "app/file_system_path.h"
 #include "app/main_form.h"
-#include "index/index_file.h"
+#include "engine/index/index_file.h"
 #include "ui/define_type_form.h"
 #include "ui/dialog_runner.h"
 #include "ui/settings_panel.h"

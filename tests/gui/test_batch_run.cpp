@@ -26,8 +26,8 @@
 #include <memory>
 
 #include "app/main_form.h"
-#include "engine/fault_injection.h"
-#include "engine/folder_lock.h"
+#include "engine/storage/fault_injection.h"
+#include "engine/storage/folder_lock.h"
 #include "tests/gui/folder_contents.h"
 #include "tests/gui/sample_files.h"
 #include "tests/gui/form_under_test.h"

@@ -13,7 +13,7 @@
 #include <filesystem>
 
 #include "app/main_form.h"
-#include "engine/path_text.h"
+#include "engine/text/path_text.h"
 #include "tests/gui/folder_contents.h"
 #include "tests/gui/form_under_test.h"
 #include "tests/support/batch_situations.h"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/main_form.h"
-#include "engine/deflate_backend.h"
+#include "engine/codecs/deflate_backend.h"
 #include "ui/about_panel.h"
 #include "ui/define_type_form.h"
 #include "ui/dialog_runner.h"

@@ -19,7 +19,7 @@
 
 #include "app/main_form.h"
 #include "batch/opened_index.h"
-#include "index/index_file.h"
+#include "engine/index/index_file.h"
 #include "tests/gui/form_under_test.h"
 #include "ui/define_type_form.h"
 #include "ui/pictures.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/error.h"
-#include "engine/path_text.h"
+#include "engine/text/path_text.h"
 #include "list/collation.h"
 #include "list/control_characters.h"
 #include "list/dropped_items.h"

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/byte_order.h"
-#include "engine/cmp_format.h"
-#include "engine/deflate_backend.h"
-#include "engine/gzip_chunk_encoder.h"
-#include "index/index_file.h"
+#include "engine/format/byte_order.h"
+#include "engine/format/cmp_format.h"
+#include "engine/codecs/deflate_backend.h"
+#include "engine/codecs/gzip_chunk_encoder.h"
+#include "engine/index/index_file.h"
 #include "tests/support/test_support.h"
 
 namespace quor::test {

@@ -5,9 +5,9 @@
 
 #include <chrono>
 
-#include "engine/cmp_format.h"
-#include "engine/entry_path.h"
-#include "index/index_file.h"
+#include "engine/format/cmp_format.h"
+#include "engine/text/entry_path.h"
+#include "engine/index/index_file.h"
 
 namespace quor::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/compress_run.h"
+#include "engine/run/compress_run.h"
 #include "tests/support/test_support.h"
 
 namespace quor::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/path_text.h"
+#include "engine/text/path_text.h"
 
 namespace quor::test {
 
