@@ -1,14 +1,16 @@
 // The batch situations through the window, each beside the command line's run of the same
 // files: the window refuses what "quor compress" refuses before anything is written, asks
-// where the command line wants -f, lists after READY what the command line warns of, and
-// leaves the same output folder.
+// where the command line wants -f, says of a file it leaves out of the list what the command
+// line says, lists after READY what the command line warns of, and leaves the same output
+// folder.
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <filesystem>
 
@@ -44,7 +46,16 @@ QString WordsOf(quor::NoticeKind kind) {
       return QStringLiteral("OLD.DAT: the header record does not begin with \"BCMP\"");
     case quor::NoticeKind::kEntryReplaced: return QStringLiteral("as entry MAP.DAT");
     case quor::NoticeKind::kStoredWhole: return QStringLiteral("again.dat: a stored chunk of it would read back as a compressed one");
+    case quor::NoticeKind::kFolderTidied: return QStringLiteral("undid a commit that was interrupted");
     default: return QStringLiteral("unexpected notice");
+  }
+}
+
+QString WordsOf(quor::AddOutcome outcome) {
+  switch (outcome) {
+    case quor::AddOutcome::kUnusableName: return QStringLiteral("This file name cannot be an entry name: A:B.DAT");
+    case quor::AddOutcome::kForbiddenName: return QStringLiteral("Forbidden file name  LOADING.KWI");
+    default: return QStringLiteral("unexpected outcome");
   }
 }
 
@@ -91,7 +102,18 @@ class TestBatchSituations : public TFormUnderTest {
     if (!windowFiles.openIndex.empty()) Form().OpenIndexFile(Shown(windowFiles.openIndex));
     QStringList sources;
     for (const fs::path& source : windowFiles.sources) sources << Shown(source);
-    Form().AddDroppedItems(sources);
+    if (situation.notAdded) {
+      // Each file dropped on its own, so that the one left out is said, with a beep.
+      QSignalSpy beeps(&Form(), &quor::TForm1::beeped);
+      Form().AddDroppedItems({sources.front()});
+      QVERIFY2(Form().FilesAddedPanel->text().contains(WordsOf(*situation.notAdded)),
+               qPrintable(Form().FilesAddedPanel->text()));
+      QCOMPARE(beeps.count(), 1);
+      QCOMPARE(Form().List().entries().size(), std::size_t{0});
+      for (const QString& source : sources.mid(1)) Form().AddDroppedItems({source});
+    } else {
+      Form().AddDroppedItems(sources);
+    }
     Form().SetOutputFolder(out);
     FDialogs->Then(ChooseType(QString::fromLatin1(situation.type) == QStringLiteral("2.x") ? 0x0102 : 2));
     if (situation.answer != quor::test::ReplaceAnswer::kNotAsked) {
@@ -99,13 +121,17 @@ class TestBatchSituations : public TFormUnderTest {
                                                                                         : QMessageBox::No));
     }
     // The refusal, or the notices after READY.
-    if (situation.answer != quor::test::ReplaceAnswer::kKeep) FDialogs->Then(PressOk());
+    const bool saysMore = situation.refusal || situation.notice;
+    if (saysMore && situation.answer != quor::test::ReplaceAnswer::kKeep) FDialogs->Then(PressOk());
     Form().StartBtn->click();
     QVERIFY(QTest::qWaitFor([&] { return FDialogs->AllAnswered(); }, kRunTimeoutMs));
+    if (!saysMore) QVERIFY(QTest::qWaitFor([&] { return Form().ReadyPanel->isVisible(); }, kRunTimeoutMs));
 
-    const TScriptedDialogs::Shown& said = FDialogs->Seen.back();
-    const QString words = situation.refusal ? WordsOf(*situation.refusal) : WordsOf(*situation.notice);
-    QVERIFY2(said.text.contains(words), qPrintable(said.text));
+    if (saysMore) {
+      const TScriptedDialogs::Shown& said = FDialogs->Seen.back();
+      const QString words = situation.refusal ? WordsOf(*situation.refusal) : WordsOf(*situation.notice);
+      QVERIFY2(said.text.contains(words), qPrintable(said.text));
+    }
     if (situation.refusal) {
       QCOMPARE(ContentsOf(out), before);
       QVERIFY2(Form().StartBtn->isEnabled() && Form().TreeView1->isEnabled(), "the list stays open to put it right");
