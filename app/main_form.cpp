@@ -2,8 +2,10 @@
 #include "app/main_form.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -15,15 +17,21 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QSlider>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolTip>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "app/file_list_model.h"
+#include "app/run_grid_model.h"
 #include "engine/index/index_file.h"
 #include "ui/about_panel.h"
 #include "ui/application_title.h"
+#include "ui/caption.h"
 #include "ui/define_type_form.h"
 #include "ui/dialog_runner.h"
 #include "ui/panel_button.h"
@@ -67,6 +75,10 @@ QAction* MakeAction(QObject* parent, const QString& name) {
   return action;
 }
 
+bool IsContextMenuKey(const QKeyEvent& key) {
+  return key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
+}
+
 TDialogRunner& PlainDialogRunner() {
   static TDialogRunner runner;
   return runner;
@@ -104,11 +116,29 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), FDialogRunner(&PlainDialo
   Timer1.setInterval(1000);
   Timer2.setInterval(3000);
 
+  // Tab walks the work area (the list or the grid, then the settings panel when it is open)
+  // and then the bottom bar from left to right; hidden and disabled controls are passed over.
+  const QList<QWidget*> tabOrder{TreeView1,
+                                 StringGrid1,
+                                 SettingsPanel->CmpLevelTrackBar,
+                                 SettingsPanel->HoffmanCheckBox,
+                                 SettingsPanel->DeflateComboBox,
+                                 SettingsPanel->MaxCharsTrackBar,
+                                 SettingsPanel->ThresholdTrackBar,
+                                 SettingsPanel->ThreadsTrackBar,
+                                 SettingsPanel->DefaultPanelBtn,
+                                 SettingsPanel->OkPanelBtn,
+                                 AddFilesBtn,
+                                 OutFolderBtn,
+                                 StartBtn,
+                                 CancelBtn};
+  for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
   // The first thing to do is to add files; the list itself has nothing to act on yet.
   AddFilesBtn->setFocus();
 
   FormCreate();
   DefineTypeForm = new TDefineTypeForm(this);
+  DefineTypeForm->SetMarkMeaning(FTexts.MarkedTypeMeaning);
 }
 
 TForm1::~TForm1() = default;
@@ -119,27 +149,33 @@ void TForm1::CreateWorkArea() {
   auto* fill = new QGridLayout(WorkArea);
   fill->setContentsMargins(0, 0, 0, 0);
 
-  TreeView1 = new QTreeWidget(WorkArea);
+  FListModel = new FileListModel(TStoredSettings::IndexCodePage(), this);
+  TreeView1 = new QTreeView(WorkArea);
   TreeView1->setObjectName(QStringLiteral("TreeView1"));
   TreeView1->setFrameShape(QFrame::NoFrame);
   TreeView1->setHeaderHidden(true);
   TreeView1->setRootIsDecorated(false);
   TreeView1->setIndentation(30);
+  // Every row is one line of text: the view need not measure each of a long list's rows.
+  TreeView1->setUniformRowHeights(true);
   TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
   TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
-  auto* root = new QTreeWidgetItem(TreeView1);
-  root->setIcon(0, ImageList1[pictures::kNewIndexPicture]);
+  TreeView1->setModel(FListModel);
+  TreeView1->setExpanded(FListModel->RootIndex(), true);
   fill->addWidget(TreeView1, 0, 0);
 
-  StringGrid1 = new QTableWidget(0, 5, WorkArea);
+  FGridModel = new RunGridModel(this);
+  StringGrid1 = new QTableView(WorkArea);
   StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+  StringGrid1->setModel(FGridModel);
   StringGrid1->horizontalHeader()->hide();
   StringGrid1->verticalHeader()->hide();
   StringGrid1->horizontalHeader()->setDefaultSectionSize(120);
   StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   StringGrid1->setShowGrid(true);
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  StringGrid1->setItemDelegateForColumn(4, new TPercentBarDelegate(StringGrid1));
+  StringGrid1->setItemDelegateForColumn(RunGridModel::kBarColumn, new TPercentBarDelegate(StringGrid1));
   StringGrid1->hide();
   fill->addWidget(StringGrid1, 0, 0);
 
@@ -224,7 +260,12 @@ void TForm1::CreateBottomBars() {
   strip->addWidget(ProgressBar1, 1);
   StatusBar1 = new QLabel(Panel3);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setFixedWidth(50);
+  // Wide enough for six digits of files, or of chunks a second, in either language.
+  const QFontMetrics digits(StatusBar1->font());
+  StatusBar1->setFixedWidth(
+      std::max({digits.horizontalAdvance(QStringLiteral("000000 file(s)")), digits.horizontalAdvance(QStringLiteral("000000 bl/s")),
+                digits.horizontalAdvance(QStringLiteral("000000 бл/с"))}) +
+      2 * digits.averageCharWidth());
   StatusBar1->setAlignment(Qt::AlignCenter);
   StatusBar1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   strip->addWidget(StatusBar1);
@@ -250,10 +291,18 @@ void TForm1::CreateMenus() {
   FileMenuItem->addAction(AddFilesinFolderItem);
   FileMenuItem->addSeparator();
   FileMenuItem->addAction(ExitMenuItem);
+  CreateNewMenuItem->setShortcut(QKeySequence::New);
+  OpenCmpMenuItem->setShortcut(QKeySequence::Open);
+  AddFilesItem->setShortcuts({QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_A)});
+  ExitMenuItem->setShortcut(QKeySequence::Quit);
 
   // ActionList1: one command each, shown in both the Edit menu and the list's context menu.
   DeleteFileAction = MakeAction(this, QStringLiteral("DeleteFileAction"));
   DeleteFileAction->setEnabled(false);
+  // The menus show the key; it acts where the list has the focus.
+  DeleteFileAction->setShortcut(QKeySequence::Delete);
+  DeleteFileAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  TreeView1->addAction(DeleteFileAction);
   UndoAction = MakeAction(this, QStringLiteral("UndoAction"));
   UndoAction->setEnabled(false);
   UndoAction->setShortcut(QKeySequence::Undo);
@@ -279,7 +328,16 @@ void TForm1::CreateMenus() {
   PopupMenu1->addSeparator();
   PopupMenu1->addAction(UndoAction);
   connect(TreeView1, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu1->popup(TreeView1->viewport()->mapToGlobal(at)); });
+          [this](const QPoint& at) { ShowListContextMenu(TreeView1->viewport()->mapToGlobal(at)); });
+
+  // Keys without a menu item: START, and Escape for the overlays.
+  auto* startKeys = MakeAction(this, QStringLiteral("StartKeys"));
+  startKeys->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+  connect(startKeys, &QAction::triggered, StartBtn, &QPushButton::click);
+  auto* escapeKey = MakeAction(this, QStringLiteral("CloseOverlaysKey"));
+  escapeKey->setShortcut(QKeySequence::Cancel);
+  connect(escapeKey, &QAction::triggered, this, &TForm1::CloseOverlays);
+  addActions({startKeys, escapeKey});
 
   connect(ExitMenuItem, &QAction::triggered, this, &TForm1::ExitMenuItemClick);
   connect(SettingsMenuItem, &QAction::triggered, this, &TForm1::SettingsMenuItemClick);
@@ -322,7 +380,7 @@ void TForm1::ConnectListCommands() {
   connect(UndoAction, &QAction::triggered, this, &TForm1::UndoActionExecute);
   connect(EditMenuItem, &QMenu::aboutToShow, this, &TForm1::DeleteFileActionUpdate);
   connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::PopupMenu1Popup);
-  connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, &TForm1::DeleteFileActionUpdate);
+  connect(TreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::DeleteFileActionUpdate);
   connect(&Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
 }
 
@@ -330,7 +388,9 @@ void TForm1::FormCreate() {
   setAcceptDrops(true);
   setWindowTitle(ApplicationTitle());
   SetLanguage(TStoredSettings::Language());
-  FRunType = 1;
+  // Where and how large the window was when it was last closed, when it fits a screen now.
+  if (const QByteArray geometry = TStoredSettings::WindowGeometry(); !geometry.isEmpty()) restoreGeometry(geometry);
+  FRunType = kType1;
   FIndexType = 0;
   FUseFolderPrefix = false;
 }
@@ -341,6 +401,7 @@ bool TForm1::FormCloseQuery() {
   // the language is stored last.
   if (CancelRunBeforeClosing()) return false;
   setAcceptDrops(false);
+  TStoredSettings::SetWindowGeometry(saveGeometry());
   TStoredSettings::SetLanguage(FLanguage);
   return true;
 }
@@ -370,9 +431,9 @@ void TForm1::SetLanguage(qint32 language) {
   EditMenuItem->setTitle(t.EditMenuItem);
   // A menu is named for screen readers by its window title; the context menu holds the Edit
   // menu's commands.
-  FileMenuItem->setWindowTitle(t.FileMenuItem);
-  EditMenuItem->setWindowTitle(t.EditMenuItem);
-  PopupMenu1->setWindowTitle(t.EditMenuItem);
+  FileMenuItem->setWindowTitle(PlainCaption(t.FileMenuItem));
+  EditMenuItem->setWindowTitle(PlainCaption(t.EditMenuItem));
+  PopupMenu1->setWindowTitle(PlainCaption(t.EditMenuItem));
   SettingsMenuItem->setText(t.SettingsMenuItem);
   AboutMenuItem->setText(t.AboutMenuItem);
   CreateNewMenuItem->setText(t.CreateNewMenuItem);
@@ -385,17 +446,22 @@ void TForm1::SetLanguage(qint32 language) {
   SettingsPanel->ThreadsLabel->setText(t.ThreadsLabel);
   SettingsPanel->DefaultPanelBtn->setText(t.DefaultPanelBtn);
 
-  if (RootNode()->text(0) == kOpenedIndexRoot) {
+  if (FListModel->RootText() == kOpenedIndexRoot) {
     ShowRootAsOpenedIndex();
   } else {
     ShowRootAsNewIndex();
   }
-  DescribeNodes();
+  FListModel->SetEntryLook(ImageList1[pictures::kNewFilePicture], ImageList1[pictures::kCarriedOverPicture], t.NewFileNode,
+                           t.CarriedOverNode);
   StartPanel->setAccessibleName(t.StartPanelName);
   AboutPanel->PictureImage->setAccessibleName(t.AboutPictureName);
   TreeView1->setAccessibleName(t.FileListName);
   ProgressBar1->setAccessibleName(t.ProgressBarName);
   StringGrid1->setAccessibleName(t.RunGridName);
+  SettingsPanel->setAccessibleName(PlainCaption(t.SettingsMenuItem));
+  AboutPanel->setAccessibleName(PlainCaption(t.AboutMenuItem));
+  FGridModel->SetTexts({t.GridFileColumn, t.GridDoneColumn, t.GridCountColumn, t.GridPercentColumn, t.GridBarColumn},
+                       t.EntryFailed);
   StatusBar1->setAccessibleDescription(t.FileCountName);
 
   const std::size_t column = language == 0 ? 0 : 1;
@@ -405,7 +471,10 @@ void TForm1::SetLanguage(qint32 language) {
   AboutPanel->hide();
 
   // Only START's own setting of the title counts; this keeps an idle dialog consistent.
-  if (DefineTypeForm != nullptr) DefineTypeForm->setWindowTitle(t.FTextSelectType);
+  if (DefineTypeForm != nullptr) {
+    DefineTypeForm->setWindowTitle(t.FTextSelectType);
+    DefineTypeForm->SetMarkMeaning(t.MarkedTypeMeaning);
+  }
 }
 
 std::optional<quint16> TForm1::AskCompressionType() {
@@ -417,13 +486,15 @@ std::optional<quint16> TForm1::AskCompressionType() {
 
 void TForm1::SetDialogRunner(TDialogRunner* runner) { FDialogRunner = runner ? runner : &PlainDialogRunner(); }
 
-QTreeWidgetItem* TForm1::RootNode() const { return TreeView1->topLevelItem(0); }
+const FileList& TForm1::List() const { return FListModel->list(); }
 
 void TForm1::SettingsMenuItemClick() {
   StartPanel->hide();
   AboutPanel->hide();
   SettingsPanel->show();
   SettingsPanel->raise();
+  // The keyboard goes on in the panel; Tab walks its controls, Escape closes it.
+  SettingsPanel->CmpLevelTrackBar->setFocus(Qt::PopupFocusReason);
 }
 
 void TForm1::AboutMenuItemClick() {
@@ -431,6 +502,18 @@ void TForm1::AboutMenuItemClick() {
   SettingsPanel->hide();
   AboutPanel->show();
   AboutPanel->raise();
+}
+
+void TForm1::CloseOverlays() {
+  const bool focusInOverlay = SettingsPanel->isAncestorOf(QApplication::focusWidget());
+  HideSettingsPanelOnClick();
+  if (focusInOverlay) TreeView1->setFocus(Qt::PopupFocusReason);
+}
+
+void TForm1::ShowListContextMenu(const QPoint& globalPos) {
+  // The menu key and Shift+F10 may both reach here for one press.
+  if (PopupMenu1->isVisible()) return;
+  PopupMenu1->popup(globalPos);
 }
 
 void TForm1::LanguageMenuItemClick(QAction* item) {
@@ -457,6 +540,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // The Delete key, with any modifiers, deletes the selected node.
     DeleteFileActionExecute();
     return true;
+  } else if (watched == TreeView1 && event->type() == QEvent::KeyPress && IsContextMenuKey(*static_cast<QKeyEvent*>(event))) {
+    // From the keyboard the menu opens at the selected node, or at the list's corner.
+    const QRect row = TreeView1->visualRect(TreeView1->currentIndex());
+    ShowListContextMenu(TreeView1->viewport()->mapToGlobal(row.isValid() ? row.center() : QPoint(0, 0)));
+    return true;
   } else if (watched == TreeView1->viewport() && event->type() == QEvent::ToolTip) {
     // The list's hint stands for the whole list, wherever the pointer rests on it.
     QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), TreeView1->toolTip(), TreeView1);
@@ -464,8 +552,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   } else if (watched == TreeView1->viewport() && event->type() == QEvent::MouseButtonPress &&
              (static_cast<QMouseEvent*>(event)->buttons() & Qt::RightButton)) {
     // The context menu acts on the node under the pointer, so that node becomes the selected one.
-    if (QTreeWidgetItem* node = TreeView1->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-      TreeView1->setCurrentItem(node);
+    if (const QModelIndex row = TreeView1->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()); row.isValid()) {
+      TreeView1->setCurrentIndex(row);
     }
     HideSettingsPanelOnClick();
   } else if (event->type() == QEvent::MouseButtonPress &&

@@ -16,6 +16,7 @@
 #include "app/taskbar_progress.h"
 #include "batch/batch.h"
 #include "batch/opened_index.h"
+#include "engine/format/cmp_format.h"
 #include "list/file_list.h"
 #include "ui/language_texts.h"
 #include "ui/stored_settings.h"
@@ -27,14 +28,14 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
-class QTableWidgetItem;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTableView;
+class QTreeView;
 
 namespace quor {
 
 class TAboutPanel;
+class FileListModel;
+class RunGridModel;
 class TRunController;
 struct EntryProgress;
 struct RunSnapshot;
@@ -85,12 +86,10 @@ class TForm1 : public QMainWindow {
   // and nullptr puts the plain one back. The runner is not owned and must outlive its use.
   void SetDialogRunner(TDialogRunner* runner);
 
-  // The list's root node: the index being built.
-  QTreeWidgetItem* RootNode() const;
-
-  // The entries of the next run, in list order; the children of the root show them in the
-  // same order.
-  const FileList& List() const { return FFileList; }
+  // The list as the tree shows it: the root row (the index being built) with the entries of
+  // the next run below it, in list order.
+  const FileListModel& ListModel() const { return *FListModel; }
+  const FileList& List() const;
 
   // Adds one file or replaces the entry of its name, by the list's rules; a refusal is shown
   // only when `report` is set (the file is the only one the user's action offered). True when
@@ -140,6 +139,8 @@ class TForm1 : public QMainWindow {
   void AboutMenuItemClick();
   void LanguageMenuItemClick(QAction* item);
   void HideSettingsPanelOnClick();
+  // Escape: closes the settings and About panels, and the focus goes back to the list.
+  void CloseOverlays();
   void AddFilesBtnClick();
   void AddFilesinFolderItemClick();
   void OutFolderBtnClick();
@@ -161,9 +162,9 @@ class TForm1 : public QMainWindow {
 
   // Work area.
   QWidget* WorkArea;
-  QTreeWidget* TreeView1;
+  QTreeView* TreeView1;
   QLabel* StartPanel;
-  QTableWidget* StringGrid1;
+  QTableView* StringGrid1;
   QLabel* ReadyPanel;
   QLabel* FilesAddedPanel;
   TSettingsPanel* SettingsPanel;
@@ -230,14 +231,15 @@ class TForm1 : public QMainWindow {
   void CreateFileDialogs();
   void ConnectListCommands();
   void CentreStartPanel();
+  void ShowListContextMenu(const QPoint& globalPos);
 
   // The list's side of the window (main_form_list.cpp). After every change of the list: sort
-  // it, show it, refresh START, "Open 05.CMP", the status and the edit commands. The node of
-  // `selectEntry`, or else the node selected before, is selected again when it is still there.
-  void FinishListChange(const std::string& selectEntry = {});
-  void ShowList(const std::string& selectEntry);
-  void DescribeNodes();
-  QTreeWidgetItem* SelectedNode() const;
+  // it, refresh START, "Open 05.CMP", the status and the edit commands. The row of entry
+  // `select` becomes the selected one; without it the selection stays with its entry.
+  void FinishListChange(std::optional<std::size_t> select = std::nullopt);
+  void SelectEntry(std::size_t entry);
+  // The selected entry, or nullopt when nothing or the root is selected.
+  std::optional<std::size_t> SelectedEntry() const;
   bool DeleteAvailable() const;
   bool UndoAvailable() const;
   void RefreshEditCommands();
@@ -261,9 +263,6 @@ class TForm1 : public QMainWindow {
   QString NoticesText(const QString& heading) const;
   void LockListForRun(bool locked);
   void ShowRunProgress(const RunSnapshot& snapshot);
-  void FillGrid(const RunSnapshot& snapshot);
-  void ShowGridRow(int row, const std::string& entryName, const EntryProgress& entry);
-  QTableWidgetItem* SetGridCell(int row, int column, const QString& text);
   void RunFinished();
   void RunCancelled();
   void RunCommitted(const CommitOutcome& outcome);
@@ -278,7 +277,8 @@ class TForm1 : public QMainWindow {
 
   TDialogRunner* FDialogRunner;
 
-  FileList FFileList{TStoredSettings::IndexCodePage()};
+  FileListModel* FListModel;
+  RunGridModel* FGridModel;
   std::optional<OpenedIndex> FOpenedIndex;
   std::vector<Notice> FNotices;  // what the run has to say, from START on
   // From START until the run has ended: a child of the window, so that a window destroyed
@@ -289,7 +289,7 @@ class TForm1 : public QMainWindow {
   qint64 FTotalChunks = 0;
   QString FOutputFolder;
   TLanguageTexts FTexts;
-  quint16 FRunType = 1;
+  quint16 FRunType = kType1;
   qint32 FIndexType = 0;
   qint32 FFilesAdded = 0;
   qint32 FFilesDeleted = 0;

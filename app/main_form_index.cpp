@@ -4,38 +4,33 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QTreeWidget>
 
 #include <exception>
 #include <filesystem>
 
+#include "app/file_list_model.h"
 #include "app/file_system_path.h"
 #include "app/main_form.h"
 #include "list/index_type.h"
 #include "ui/application_title.h"
+#include "ui/caption.h"
 #include "ui/dialog_runner.h"
 #include "ui/pictures.h"
 
 namespace quor {
 
 void TForm1::ShowRootAsNewIndex() {
-  QTreeWidgetItem* root = RootNode();
-  root->setIcon(0, ImageList1[pictures::kNewIndexPicture]);
-  root->setText(0, FTexts.FTextNewIndex);
-  root->setData(0, Qt::AccessibleDescriptionRole, FTexts.NewIndexNode);
+  FListModel->ShowRoot(FTexts.FTextNewIndex, ImageList1[pictures::kNewIndexPicture], FTexts.NewIndexNode);
 }
 
 void TForm1::ShowRootAsOpenedIndex() {
-  QTreeWidgetItem* root = RootNode();
-  root->setIcon(0, ImageList1[pictures::kOpenedIndexPicture]);
-  root->setText(0, kOpenedIndexRoot);
-  root->setData(0, Qt::AccessibleDescriptionRole, FTexts.OpenedIndexNode);
+  FListModel->ShowRoot(kOpenedIndexRoot, ImageList1[pictures::kOpenedIndexPicture], FTexts.OpenedIndexNode);
 }
 
 void TForm1::CreateNewMenuItemClick() {
   StartPanel->hide();
   FOpenedIndex.reset();
-  FFileList.Clear();
+  FListModel->Clear();
   setWindowTitle(ApplicationTitle());
   ShowRootAsNewIndex();
   FinishListChange();
@@ -45,7 +40,7 @@ void TForm1::CreateNewMenuItemClick() {
 
 void TForm1::OpenCmpMenuItemClick() {
   StartPanel->hide();
-  OpenCmpDlg->setWindowTitle(OpenCmpMenuItem->text());
+  OpenCmpDlg->setWindowTitle(PlainCaption(FTexts.OpenCmpMenuItem));
   OpenCmpDlg->selectFile(kOpenedIndexRoot);
   if (FDialogRunner->Exec(*OpenCmpDlg) != QDialog::Accepted) return;
   const QStringList chosen = OpenCmpDlg->selectedFiles();
@@ -55,23 +50,23 @@ void TForm1::OpenCmpMenuItemClick() {
 
 void TForm1::OpenIndexFile(const QString& path) {
   ResetListCounters();
-  FFileList.Clear();
+  FListModel->Clear();
   FOpenedIndex.reset();
   FIndexType = 0;
   try {
-    OpenedIndex index = ReadOpenedIndex(std::filesystem::path(ToFileSystemPath(path)), FFileList.codePage());
-    ListOpenedIndex(index, FFileList);
+    OpenedIndex index = ReadOpenedIndex(std::filesystem::path(ToFileSystemPath(path)), List().codePage());
+    FListModel->ListOpenedIndex(index);
     for (const OpenedEntry& entry : index.entries) FIndexType = TrackIndexType(FIndexType, entry.typeCode);
     FOpenedIndex = std::move(index);
   } catch (const std::exception& failure) {
     // Nothing of a file that cannot be read to its end is carried over: the window is back at
     // a new index, so that neither the list nor the caption names an index that is not open.
-    FFileList.Clear();
+    FListModel->Clear();
     FIndexType = 0;
     setWindowTitle(ApplicationTitle());
     ShowRootAsNewIndex();
     FinishListChange();
-    ShowMessageBox(OpenCmpMenuItem->text(), QString::fromUtf8(failure.what()));
+    ShowMessageBox(PlainCaption(FTexts.OpenCmpMenuItem), QString::fromUtf8(failure.what()));
     return;
   }
   ShowRootAsOpenedIndex();

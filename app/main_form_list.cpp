@@ -11,11 +11,12 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 
 #include <algorithm>
 
+#include "app/file_list_model.h"
 #include "app/file_system_path.h"
 #include "app/main_form.h"
 #include "engine/text/text_case.h"
@@ -24,20 +25,13 @@
 #include "list/folder_prefix.h"
 #include "list/list_order.h"
 #include "ui/about_panel.h"
+#include "ui/caption.h"
 #include "ui/dialog_runner.h"
 #include "ui/pictures.h"
 #include "ui/settings_panel.h"
 
 namespace quor {
 namespace {
-
-// What the list shows: the entry name, and for a new file the separator and its source path.
-QString NodeText(const ListEntry& entry) {
-  const QString name = QString::fromStdString(entry.entryName);
-  if (!entry.IsNewFile()) return name;
-  return name + QLatin1StringView(kNodeSeparator.data(), static_cast<qsizetype>(kNodeSeparator.size())) +
-         FromFileSystemPath(entry.sourcePath);
-}
 
 QString PrefixRefusalText(const TLanguageTexts& t, const QString& prefix, const FolderPrefixFault& fault) {
   const QString detail = QString::fromStdString(fault.detail);
@@ -54,17 +48,12 @@ QString PrefixRefusalText(const TLanguageTexts& t, const QString& prefix, const 
   return t.FolderRefused.arg(prefix, reason);
 }
 
-// The entry name a node stands for, kept with the node as the list stores it.
-std::string NodeEntryName(const QTreeWidgetItem* node) {
-  return node->data(0, Qt::UserRole).toByteArray().toStdString();
-}
-
 }  // namespace
 
 bool TForm1::AddFileToList(const QString& path, bool report) {
   const std::string file = ToFileSystemPath(path);
   const std::string prefix = FUseFolderPrefix ? FFolderPrefix.toStdString() : std::string();
-  switch (FFileList.AddFile(file, prefix)) {
+  switch (FListModel->AddFile(file, prefix, nullptr)) {
     case AddOutcome::kAdded:
     case AddOutcome::kReplaced:
       return true;
@@ -84,7 +73,7 @@ bool TForm1::AddFileToList(const QString& path, bool report) {
 
 void TForm1::AddFilesBtnClick() {
   HideSettingsPanelOnClick();
-  OpenDialog1->setWindowTitle(FUseFolderPrefix ? AddFilesinFolderItem->text() : AddFilesItem->text());
+  OpenDialog1->setWindowTitle(PlainCaption(FUseFolderPrefix ? FTexts.AddFilesinFolderItem : FTexts.AddFilesItem));
   if (FDialogRunner->Exec(*OpenDialog1) != QDialog::Accepted) return;
   const QStringList files = OpenDialog1->selectedFiles();
   int count = 0;
@@ -113,11 +102,11 @@ std::optional<QString> TForm1::AskFolderPrefix() {
   for (;;) {
     if (FDialogRunner->Exec(box) != QDialog::Accepted) return std::nullopt;
     FFolderPrefix = QString::fromStdString(NormalizeFolderPrefix(box.textValue().toStdString()));
-    const std::optional<FolderPrefixFault> fault = FindFolderPrefixFault(FFolderPrefix.toStdString(), FFileList.codePage());
+    const std::optional<FolderPrefixFault> fault = FindFolderPrefixFault(FFolderPrefix.toStdString(), List().codePage());
     if (!fault) return FFolderPrefix;
     // A folder that would leave the output folder, or that no file system can hold, is refused;
     // the prompt comes back with the text, to be put right or cancelled.
-    ShowMessageBox(AddFilesinFolderItem->text(), PrefixRefusalText(FTexts, FFolderPrefix, *fault));
+    ShowMessageBox(PlainCaption(FTexts.AddFilesinFolderItem), PrefixRefusalText(FTexts, FFolderPrefix, *fault));
     box.setTextValue(FFolderPrefix);
   }
 }
@@ -152,61 +141,31 @@ void TForm1::dropEvent(QDropEvent* event) {
   AddDroppedItems(items);
 }
 
-void TForm1::FinishListChange(const std::string& selectEntry) {
-  FFileList.Sort();
-  RootNode()->setExpanded(true);
-  ShowList(selectEntry);
+void TForm1::FinishListChange(std::optional<std::size_t> select) {
+  FListModel->Sort();
+  TreeView1->setExpanded(FListModel->RootIndex(), true);
+  if (select) SelectEntry(*select);
   UpdateListStatus();
   DeleteFileActionUpdate();
 }
 
-void TForm1::ShowList(const std::string& selectEntry) {
-  std::string select = selectEntry;
-  if (const QTreeWidgetItem* selected = SelectedNode(); select.empty() && selected && selected->parent() == RootNode()) {
-    select = NodeEntryName(selected);
-  }
-  // The selection moves with the rebuilt nodes; the Delete command is refreshed once afterwards.
-  const QSignalBlocker quiet(TreeView1);
-  QTreeWidgetItem* root = RootNode();
-  qDeleteAll(root->takeChildren());
-  QList<QTreeWidgetItem*> nodes;
-  QTreeWidgetItem* toSelect = nullptr;
-  for (const ListEntry& entry : FFileList.entries()) {
-    auto* node = new QTreeWidgetItem(QStringList{NodeText(entry)});
-    node->setIcon(0, ImageList1[entry.IsNewFile() ? pictures::kNewFilePicture : pictures::kCarriedOverPicture]);
-    node->setData(0, Qt::UserRole, QByteArray::fromStdString(entry.entryName));
-    if (!select.empty() && entry.entryName == select) toSelect = node;
-    nodes.append(node);
-  }
-  root->addChildren(nodes);
-  DescribeNodes();
-  if (toSelect) {
-    TreeView1->setCurrentItem(toSelect);
-    TreeView1->scrollToItem(toSelect);
-  } else {
-    TreeView1->clearSelection();
-  }
+void TForm1::SelectEntry(std::size_t entry) {
+  const QModelIndex row = FListModel->EntryIndex(entry);
+  TreeView1->setCurrentIndex(row);
+  TreeView1->scrollTo(row);
 }
 
-void TForm1::DescribeNodes() {
-  QTreeWidgetItem* root = RootNode();
-  for (int i = 0; i < root->childCount(); ++i) {
-    const bool newFile = FFileList.entries()[static_cast<std::size_t>(i)].IsNewFile();
-    root->child(i)->setData(0, Qt::AccessibleDescriptionRole, newFile ? FTexts.NewFileNode : FTexts.CarriedOverNode);
-  }
-}
-
-QTreeWidgetItem* TForm1::SelectedNode() const {
-  const QList<QTreeWidgetItem*> selected = TreeView1->selectedItems();
-  return selected.isEmpty() ? nullptr : selected.first();
+std::optional<std::size_t> TForm1::SelectedEntry() const {
+  const QModelIndexList selected = TreeView1->selectionModel()->selectedRows();
+  return selected.isEmpty() ? std::nullopt : FListModel->EntryOf(selected.first());
 }
 
 void TForm1::UpdateListStatus() {
-  const bool newFileListed = FFileList.HasNewFile();
+  const bool newFileListed = List().HasNewFile();
   StartBtn->setEnabled(newFileListed);
   // An index can be opened only while no new file would be thrown away with the list.
   OpenCmpMenuItem->setEnabled(!newFileListed);
-  StatusBar1->setText(QString::number(FFileList.entries().size()) + QStringLiteral(" file(s)"));
+  StatusBar1->setText(QString::number(List().entries().size()) + QStringLiteral(" file(s)"));
 }
 
 void TForm1::CentreFilesAddedPanel() {
@@ -263,12 +222,9 @@ void TForm1::ResetListCounters() {
   SetHintDisplay(false);
 }
 
-bool TForm1::DeleteAvailable() const {
-  const QTreeWidgetItem* node = SelectedNode();
-  return node && node->parent() == RootNode() && TreeView1->isEnabled();
-}
+bool TForm1::DeleteAvailable() const { return SelectedEntry() && TreeView1->isEnabled(); }
 
-bool TForm1::UndoAvailable() const { return FFileList.CanUndo() && TreeView1->isEnabled(); }
+bool TForm1::UndoAvailable() const { return List().CanUndo() && TreeView1->isEnabled(); }
 
 void TForm1::RefreshEditCommands() {
   DeleteFileAction->setEnabled(DeleteAvailable());
@@ -286,14 +242,12 @@ void TForm1::PopupMenu1Popup() { RefreshEditCommands(); }
 
 void TForm1::DeleteFileActionExecute() {
   if (!DeleteAvailable()) return;
-  const int index = RootNode()->indexOfChild(SelectedNode());
-  FFileList.Delete(static_cast<std::size_t>(index));
+  const std::size_t entry = *SelectedEntry();
+  FListModel->Delete(entry);
   // The node that takes the deleted one's place becomes the selected one, so that Delete can
   // go on down the list.
-  const std::vector<ListEntry>& entries = FFileList.entries();
-  const std::string next =
-      entries.empty() ? std::string() : entries[std::min(static_cast<std::size_t>(index), entries.size() - 1)].entryName;
-  FinishListChange(next);
+  const std::size_t left = List().entries().size();
+  FinishListChange(left == 0 ? std::nullopt : std::optional<std::size_t>(std::min(entry, left - 1)));
   FFilesDeleted += 1;
   ShowListCount(-1);
   MessageBeep();
@@ -301,9 +255,7 @@ void TForm1::DeleteFileActionExecute() {
 
 void TForm1::UndoActionExecute() {
   if (!UndoAvailable()) return;
-  const std::optional<std::size_t> restored = FFileList.Undo();
-  const std::string restoredEntry = FFileList.entries()[*restored].entryName;  // sorting moves it
-  FinishListChange(restoredEntry);
+  FinishListChange(FListModel->Undo());
   if (FFilesDeleted > 0) FFilesDeleted -= 1;
   SetHintDisplay(true);
 }

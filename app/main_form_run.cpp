@@ -11,8 +11,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
-#include <QTableWidget>
-#include <QTreeWidget>
+#include <QTableView>
+#include <QTreeView>
 
 #include <algorithm>
 #include <exception>
@@ -21,13 +21,14 @@
 #include "app/file_system_path.h"
 #include "app/main_form.h"
 #include "app/run_controller.h"
+#include "app/run_grid_model.h"
 #include "engine/format/cmp_format.h"
 #include "engine/text/path_text.h"
 #include "list/entry_name.h"
 #include "ui/about_panel.h"
 #include "ui/dialog_runner.h"
 #include "ui/application_title.h"
-#include "ui/percent_bar_delegate.h"
+#include "ui/caption.h"
 #include "ui/settings_panel.h"
 
 namespace quor {
@@ -35,16 +36,8 @@ namespace {
 
 using Clock = TRunEstimate::Clock;
 
-enum GridColumn { kNameColumn, kDoneColumn, kCountColumn, kPercentColumn, kBarColumn };
-
 constexpr int kNameColumnWidth = 260;
-const QColor kFailedText(255, 0, 0);
 
-QString ChunksPerSecond(qint64 count) { return QString::number(count) + QStringLiteral(" bl/s"); }
-
-int Percent(const EntryProgress& entry) {
-  return entry.chunkCount > 0 ? static_cast<int>(std::int64_t{entry.chunksDone} * 100 / entry.chunkCount) : 0;
-}
 
 }  // namespace
 
@@ -80,7 +73,10 @@ void TForm1::StartBtnClick() {
   ProgressBar1->setRange(0, static_cast<int>(std::max<qint64>(FTotalChunks, 1)));
   ProgressBar1->setValue(0);
   FEstimate.emplace(Clock::now());
-  StringGrid1->setColumnWidth(kNameColumn, kNameColumnWidth);
+  std::vector<std::string> names;
+  for (const ListEntry& entry : List().entries()) names.push_back(entry.entryName);
+  FGridModel->StartRun(std::move(names));
+  StringGrid1->setColumnWidth(RunGridModel::kNameColumn, kNameColumnWidth);
   // The list's count panel would lie over the grid until its clock ran out.
   Timer2Timer();
   TreeView1->hide();
@@ -92,7 +88,7 @@ void TForm1::StartBtnClick() {
 
 std::unique_ptr<Batch> TForm1::PrepareRun(const CompressSettings& settings) {
   BatchRequest request;
-  request.list = &FFileList;
+  request.list = &List();
   request.openedIndex = OpenedIndexRead();
   request.outputFolder = ToFileSystemPath(FOutputFolder);
   request.settings = settings;
@@ -108,12 +104,12 @@ std::unique_ptr<Batch> TForm1::PrepareRun(const CompressSettings& settings) {
   if (prepared.refusals.empty()) return std::move(prepared.batch);
   QStringList lines;
   for (const Refusal& refusal : prepared.refusals) lines << RefusalText(FTexts, refusal);
-  ShowMessageBox(StartBtn->text(), lines.join(u'\n') + QStringLiteral("\n\n") + FTexts.NothingWritten);
+  ShowMessageBox(PlainCaption(FTexts.StartBtn), lines.join(u'\n') + QStringLiteral("\n\n") + FTexts.NothingWritten);
   return nullptr;
 }
 
 bool TForm1::AskReplaceIndex(const std::filesystem::path& index) {
-  QMessageBox box(QMessageBox::Question, StartBtn->text(),
+  QMessageBox box(QMessageBox::Question, PlainCaption(FTexts.StartBtn),
                   FTexts.ReplaceIndex.arg(QDir::toNativeSeparators(QString::fromStdString(PathText(index)))),
                   QMessageBox::Yes | QMessageBox::No, this);
   box.setObjectName(QStringLiteral("ReplaceIndexBox"));
@@ -156,7 +152,7 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::ShowRunProgress(const RunSnapshot& snapshot) {
-  FillGrid(snapshot);
+  FGridModel->Show(snapshot);
   const qint64 done = snapshot.chunksDone;
   ProgressBar1->setValue(static_cast<int>(done));
   TaskBar1.Show(done, FTotalChunks);
@@ -167,58 +163,13 @@ void TForm1::ShowRunProgress(const RunSnapshot& snapshot) {
     return;
   }
   Label1->setText(FTexts.FTextTimeLeft + FormatRunTime(reading->timeLeft));
-  StatusBar1->setText(ChunksPerSecond(reading->chunksPerSecond));
-}
-
-void TForm1::FillGrid(const RunSnapshot& snapshot) {
-  // One row per new file not yet done, in list order; a failed file keeps its row.
-  int row = 0;
-  for (std::size_t i = 0; i < snapshot.entries.size(); ++i) {
-    const EntryProgress& entry = snapshot.entries[i];
-    if (entry.state == EntryState::kCarriedOver) continue;
-    if (entry.state != EntryState::kFailed && entry.chunksDone >= entry.chunkCount) continue;
-    if (row >= StringGrid1->rowCount()) StringGrid1->setRowCount(row + 1);
-    ShowGridRow(row++, FFileList.entries()[i].entryName, entry);
-  }
-  StringGrid1->setRowCount(row);
-}
-
-void TForm1::ShowGridRow(int row, const std::string& entryName, const EntryProgress& entry) {
-  const bool failed = entry.state == EntryState::kFailed;
-  const QString percent = QString::number(Percent(entry)) + QStringLiteral(" %");
-  SetGridCell(row, kNameColumn, QString::fromStdString(entryName));
-  SetGridCell(row, kDoneColumn, QString::number(entry.chunksDone));
-  SetGridCell(row, kCountColumn, QString::number(entry.chunkCount));
-  SetGridCell(row, kPercentColumn, failed ? FTexts.EntryFailed : percent);
-  // The gauge has no text of its own; a failed file's shows why it failed.
-  QTableWidgetItem* bar = SetGridCell(row, kBarColumn, failed ? QString::fromStdString(entry.failure) : QString());
-  bar->setData(TPercentBarDelegate::kPercentRole, failed ? 0 : Percent(entry));
-  bar->setData(Qt::AccessibleTextRole, failed ? QString::fromStdString(entry.failure) : percent);
-  for (int column = kNameColumn; column <= kBarColumn; ++column) {
-    QTableWidgetItem* cell = StringGrid1->item(row, column);
-    cell->setForeground(failed ? QBrush(kFailedText) : QBrush());
-    cell->setToolTip(failed ? QString::fromStdString(entry.failure) : QString());
-  }
-}
-
-QTableWidgetItem* TForm1::SetGridCell(int row, int column, const QString& text) {
-  QTableWidgetItem* cell = StringGrid1->item(row, column);
-  if (!cell) {
-    cell = new QTableWidgetItem;
-    StringGrid1->setItem(row, column, cell);
-  }
-  cell->setText(text);
-  // What the column holds, for a screen reader: the grid has no header to say it.
-  const QString columns[] = {FTexts.GridFileColumn, FTexts.GridDoneColumn, FTexts.GridCountColumn,
-                             FTexts.GridPercentColumn, FTexts.GridBarColumn};
-  cell->setData(Qt::AccessibleDescriptionRole, columns[column]);
-  return cell;
+  StatusBar1->setText(QString::number(reading->chunksPerSecond) + FTexts.ChunksPerSecond);
 }
 
 void TForm1::RunFinished() {
   Timer1.stop();
   const RunSnapshot last = FRun->Snapshot();
-  FillGrid(last);
+  FGridModel->Show(last);
   ProgressBar1->setValue(static_cast<int>(last.chunksDone));
   if (last.failures > 0) {
     FRun->Discard();
@@ -238,14 +189,14 @@ void TForm1::RunFinished() {
 void TForm1::RunCommitted(const CommitOutcome& outcome) {
   if (outcome.failure) {
     EndWithoutIndex(FailureText(FTexts, *outcome.failure), outcome.result == CommitResult::kLeftForNextCommand
-                                                               ? FTexts.PutBackByTheNextRun
+                                                               ? FTexts.LeftForNextCommand
                                                                : FTexts.NothingWritten);
   } else {
     ReleaseRun();
     ShowReady();
     FNotices.insert(FNotices.end(), outcome.notices.begin(), outcome.notices.end());
     if (const QString notices = NoticesText(FTexts.RunNotices); !notices.isEmpty()) {
-      ShowMessageBox(StartBtn->text(), notices);
+      ShowMessageBox(PlainCaption(FTexts.StartBtn), notices);
     }
   }
   if (FCloseAfterCommit) close();
@@ -267,7 +218,7 @@ void TForm1::ShowReady() {
   ReadyPanel->raise();
   const Clock::time_point now = Clock::now();
   Label1->setText(FTexts.FTextElapsed + FormatRunTime(FEstimate->Elapsed(now)));
-  StatusBar1->setText(ChunksPerSecond(FEstimate->AverageChunksPerSecond(now, FTotalChunks)));
+  StatusBar1->setText(QString::number(FEstimate->AverageChunksPerSecond(now, FTotalChunks)) + FTexts.ChunksPerSecond);
   ProgressBar1->setValue(ProgressBar1->maximum());
   // Flashes the taskbar button while the window is not in front.
   QApplication::alert(this);
@@ -283,7 +234,7 @@ void TForm1::EndWithoutIndex(const QString& why, const QString& outcome) {
   if (const QString notices = NoticesText(FTexts.RunNotices); !notices.isEmpty()) {
     text += QStringLiteral("\n\n") + notices;
   }
-  ShowMessageBox(StartBtn->text(), text);
+  ShowMessageBox(PlainCaption(FTexts.StartBtn), text);
 }
 
 void TForm1::CentreReadyPanel() {

@@ -6,14 +6,11 @@
 #include <QLabel>
 #include <QShowEvent>
 
+#include "engine/format/cmp_format.h"
 #include "ui/flat_button.h"
 
 namespace quor {
 namespace {
-
-constexpr quint16 kType10 = 1;
-constexpr quint16 kType20 = 2;
-constexpr quint16 kType2X = 0x0102;
 
 constexpr int kButtonLeft = 117;
 constexpr int kMarkLeft = 16;
@@ -103,13 +100,39 @@ void TDefineTypeForm::FormShow() {
     label->setText(QStringLiteral(">>>"));
     label->hide();
   }
-  if (FMarkedType <= 0) return;
+  for (TFlatButton* button : {Type10Btn, Type20Btn, Type2XBtn}) button->setAccessibleDescription(QString());
+  // The keyboard starts on the marked type, and a screen reader says why it is marked; the
+  // ">>>" beside it is a picture to the eye only.
+  TFlatButton* marked = nullptr;
+  QLabel* mark = nullptr;
   switch (FMarkedType) {
-    case kType10: Label1->show(); break;
-    case kType20: Label2->show(); break;
-    case kType2X: Label3->show(); break;
+    case kType1: {
+      marked = Type10Btn;
+      mark = Label1;
+      break;
+    }
+    case kType2: {
+      marked = Type20Btn;
+      mark = Label2;
+      break;
+    }
+    case kType2X: {
+      marked = Type2XBtn;
+      mark = Label3;
+      break;
+    }
     default: break;
   }
+  if (marked) {
+    marked->setAccessibleDescription(FMarkMeaning);
+    // Drawn as focus from the keyboard: the mark suggests this button.
+    marked->setFocus(Qt::TabFocusReason);
+    mark->show();
+  } else {
+    Type10Btn->setFocus(Qt::OtherFocusReason);
+  }
+  // A positive type blinks even when it is none of the three, which then shows no mark.
+  if (FMarkedType <= 0) return;
   Timer1.start();
   FBlinkPhase = 3;
 }
@@ -120,9 +143,9 @@ void TDefineTypeForm::Timer1Timer() {
   for (QLabel* label : {Label1, Label2, Label3}) label->setText(mark);
 }
 
-void TDefineTypeForm::Type10BtnClick() { ChooseRow(Type10Btn, kType10); }
+void TDefineTypeForm::Type10BtnClick() { ChooseRow(Type10Btn, kType1); }
 
-void TDefineTypeForm::Type20BtnClick() { ChooseRow(Type20Btn, kType20); }
+void TDefineTypeForm::Type20BtnClick() { ChooseRow(Type20Btn, kType2); }
 
 void TDefineTypeForm::Type2XBtnClick() { ChooseRow(Type2XBtn, kType2X); }
 

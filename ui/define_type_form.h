@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <QTimer>
 #include <QtGlobal>
 
@@ -28,6 +29,9 @@ class TDefineTypeForm : public QDialog {
   // The code of the button pressed last (1, 2 or 0x0102); 0 before the first choice and
   // untouched by a showing that ends without a choice.
   quint16 ChosenType() const { return FChosenType; }
+
+  // What a screen reader says of the marked type's button (its accessible description).
+  void SetMarkMeaning(const QString& meaning) { FMarkMeaning = meaning; }
 
   // How long each of the 256 fade steps after a choice pauses; tests set 0.
   void SetFadeStepMs(int ms) { FFadeStepMs = ms; }
@@ -63,6 +67,7 @@ class TDefineTypeForm : public QDialog {
   qint32 FBlinkPhase = 0;
   int FFadeStepMs = 4;
   bool FFading = false;
+  QString FMarkMeaning;
 };
 
 }  // namespace quor

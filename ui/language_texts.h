@@ -88,9 +88,13 @@ struct TLanguageTexts {
   QString GridPercentColumn;
   QString GridBarColumn;
   QString EntryFailed;
+  // After the number of chunks done in a second.
+  QString ChunksPerSecond;
+  // What the type dialog's mark means, for a screen reader.
+  QString MarkedTypeMeaning;
   QString FailedFiles;
   QString NothingWritten;
-  QString PutBackByTheNextRun;
+  QString LeftForNextCommand;
   QString FolderPutInOrder;
   // A file that no entry name can carry, named after the text.
   QString UnusableName;

@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace quor {
@@ -46,16 +47,40 @@ TPanelButton::TPanelButton(QWidget* parent) : QLabel(parent) {
   setAlignment(Qt::AlignCenter);
   setAutoFillBackground(true);
   setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 void TPanelButton::enterEvent(QEnterEvent* event) {
   QLabel::enterEvent(event);
-  emit mouseEntered();
+  emit highlighted(true);
 }
 
 void TPanelButton::leaveEvent(QEvent* event) {
   QLabel::leaveEvent(event);
-  emit mouseLeft();
+  emit highlighted(hasFocus());
+}
+
+void TPanelButton::focusInEvent(QFocusEvent* event) {
+  QLabel::focusInEvent(event);
+  emit highlighted(true);
+}
+
+void TPanelButton::focusOutEvent(QFocusEvent* event) {
+  QLabel::focusOutEvent(event);
+  emit highlighted(underMouse());
+}
+
+void TPanelButton::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      event->accept();
+      emit clicked();
+      return;
+    default:
+      QLabel::keyPressEvent(event);
+  }
 }
 
 void TPanelButton::mousePressEvent(QMouseEvent* event) {

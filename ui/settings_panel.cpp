@@ -61,9 +61,8 @@ TPanelButton* MakePanelButton(QWidget* parent, int top, const QString& name, con
   button->setText(caption);
   button->setGeometry(kBorder, top, kPanelWidth - 2 * kBorder, kRowHeight);
   button->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  TSettingsPanel::PanelBtnMouseLeave(button);
-  QObject::connect(button, &TPanelButton::mouseEntered, button, [button] { TSettingsPanel::PanelBtnMouseEnter(button); });
-  QObject::connect(button, &TPanelButton::mouseLeft, button, [button] { TSettingsPanel::PanelBtnMouseLeave(button); });
+  TSettingsPanel::LightButton(button, false);
+  QObject::connect(button, &TPanelButton::highlighted, button, [button](bool on) { TSettingsPanel::LightButton(button, on); });
   return button;
 }
 
@@ -210,19 +209,11 @@ CompressSettings TSettingsPanel::RunSettings(std::uint16_t typeCode) const {
   return settings;
 }
 
-void TSettingsPanel::PanelBtnMouseEnter(TPanelButton* button) {
+void TSettingsPanel::LightButton(TPanelButton* button, bool lit) {
   QPalette palette = button->palette();
   const QPalette base = button->parentWidget() ? button->parentWidget()->palette() : palette;
-  palette.setColor(QPalette::Window, base.color(QPalette::Highlight));
-  palette.setColor(QPalette::WindowText, base.color(QPalette::HighlightedText));
-  button->setPalette(palette);
-}
-
-void TSettingsPanel::PanelBtnMouseLeave(TPanelButton* button) {
-  QPalette palette = button->palette();
-  const QPalette base = button->parentWidget() ? button->parentWidget()->palette() : palette;
-  palette.setColor(QPalette::Window, base.color(QPalette::Button));
-  palette.setColor(QPalette::WindowText, base.color(QPalette::ButtonText));
+  palette.setColor(QPalette::Window, base.color(lit ? QPalette::Highlight : QPalette::Button));
+  palette.setColor(QPalette::WindowText, base.color(lit ? QPalette::HighlightedText : QPalette::ButtonText));
   button->setPalette(palette);
 }
 

@@ -46,9 +46,8 @@ class TSettingsPanel : public QFrame {
   // Puts every setting back to its default and hides the panel.
   void DefaultPanelBtnClick();
 
-  // The lit and the plain look of the two panel buttons.
-  static void PanelBtnMouseEnter(TPanelButton* button);
-  static void PanelBtnMouseLeave(TPanelButton* button);
+  // The lit look of a panel button (under the mouse or with the focus) and its plain look.
+  static void LightButton(TPanelButton* button, bool lit);
 
   QLabel* CmpLevelLabel;
   QLabel* CmpLevelDataLabel;

@@ -14,6 +14,7 @@ namespace {
 const QString kLanguageValue = QStringLiteral("Language");
 const QString kCmpFolderValue = QStringLiteral("CmpFolder");
 const QString kDeflateLibraryValue = QStringLiteral("DeflateLibrary");
+const QString kWindowGeometryValue = QStringLiteral("WindowGeometry");
 
 // The key for writing: created when it is missing.
 std::unique_ptr<QSettings> OpenKey() {
@@ -70,6 +71,15 @@ DeflateBackendKind TStoredSettings::DeflateLibrary() {
 
 void TStoredSettings::SetDeflateLibrary(DeflateBackendKind library) {
   WriteRegInteger(kDeflateLibraryValue, library == DeflateBackendKind::kLibdeflate ? 1 : 0);
+}
+
+QByteArray TStoredSettings::WindowGeometry() { return ReadValue(kWindowGeometryValue).toByteArray(); }
+
+void TStoredSettings::SetWindowGeometry(const QByteArray& geometry) {
+  const auto key = OpenKey();
+  if (!key->isWritable()) return;
+  key->setValue(kWindowGeometryValue, geometry);
+  key->sync();
 }
 
 QString TStoredSettings::CmpFolder() { return ReadRegString(kCmpFolderValue); }

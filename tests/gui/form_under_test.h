@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/main_form.h"
+#include "tests/gui/list_rows.h"
 #include "tests/gui/scripted_dialogs.h"
 #include "tests/gui/temporary_store.h"
 

@@ -12,15 +12,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 #include <memory>
 
 #include "app/main_form.h"
+#include "tests/gui/list_rows.h"
 #include "tests/gui/sample_files.h"
 #include "tests/gui/scripted_dialogs.h"
 #include "tests/gui/temporary_store.h"
@@ -160,19 +161,18 @@ class TestAccessibility : public QObject {
     file.close();
     form.AddDroppedItems({file.fileName()});
     QCoreApplication::processEvents();  // the tree lays out its new rows
-    QTreeWidgetItem* node = form.RootNode()->child(0);
-    QCOMPARE(node->text(0), QStringLiteral("MAP.DAT     |->  ") + file.fileName());
-    QCOMPARE(node->data(0, Qt::AccessibleDescriptionRole).toString(), QStringLiteral("New file, compressed by the next run"));
-    QCOMPARE(form.RootNode()->data(0, Qt::AccessibleDescriptionRole).toString(), QStringLiteral("New index"));
+    const QModelIndex node = EntryRow(form, 0);
+    QCOMPARE(RowText(node), QStringLiteral("MAP.DAT     |->  ") + file.fileName());
+    QCOMPARE(RowMeaning(node), QStringLiteral("New file, compressed by the next run"));
+    QCOMPARE(RowMeaning(RootRow(form)), QStringLiteral("New index"));
     // The tree reports the node under its text.
     bool found = false;
     Walk(Accessible(form.TreeView1), [&](QAccessibleInterface* iface) {
-      found |= iface->role() == QAccessible::TreeItem && iface->text(QAccessible::Name) == node->text(0);
+      found |= iface->role() == QAccessible::TreeItem && iface->text(QAccessible::Name) == RowText(node);
     });
     QVERIFY(found);
     form.SetLanguage(1);
-    QCOMPARE(node->data(0, Qt::AccessibleDescriptionRole).toString(),
-             QStringLiteral("Новый файл, будет сжат при следующем запуске"));
+    QCOMPARE(RowMeaning(node), QStringLiteral("Новый файл, будет сжат при следующем запуске"));
   }
 
   void panelButtonsArePressableButtons() {
@@ -241,7 +241,11 @@ class TestAccessibility : public QObject {
       cells << cell->text(QAccessible::Name);
       columns << cell->text(QAccessible::Description);
     }
-    const int done = form.StringGrid1->item(0, 1)->text().toInt();
+    // The columns are named for a screen reader, which reads each cell under its column's name.
+    QStringList headers;
+    for (int column = 0; column < 5; ++column) headers << grid->tableInterface()->columnDescription(column);
+    QCOMPARE(headers, columns);
+    const int done = form.StringGrid1->model()->index(0, 1).data().toInt();
     const QString percent = QString::number(done * 100 / 16) + QStringLiteral(" %");
     QCOMPARE(cells, (QStringList{QStringLiteral("ROADS.DAT"), QString::number(done), QStringLiteral("16"), percent, percent}));
     QCOMPARE(columns, (QStringList{QStringLiteral("File"), QStringLiteral("Chunks done"), QStringLiteral("Chunks in all"),

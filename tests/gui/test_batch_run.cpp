@@ -17,10 +17,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 #include <memory>
@@ -147,7 +147,8 @@ class TestBatchRun : public TFormUnderTest {
 
   QStringList GridColumn(int column) {
     QStringList texts;
-    for (int row = 0; row < Form().StringGrid1->rowCount(); ++row) texts << Form().StringGrid1->item(row, column)->text();
+    const QAbstractItemModel& grid = *Form().StringGrid1->model();
+    for (int row = 0; row < grid.rowCount(); ++row) texts << grid.index(row, column).data().toString();
     return texts;
   }
 
@@ -343,12 +344,12 @@ class TestBatchRun : public TFormUnderTest {
       const QStringList rows = GridColumn(0);
       QVERIFY2(names.mid(names.size() - rows.size()) == rows, qPrintable(rows.join(u',')));
       for (int row = 0; row < rows.size(); ++row) {
-        const int done = Form().StringGrid1->item(row, 1)->text().toInt();
+        const int done = Form().StringGrid1->model()->index(row, 1).data().toInt();
         const int percent = done * 100 / 8;
         QVERIFY2(row == 0 || done == 0, qPrintable(rows[row] + QStringLiteral(" runs beside ") + rows[0]));
-        QCOMPARE(Form().StringGrid1->item(row, 2)->text(), QStringLiteral("8"));
-        QCOMPARE(Form().StringGrid1->item(row, 3)->text(), QString::number(percent) + QStringLiteral(" %"));
-        QCOMPARE(Form().StringGrid1->item(row, 4)->data(quor::TPercentBarDelegate::kPercentRole).toInt(), percent);
+        QCOMPARE(Form().StringGrid1->model()->index(row, 2).data().toString(), QStringLiteral("8"));
+        QCOMPARE(Form().StringGrid1->model()->index(row, 3).data().toString(), QString::number(percent) + QStringLiteral(" %"));
+        QCOMPARE(Form().StringGrid1->model()->index(row, 4).data(quor::TPercentBarDelegate::kPercentRole).toInt(), percent);
         if (done > 0 && !seenRunning.contains(rows[row])) seenRunning << rows[row];
       }
       QTest::qWait(1);
@@ -368,14 +369,14 @@ class TestBatchRun : public TFormUnderTest {
     QCOMPARE(ContentsOf(windowOut), ContentsOf(cliOut));
     QCOMPARE(Form().StatusBar1->text(), QStringLiteral("0 bl/s"));
     QCOMPARE(Form().ProgressBar1->value(), Form().ProgressBar1->maximum());
-    QCOMPARE(Form().StringGrid1->rowCount(), 0);
+    QCOMPARE(Form().StringGrid1->model()->rowCount(), 0);
   }
 
   void carriedOverEntriesAloneCannotBeStarted() {
     const QString out = MakeFolder(QStringLiteral("out"));
     QVERIFY(RunQuorLikeTheWindow(2, RunSettings{}, out, {WriteFile(QStringLiteral("A.DAT"), MapText(1000, 1))}));
     Form().OpenIndexFile(QDir(out).filePath(QStringLiteral("05.CMP")));
-    QCOMPARE(Form().RootNode()->childCount(), 1);
+    QCOMPARE(EntryRowCount(Form()), 1);
     QVERIFY(!Form().StartBtn->isEnabled());
     Form().StartBtnClick();
     QVERIFY(FDialogs->Seen.empty());
@@ -423,8 +424,23 @@ class TestBatchRun : public TFormUnderTest {
     QCOMPARE(ContentsOf(out), before);
   }
 
-  // The commit fails at its first move: the folder is put back, and the window says so.
-  void aCommitThatFailsLeavesTheFolderAsItWas() {
+  // The commit fails at its first move and the folder is put back; or putting it back fails
+  // too, and the journal stays for the next command in the folder to finish or undo the commit.
+  // Either way the window says which, and the folder ends up as it was.
+  void aCommitThatFailsSaysWhatBecameOfTheFolder_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("undone") << QStringLiteral("rename:1")
+                            << QStringLiteral("No 05.CMP was written; the output folder is as it was.");
+    // Every rename from the second on fails: the commit stops, and so does putting it back.
+    QTest::newRow("left for the next command")
+        << QStringLiteral("rename:2+")
+        << QStringLiteral("The run could not be committed or undone; the next command in the output folder finishes "
+                          "or undoes it.");
+  }
+  void aCommitThatFailsSaysWhatBecameOfTheFolder() {
+    QFETCH(QString, fault);
+    QFETCH(QString, outcome);
     const QString out = MakeFolder(QStringLiteral("out"));
     QVERIFY(RunQuorLikeTheWindow(2, RunSettings{}, out, {WriteFile(QStringLiteral("old/A.DAT"), MapText(5000, 9))}));
     const FolderContents before = ContentsOf(out);
@@ -432,17 +448,21 @@ class TestBatchRun : public TFormUnderTest {
     Form().AddDroppedItems({WriteFile(QStringLiteral("src/A.DAT"), SlowToDeflate(8 * 65536, 1)),
                             WriteFile(QStringLiteral("src/Road.idx"), MapText(3000, 2))});
     SetSettings(RunSettings{9, false, 168, 3, 1});
-    QVERIFY(quor::ArmFileFault("rename:1"));
+    QVERIFY(quor::ArmFileFault(fault.toStdString()));
     PressStart(out, 0x0102, true);
     FDialogs->Then(PressOk());
     QVERIFY(QTest::qWaitFor([&] { return FDialogs->AllAnswered(); }, kRunTimeoutMs));
     quor::ArmFileFault({});
     QCOMPARE(FDialogs->Seen.back().name, QStringLiteral("MessageBox"));
-    QVERIFY(FDialogs->Seen.back().text.endsWith(QStringLiteral("\n\nNo 05.CMP was written; the output folder is as it was.")));
-    QCOMPARE(ContentsOf(out), before);
+    QVERIFY2(FDialogs->Seen.back().text.contains(QStringLiteral("\n\n") + outcome), qPrintable(FDialogs->Seen.back().text));
     QVERIFY(!Form().ReadyPanel->isVisible());
-    QCOMPARE(Form().Label1->text(), QStringLiteral("No 05.CMP was written; the output folder is as it was."));
+    QCOMPARE(Form().Label1->text(), outcome);
     ExpectListClosedForGood();
+    // The next command in the folder, whatever it is, puts it in order.
+    QProcess list;
+    list.start(QStringLiteral(QUOR_CLI_PROGRAM), {QStringLiteral("list"), out});
+    QVERIFY(list.waitForFinished(kRunTimeoutMs));
+    QCOMPARE(ContentsOf(out), before);
   }
 
   void cancelOrClosingDuringARunLeavesTheFolderAsItWas_data() {

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 
 #include "ui/define_type_form.h"
@@ -95,6 +96,7 @@ class TestDefineTypeForm : public QObject {
     QFETCH(bool, blinking);
     TDefineTypeForm dialog;
     dialog.SetMarkedType(marked);
+    dialog.SetMarkMeaning(QStringLiteral("type of the opened 05.CMP"));
     dialog.show();
     for (int i = 0; i < 3; ++i) {
       QLabel* mark = Marks(dialog)[static_cast<std::size_t>(i)];
@@ -104,6 +106,13 @@ class TestDefineTypeForm : public QObject {
     }
     QCOMPARE(dialog.Timer1.isActive(), blinking);
     QCOMPARE(dialog.Timer1.interval(), 600);
+    // The keyboard starts on the marked type (the first without a mark), and a screen reader
+    // hears why that button is marked.
+    QCOMPARE(dialog.focusWidget(), Buttons(dialog)[static_cast<std::size_t>(std::max(row, 0))]);
+    for (int i = 0; i < 3; ++i) {
+      QCOMPARE(Buttons(dialog)[static_cast<std::size_t>(i)]->accessibleDescription(),
+               i == row ? QStringLiteral("type of the opened 05.CMP") : QString());
+    }
   }
 
   void markCyclesThroughItsFourPhases() {

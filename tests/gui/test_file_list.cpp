@@ -1,6 +1,8 @@
 // Tests of the window's file list: adding by dialog, in a folder and by drop, the refusals,
 // replacement and order, the count panel and hint, deleting and undoing, and the list status.
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -11,17 +13,21 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 
 #include <memory>
+#include <utility>
 
 #include "app/command_line.h"
 #include "app/main_form.h"
 #include "tests/gui/form_under_test.h"
+#include "ui/panel_button.h"
 #include "ui/pictures.h"
+#include "ui/settings_panel.h"
 
 using quor::TForm1;
 
@@ -51,11 +57,15 @@ class TestFileList : public TFormUnderTest {
   // The texts of the root's children, in list order.
   QStringList NodeTexts() {
     QStringList texts;
-    for (int i = 0; i < Form().RootNode()->childCount(); ++i) texts << Form().RootNode()->child(i)->text(0);
+    for (int i = 0; i < EntryRowCount(Form()); ++i) texts << RowText(EntryRow(Form(), i));
     return texts;
   }
 
-  QTreeWidgetItem* Node(int i) { return Form().RootNode()->child(i); }
+  QModelIndex Node(int i) { return EntryRow(Form(), i); }
+  QModelIndex SelectedNode() {
+    const QModelIndexList selected = Form().TreeView1->selectionModel()->selectedRows();
+    return selected.isEmpty() ? QModelIndex() : selected.first();
+  }
 
   void AddByDialog(const QStringList& files) {
     FDialogs->Then(ChooseFiles(files));
@@ -73,11 +83,9 @@ class TestFileList : public TFormUnderTest {
   QString Panel() const { return FForm->FilesAddedPanel->isVisible() ? FForm->FilesAddedPanel->text() : QString(); }
   int Beeps() const { return static_cast<int>(FBeeps->count()); }
 
-  static bool ShowsPicture(const QTreeWidgetItem* node, const QIcon& picture) {
-    return node->icon(0).cacheKey() == picture.cacheKey();
-  }
+  static bool ShowsPicture(const QModelIndex& node, const QIcon& picture) { return RowPicture(node) == picture.cacheKey(); }
 
-  void SelectNode(QTreeWidgetItem* node) { Form().TreeView1->setCurrentItem(node); }
+  void SelectNode(const QModelIndex& node) { Form().TreeView1->setCurrentIndex(node); }
 
  private slots:
   void init() {
@@ -111,13 +119,13 @@ class TestFileList : public TFormUnderTest {
     FDialogs->Then(ChooseFiles({b}));
     Form().AddFilesItem->trigger();
     QCoreApplication::processEvents();  // the menu command runs once the trigger is answered
-    QCOMPARE(Form().RootNode()->childCount(), 2);
+    QCOMPARE(EntryRowCount(Form()), 2);
   }
 
   void cancellingTheDialogChangesNothing() {
     FDialogs->Then(Cancel());
     Form().AddFilesBtnClick();
-    QCOMPARE(Form().RootNode()->childCount(), 0);
+    QCOMPARE(EntryRowCount(Form()), 0);
     QCOMPARE(Panel(), QString());
     QCOMPARE(Beeps(), 0);
     QCOMPARE(Form().StatusBar1->text(), QString());
@@ -142,7 +150,7 @@ class TestFileList : public TFormUnderTest {
     QCOMPARE(Panel(), QStringLiteral("This file has been already added ! ! !"));
     QCOMPARE(Beeps(), 1);
     QCOMPARE(Form().ListHint(), QString());  // a refusal switches the hint off
-    QCOMPARE(Form().RootNode()->childCount(), 1);
+    QCOMPARE(EntryRowCount(Form()), 1);
   }
 
   void aListedFileAmongNewOnesIsLeftOutWithoutAWord() {
@@ -151,7 +159,7 @@ class TestFileList : public TFormUnderTest {
     AddByDialog({listed, MakeFile(QStringLiteral("n1.dat")), MakeFile(QStringLiteral("n2.dat"))});
     QCOMPARE(Panel(), QStringLiteral("2 File(s) added or replaced."));
     QCOMPARE(Beeps(), 0);
-    QCOMPARE(Form().RootNode()->childCount(), 3);
+    QCOMPARE(EntryRowCount(Form()), 3);
     QCOMPARE(Form().ListHint(), QStringLiteral("3 File(s) added."));
   }
 
@@ -186,7 +194,7 @@ class TestFileList : public TFormUnderTest {
     AddByDialog(files);
     QCOMPARE(Panel(), panel);
     QCOMPARE(Beeps(), beeps);
-    QCOMPARE(Form().RootNode()->childCount(), nodes);
+    QCOMPARE(EntryRowCount(Form()), nodes);
   }
 
   void entriesAreSortedWithFoldersLast() {
@@ -238,7 +246,7 @@ class TestFileList : public TFormUnderTest {
     FDialogs->Then(Cancel());
     Form().AddFilesinFolderItemClick();
     QCOMPARE(FDialogs->Seen.back().text, QStringLiteral("COVERAGE/LEXUS"));
-    QCOMPARE(Form().RootNode()->childCount(), 1);
+    QCOMPARE(EntryRowCount(Form()), 1);
   }
 
   // A window whose list holds its names in the code page stored as "CodePage".
@@ -296,10 +304,11 @@ class TestFileList : public TFormUnderTest {
     QVERIFY(FDialogs->AllAnswered());
     QCOMPARE(FDialogs->Seen.size(), std::size_t{3});
     QCOMPARE(FDialogs->Seen[1].name, QStringLiteral("MessageBox"));
-    QCOMPARE(FDialogs->Seen[1].title, Form().AddFilesinFolderItem->text());
+    QCOMPARE(FDialogs->Seen[1].title,
+             language == 0 ? QStringLiteral("Add File(s) in Folder") : QStringLiteral("Добавить файл(ы) в папку"));
     QCOMPARE(FDialogs->Seen[1].text, message);
     QCOMPARE(FDialogs->Seen[2].text, typed.toUpper().replace(u'\\', u'/'));  // the text comes back to be put right
-    QCOMPARE(Form().RootNode()->childCount(), 0);
+    QCOMPARE(EntryRowCount(Form()), 0);
   }
 
   void aDroppedFolderGivesTheFilesLyingDirectlyInItHiddenOnesToo() {
@@ -354,7 +363,7 @@ class TestFileList : public TFormUnderTest {
     Form().AddDroppedItems(paths);
     QCOMPARE(Panel(), panel);
     QCOMPARE(Beeps(), beeps);
-    QCOMPARE(Form().RootNode()->childCount(), nodes);
+    QCOMPARE(EntryRowCount(Form()), nodes);
   }
 
   void aFileFromADroppedFolderWinsOverOneDroppedDirectly() {
@@ -369,12 +378,12 @@ class TestFileList : public TFormUnderTest {
     AddByDialog({MakeFile(QStringLiteral("a.dat"))});
     Form().TreeView1->setEnabled(false);
     Form().AddDroppedItems({MakeFile(QStringLiteral("b.dat"))});
-    QCOMPARE(Form().RootNode()->childCount(), 1);
+    QCOMPARE(EntryRowCount(Form()), 1);
     SelectNode(Node(0));
     Form().DeleteFileActionUpdate();
     QVERIFY(!Form().DeleteFileAction->isEnabled());
     Form().DeleteFileActionExecute();
-    QCOMPARE(Form().RootNode()->childCount(), 1);
+    QCOMPARE(EntryRowCount(Form()), 1);
   }
 
   void theCountPanelStandsOverTheListForThreeSeconds() {
@@ -419,11 +428,11 @@ class TestFileList : public TFormUnderTest {
     Form().TreeView1->clearSelection();
     Form().DeleteFileActionUpdate();
     QVERIFY(!Form().DeleteFileAction->isEnabled());
-    SelectNode(Form().RootNode());
+    SelectNode(RootRow(Form()));
     Form().DeleteFileActionUpdate();
     QVERIFY(!Form().DeleteFileAction->isEnabled());
     Form().DeleteFileActionExecute();
-    QCOMPARE(Form().RootNode()->childCount(), 1);
+    QCOMPARE(EntryRowCount(Form()), 1);
     QCOMPARE(Beeps(), 0);
     SelectNode(Node(0));
     QVERIFY2(Form().DeleteFileAction->isEnabled(), "a selection refreshes the command");
@@ -433,14 +442,14 @@ class TestFileList : public TFormUnderTest {
     AddByDialog({MakeFile(QStringLiteral("a.dat")), MakeFile(QStringLiteral("b.dat")), MakeFile(QStringLiteral("c.dat"))});
     SelectNode(Node(0));
     QTest::keyClick(Form().TreeView1, Qt::Key_Delete, Qt::ShiftModifier);
-    QCOMPARE(Form().RootNode()->childCount(), 2);
+    QCOMPARE(EntryRowCount(Form()), 2);
     QCOMPARE(Panel(), QStringLiteral("1 File(s) deleted."));
     QCOMPARE(Beeps(), 1);
 
     // A right click selects the node under the pointer, and the context menu deletes it.
-    const QRect last = Form().TreeView1->visualItemRect(Node(1));
+    const QRect last = Form().TreeView1->visualRect(Node(1));
     QTest::mousePress(Form().TreeView1->viewport(), Qt::RightButton, {}, last.center());
-    QCOMPARE(Form().TreeView1->selectedItems(), QList<QTreeWidgetItem*>{Node(1)});
+    QCOMPARE(SelectedNode(), Node(1));
     Form().PopupMenu1Popup();
     QVERIFY(Form().PopupMenu1->actions().contains(Form().DeleteFileAction));
     QVERIFY(Form().DeleteFileAction->isEnabled());
@@ -456,13 +465,75 @@ class TestFileList : public TFormUnderTest {
     QCOMPARE(Form().ListHint(), QStringLiteral("3 файл(ов) добавлено.\n3 файл(ов) удалено."));
   }
 
+  // The list's commands from the keyboard alone: Insert adds, Delete deletes, Ctrl+Z undoes,
+  // Ctrl+N empties the list, and Shift+F10 or the menu key opens the context menu at the
+  // selected node.
+  void theListIsWorkedFromTheKeyboard() {
+    QVERIFY(QTest::qWaitForWindowActive(&Form()));
+    const QString a = MakeFile(QStringLiteral("a.dat"));
+    FDialogs->Then(ChooseFiles({a, MakeFile(QStringLiteral("b.dat"))}));
+    QTest::keyClick(&Form(), Qt::Key_Insert);
+    QVERIFY(QTest::qWaitFor([&] { return FDialogs->AllAnswered() && EntryRowCount(Form()) == 2; }));
+
+    Form().TreeView1->setFocus();
+    SelectNode(Node(0));
+    QTest::keyClick(Form().TreeView1, Qt::Key_Delete);
+    QCOMPARE(NodeTexts().size(), 1);
+    QTest::keyClick(Form().TreeView1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(NodeTexts().size(), 2);
+    QCOMPARE(NodeTexts()[0], QStringLiteral("A.DAT") + kSeparator + a);
+
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+                                          std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}}) {
+      QTest::keyClick(Form().TreeView1, key, modifiers);
+      QVERIFY(Form().PopupMenu1->isVisible());
+      const QRect row = Form().TreeView1->visualRect(Form().TreeView1->currentIndex());
+      QVERIFY(Form().PopupMenu1->geometry().contains(Form().TreeView1->viewport()->mapToGlobal(row.center()) + QPoint(1, 1)));
+      Form().PopupMenu1->hide();
+    }
+
+    QTest::keyClick(&Form(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(EntryRowCount(Form()), 0);
+  }
+
+  // Escape closes the settings panel, which the keyboard entered when it opened, and the list
+  // has the focus again; Tab walks the panel's controls down to its two buttons, which Space
+  // presses.
+  void theSettingsPanelIsWorkedFromTheKeyboard() {
+    QVERIFY(QTest::qWaitForWindowActive(&Form()));
+    Form().SettingsMenuItem->trigger();
+    QVERIFY(Form().SettingsPanel->isVisible());
+    QCOMPARE(QApplication::focusWidget(), Form().SettingsPanel->CmpLevelTrackBar);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!Form().SettingsPanel->isVisible());
+    QCOMPARE(QApplication::focusWidget(), Form().TreeView1);
+
+    Form().SettingsMenuItem->trigger();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(Form().SettingsPanel->CmpLevelTrackBar->value(), 6);
+    QList<QWidget*> walked;
+    for (int i = 0; i < 8; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      walked << QApplication::focusWidget();
+    }
+    QCOMPARE(walked.mid(0, 6),
+             (QList<QWidget*>{Form().SettingsPanel->HoffmanCheckBox, Form().SettingsPanel->DeflateComboBox,
+                              Form().SettingsPanel->MaxCharsTrackBar, Form().SettingsPanel->ThresholdTrackBar,
+                              Form().SettingsPanel->ThreadsTrackBar, Form().SettingsPanel->DefaultPanelBtn}));
+    QCOMPARE(walked[6], Form().SettingsPanel->OkPanelBtn);
+    QCOMPARE(walked[7], Form().AddFilesBtn);
+    QTest::keyClick(Form().SettingsPanel->DefaultPanelBtn, Qt::Key_Space);
+    QCOMPARE(Form().SettingsPanel->CmpLevelTrackBar->value(), 5);
+    QVERIFY(!Form().SettingsPanel->isVisible());
+  }
+
   void undoBringsBackTheDeletedNodesMostRecentFirst() {
     AddByDialog({MakeFile(QStringLiteral("a.dat")), MakeFile(QStringLiteral("b.dat"))});
     SelectNode(Node(0));
     Form().DeleteFileActionExecute();
-    QCOMPARE(Form().TreeView1->selectedItems().value(0), Node(0));  // the next node takes the selection
+    QCOMPARE(SelectedNode(), Node(0));  // the next node takes the selection
     Form().DeleteFileActionExecute();
-    QCOMPARE(Form().RootNode()->childCount(), 0);
+    QCOMPARE(EntryRowCount(Form()), 0);
     QVERIFY(!Form().StartBtn->isEnabled());
 
     Form().DeleteFileActionUpdate();
@@ -470,7 +541,7 @@ class TestFileList : public TFormUnderTest {
     Form().UndoAction->trigger();
     QCOMPARE(NodeTexts().size(), 1);
     QVERIFY(NodeTexts()[0].startsWith(QStringLiteral("B.DAT")));
-    QCOMPARE(Form().TreeView1->selectedItems().value(0), Node(0));
+    QCOMPARE(SelectedNode(), Node(0));
     QVERIFY(Form().StartBtn->isEnabled());
     QCOMPARE(Form().ListHint(), QStringLiteral("2 File(s) added.\n1 File(s) deleted.."));
     Form().UndoActionExecute();

@@ -10,11 +10,12 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QSlider>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "ui/caption.h"
 #include "engine/codecs/deflate_backend.h"
 #include "ui/about_panel.h"
 #include "ui/define_type_form.h"
@@ -30,6 +32,7 @@
 #include "ui/panel_button.h"
 #include "ui/settings_panel.h"
 #include "ui/stored_settings.h"
+#include "tests/gui/list_rows.h"
 #include "tests/gui/temporary_store.h"
 
 using quor::CompressSettings;
@@ -89,55 +92,55 @@ const std::vector<ExpectedText>& ExpectedTexts() {
       {"FTextSelectType", [](const TForm1& f) { return f.Texts().FTextSelectType; },
        QStringLiteral("  Select Compression Type"), QStringLiteral("  Выберите тип сжатия")},
 
-      {"AddFilesBtn", [](const TForm1& f) { return f.AddFilesBtn->text(); }, QStringLiteral("Add File(s)"),
+      {"AddFilesBtn", [](const TForm1& f) { return quor::PlainCaption(f.AddFilesBtn->text()); }, QStringLiteral("Add File(s)"),
        QStringLiteral("Добавить")},
-      {"AddFilesItem", [](const TForm1& f) { return f.AddFilesItem->text(); }, QStringLiteral("Add File(s)"),
+      {"AddFilesItem", [](const TForm1& f) { return quor::PlainCaption(f.AddFilesItem->text()); }, QStringLiteral("Add File(s)"),
        QStringLiteral("Добавить файл(ы)")},
-      {"AddFilesinFolderItem", [](const TForm1& f) { return f.AddFilesinFolderItem->text(); },
+      {"AddFilesinFolderItem", [](const TForm1& f) { return quor::PlainCaption(f.AddFilesinFolderItem->text()); },
        QStringLiteral("Add File(s) in Folder"), QStringLiteral("Добавить файл(ы) в папку")},
-      {"ExitMenuItem", [](const TForm1& f) { return f.ExitMenuItem->text(); }, QStringLiteral("Exit"),
+      {"ExitMenuItem", [](const TForm1& f) { return quor::PlainCaption(f.ExitMenuItem->text()); }, QStringLiteral("Exit"),
        QStringLiteral("Выход")},
-      {"OutFolderBtn", [](const TForm1& f) { return f.OutFolderBtn->text(); }, QStringLiteral("Out Folder"),
+      {"OutFolderBtn", [](const TForm1& f) { return quor::PlainCaption(f.OutFolderBtn->text()); }, QStringLiteral("Out Folder"),
        QStringLiteral("Вых. Папка")},
-      {"StartBtn", [](const TForm1& f) { return f.StartBtn->text(); }, QStringLiteral("START"), QStringLiteral("СТАРТ")},
-      {"CancelBtn", [](const TForm1& f) { return f.CancelBtn->text(); }, QStringLiteral("CANCEL"),
+      {"StartBtn", [](const TForm1& f) { return quor::PlainCaption(f.StartBtn->text()); }, QStringLiteral("START"), QStringLiteral("СТАРТ")},
+      {"CancelBtn", [](const TForm1& f) { return quor::PlainCaption(f.CancelBtn->text()); }, QStringLiteral("CANCEL"),
        QStringLiteral("ОТМЕНА")},
       {"Label1", [](const TForm1& f) { return f.Label1->text(); }, QStringLiteral("Add or drag-and-drop files here"),
        QStringLiteral("Добавьте или перетащите сюда файлы")},
       {"ReadyPanel", [](const TForm1& f) { return f.ReadyPanel->text(); }, QStringLiteral("READY"),
        QStringLiteral("ГОТОВО")},
-      {"DeleteFileAction", [](const TForm1& f) { return f.DeleteFileAction->text(); }, QStringLiteral("Delete"),
+      {"DeleteFileAction", [](const TForm1& f) { return quor::PlainCaption(f.DeleteFileAction->text()); }, QStringLiteral("Delete"),
        QStringLiteral("Удалить")},
-      {"UndoAction", [](const TForm1& f) { return f.UndoAction->text(); }, QStringLiteral("Undo"),
+      {"UndoAction", [](const TForm1& f) { return quor::PlainCaption(f.UndoAction->text()); }, QStringLiteral("Undo"),
        QStringLiteral("Отменить")},
-      {"FileMenuItem", [](const TForm1& f) { return f.FileMenuItem->title(); }, QStringLiteral("File"),
+      {"FileMenuItem", [](const TForm1& f) { return quor::PlainCaption(f.FileMenuItem->title()); }, QStringLiteral("File"),
        QStringLiteral("Файл")},
-      {"EditMenuItem", [](const TForm1& f) { return f.EditMenuItem->title(); }, QStringLiteral("Edit"),
+      {"EditMenuItem", [](const TForm1& f) { return quor::PlainCaption(f.EditMenuItem->title()); }, QStringLiteral("Edit"),
        QStringLiteral("Правка")},
-      {"SettingsMenuItem", [](const TForm1& f) { return f.SettingsMenuItem->text(); }, QStringLiteral("Settings"),
+      {"SettingsMenuItem", [](const TForm1& f) { return quor::PlainCaption(f.SettingsMenuItem->text()); }, QStringLiteral("Settings"),
        QStringLiteral("Настройки")},
-      {"AboutMenuItem", [](const TForm1& f) { return f.AboutMenuItem->text(); }, QStringLiteral("About"),
+      {"AboutMenuItem", [](const TForm1& f) { return quor::PlainCaption(f.AboutMenuItem->text()); }, QStringLiteral("About"),
        QStringLiteral("О программе")},
-      {"CreateNewMenuItem", [](const TForm1& f) { return f.CreateNewMenuItem->text(); }, QStringLiteral("Create New"),
+      {"CreateNewMenuItem", [](const TForm1& f) { return quor::PlainCaption(f.CreateNewMenuItem->text()); }, QStringLiteral("Create New"),
        QStringLiteral("Создать новый")},
-      {"OpenCmpMenuItem", [](const TForm1& f) { return f.OpenCmpMenuItem->text(); }, QStringLiteral("Open 05.CMP"),
+      {"OpenCmpMenuItem", [](const TForm1& f) { return quor::PlainCaption(f.OpenCmpMenuItem->text()); }, QStringLiteral("Open 05.CMP"),
        QStringLiteral("Открыть 05.CMP")},
-      {"CmpLevelLabel", [](const TForm1& f) { return f.SettingsPanel->CmpLevelLabel->text(); },
+      {"CmpLevelLabel", [](const TForm1& f) { return quor::PlainCaption(f.SettingsPanel->CmpLevelLabel->text()); },
        QStringLiteral("Compression Level (Type 2)"), QStringLiteral("Степень сжатия (Тип 2)")},
-      {"HoffmanCheckBox", [](const TForm1& f) { return f.SettingsPanel->HoffmanCheckBox->text(); },
+      {"HoffmanCheckBox", [](const TForm1& f) { return quor::PlainCaption(f.SettingsPanel->HoffmanCheckBox->text()); },
        QStringLiteral(" Hoffman algorittm (Type 2)"), QStringLiteral("Алгоритм Хоффмана (Тип 2)")},
-      {"DeflateLabel", [](const TForm1& f) { return f.SettingsPanel->DeflateLabel->text(); },
+      {"DeflateLabel", [](const TForm1& f) { return quor::PlainCaption(f.SettingsPanel->DeflateLabel->text()); },
        QStringLiteral("Library (Type 2)"), QStringLiteral("Библиотека (Тип 2)")},
-      {"MaxCharsLabel", [](const TForm1& f) { return f.SettingsPanel->MaxCharsLabel->text(); },
+      {"MaxCharsLabel", [](const TForm1& f) { return quor::PlainCaption(f.SettingsPanel->MaxCharsLabel->text()); },
        QStringLiteral("Maximum Chars (Type 1)"), QStringLiteral("Длина словаря (Тип 1)")},
-      {"ThresholdLabel", [](const TForm1& f) { return f.SettingsPanel->ThresholdLabel->text(); },
+      {"ThresholdLabel", [](const TForm1& f) { return quor::PlainCaption(f.SettingsPanel->ThresholdLabel->text()); },
        QStringLiteral("Threshold (Type 1)"), QStringLiteral("Порог (Тип 1)")},
-      {"ThreadsLabel", [](const TForm1& f) { return f.SettingsPanel->ThreadsLabel->text(); },
+      {"ThreadsLabel", [](const TForm1& f) { return quor::PlainCaption(f.SettingsPanel->ThreadsLabel->text()); },
        QStringLiteral("Number of Threads"), QStringLiteral("Количество потоков")},
-      {"DefaultPanelBtn", [](const TForm1& f) { return f.SettingsPanel->DefaultPanelBtn->text(); },
+      {"DefaultPanelBtn", [](const TForm1& f) { return quor::PlainCaption(f.SettingsPanel->DefaultPanelBtn->text()); },
        QStringLiteral("Default"), QStringLiteral("По умолчанию")},
       // The list's root of a new index follows the language too.
-      {"root node", [](const TForm1& f) { return f.RootNode()->text(0); }, QStringLiteral("New 05.CMP"),
+      {"root node", [](const TForm1& f) { return RowText(RootRow(f)); }, QStringLiteral("New 05.CMP"),
        QStringLiteral("Новый 05.CMP")},
   };
   return rows;
@@ -185,9 +188,9 @@ class TestMainForm : public QObject {
     QCOMPARE(form.Language(), 0);
     QCOMPARE(form.windowTitle(), QStringLiteral("Quor Compressor"));
     QCOMPARE(form.Label1->text(), QStringLiteral("Add or drag-and-drop files here"));
-    QCOMPARE(form.RootNode()->text(0), QStringLiteral("New 05.CMP"));
-    QCOMPARE(form.TreeView1->topLevelItemCount(), 1);
-    QCOMPARE(form.RootNode()->childCount(), 0);
+    QCOMPARE(RowText(RootRow(form)), QStringLiteral("New 05.CMP"));
+    QCOMPARE(form.ListModel().rowCount(), 1);
+    QCOMPARE(EntryRowCount(form), 0);
     QVERIFY(form.StartPanel->isVisible());
     for (QWidget* hidden : std::initializer_list<QWidget*>{form.StringGrid1, form.ReadyPanel, form.FilesAddedPanel,
                                                            form.SettingsPanel, form.AboutPanel}) {
@@ -219,7 +222,6 @@ class TestMainForm : public QObject {
     QTest::newRow("About picture") << QStringLiteral("PictureImage") << QSize(73, 76);
     QTest::newRow("bottom bar") << QStringLiteral("Panel1") << QSize(771, 33);
     QTest::newRow("progress strip") << QStringLiteral("Panel3") << QSize(771, 31);
-    QTest::newRow("status bar panel") << QStringLiteral("StatusBar1") << QSize(50, -1);
     QTest::newRow("Add File(s)") << QStringLiteral("AddFilesBtn") << QSize(75, 25);
     QTest::newRow("Out Folder") << QStringLiteral("OutFolderBtn") << QSize(75, 25);
     QTest::newRow("START") << QStringLiteral("StartBtn") << QSize(75, 25);
@@ -258,8 +260,25 @@ class TestMainForm : public QObject {
     // The progress bar takes the width that the status bar panel leaves at the right.
     QVERIFY(form.ProgressBar1->geometry().right() < form.StatusBar1->x());
     QVERIFY(form.StatusBar1->geometry().right() > form.Panel3->width() - 10);
-    QVERIFY(form.ProgressBar1->width() > form.Panel3->width() - 50 - 20);
+    QVERIFY(form.ProgressBar1->width() > form.Panel3->width() - form.StatusBar1->width() - 20);
     QCOMPARE(form.StatusBar1->alignment(), Qt::AlignCenter);
+  }
+
+  // The file count box holds six digits of files, or of chunks a second, in either language.
+  void theFileCountBoxFitsSixDigits_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("files") << QStringLiteral("999999 file(s)");
+    QTest::newRow("throughput") << QStringLiteral("999999 bl/s");
+    QTest::newRow("throughput in Russian") << QStringLiteral("999999 бл/с");
+  }
+  void theFileCountBoxFitsSixDigits() {
+    QFETCH(QString, shown);
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.StatusBar1->setText(shown);
+    QVERIFY2(form.StatusBar1->contentsRect().width() >= form.StatusBar1->sizeHint().width() - 2 * form.StatusBar1->frameWidth(),
+             qPrintable(QStringLiteral("%1 in %2 pixels").arg(shown).arg(form.StatusBar1->width())));
   }
 
   void fontsAndColoursAreAsDesigned() {
@@ -305,7 +324,7 @@ class TestMainForm : public QObject {
     QCOMPARE(form.OpenCmpMenuItem->icon().cacheKey(), form.ImageList1[1].cacheKey());
   }
 
-  void firstCloseStoresLanguageZeroAndNothingElse() {
+  void firstCloseStoresLanguageZeroAndTheGeometryAndNothingElse() {
     {
       TForm1 form;
       form.show();
@@ -313,8 +332,72 @@ class TestMainForm : public QObject {
       QVERIFY(!form.acceptDrops());
     }
     QSettings store = RawStore();
-    QCOMPARE(store.allKeys(), QStringList{QStringLiteral("Language")});
+    QCOMPARE(store.allKeys(), (QStringList{QStringLiteral("Language"), QStringLiteral("WindowGeometry")}));
     QCOMPARE(store.value(QStringLiteral("Language")).toInt(), 0);
+  }
+
+  void theWindowComesBackWhereAndAsLargeAsItWasClosed() {
+    QRect closedAt;
+    {
+      TForm1 form;
+      form.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&form));
+      // Smaller than designed and off the corner, within the offscreen screen.
+      form.setGeometry(QRect(40, 50, 640, 480));
+      closedAt = form.geometry();
+      QVERIFY(form.close());
+    }
+    TForm1 next;
+    next.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&next));
+    QCOMPARE(next.geometry(), closedAt);
+  }
+
+  // Alt and a letter reach every menu, every button of the bottom bar and every control of the
+  // settings panel, one letter each, and every command of a menu by a letter of its own, in
+  // both languages.
+  void everyCommandHasAMnemonicOfItsOwn_data() {
+    QTest::addColumn<qint32>("language");
+    QTest::newRow("English") << 0;
+    QTest::newRow("Russian") << 1;
+  }
+  void everyCommandHasAMnemonicOfItsOwn() {
+    QFETCH(qint32, language);
+    TForm1 form;
+    form.SetLanguage(language);
+    const auto letters = [](const QStringList& captions) {
+      QString found;
+      for (const QString& caption : captions) {
+        const qsizetype at = caption.indexOf(u'&');
+        if (at < 0 || at + 1 >= caption.size() || caption[at + 1] == u'&') {
+          qWarning("%s has no mnemonic", qPrintable(caption));
+          return QString();
+        }
+        found += caption[at + 1].toUpper();
+      }
+      return found;
+    };
+    const auto unique = [](const QString& found) {
+      return !found.isEmpty() && QSet<QChar>(found.begin(), found.end()).size() == found.size();
+    };
+    const quor::TSettingsPanel& panel = *form.SettingsPanel;
+    const QString window = letters({form.FileMenuItem->title(), form.EditMenuItem->title(), form.SettingsMenuItem->text(),
+                                    form.AboutMenuItem->text(), form.AddFilesBtn->text(), form.OutFolderBtn->text(),
+                                    form.StartBtn->text(), form.CancelBtn->text(), panel.CmpLevelLabel->text(),
+                                    panel.HoffmanCheckBox->text(), panel.DeflateLabel->text(), panel.MaxCharsLabel->text(),
+                                    panel.ThresholdLabel->text(), panel.ThreadsLabel->text()});
+    QVERIFY2(unique(window), qPrintable(window));
+    for (const QMenu* menu : {form.FileMenuItem, form.EditMenuItem}) {
+      QStringList captions;
+      for (const QAction* command : menu->actions()) {
+        if (!command->isSeparator()) captions << command->text();
+      }
+      QVERIFY2(unique(letters(captions)), qPrintable(captions.join(u',')));
+    }
+    // The menus show the keys of their commands.
+    QCOMPARE(form.DeleteFileAction->shortcut(), QKeySequence(QKeySequence::Delete));
+    QVERIFY(!form.OpenCmpMenuItem->shortcut().isEmpty() && !form.CreateNewMenuItem->shortcut().isEmpty() &&
+            !form.AddFilesItem->shortcut().isEmpty());
   }
 
   void exitRunsTheCloseRequest() {
@@ -370,8 +453,8 @@ class TestMainForm : public QObject {
       TForm1 form;
       form.show();
       QCOMPARE(form.Language(), 7);
-      QCOMPARE(form.StartBtn->text(), QStringLiteral("СТАРТ"));
-      QCOMPARE(form.RootNode()->text(0), QStringLiteral("Новый 05.CMP"));
+      QCOMPARE(quor::PlainCaption(form.StartBtn->text()), QStringLiteral("СТАРТ"));
+      QCOMPARE(RowText(RootRow(form)), QStringLiteral("Новый 05.CMP"));
       QCOMPARE(form.Texts().FTextSelectType, QStringLiteral("  Выберите тип сжатия"));
       QCOMPARE(form.SettingsPanel->x(), 95);
       form.close();
@@ -390,15 +473,6 @@ class TestMainForm : public QObject {
     TForm1 next;
     QCOMPARE(next.Language(), 1);
     QCOMPARE(next.Label1->text(), QStringLiteral("Добавьте или перетащите сюда файлы"));
-  }
-
-  void openedIndexRootKeepsItsNameAcrossSwitches() {
-    TForm1 form;
-    form.RootNode()->setText(0, QStringLiteral("05.CMP"));
-    form.SetLanguage(1);
-    QCOMPARE(form.RootNode()->text(0), QStringLiteral("05.CMP"));
-    form.SetLanguage(0);
-    QCOMPARE(form.RootNode()->text(0), QStringLiteral("05.CMP"));
   }
 
   void switchPlacesAndHidesOverlaysAndResetsStatusLine_data() {

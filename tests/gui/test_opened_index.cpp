@@ -11,7 +11,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <memory>
 #include <string>
@@ -73,12 +73,12 @@ class TestOpenedIndex : public TFormUnderTest {
 
   QStringList NodeTexts() {
     QStringList texts;
-    for (int i = 0; i < Form().RootNode()->childCount(); ++i) texts << Form().RootNode()->child(i)->text(0);
+    for (int i = 0; i < EntryRowCount(Form()); ++i) texts << RowText(EntryRow(Form(), i));
     return texts;
   }
 
   bool RootShows(quor::pictures::ListPicture picture) {
-    return Form().RootNode()->icon(0).cacheKey() == Form().ImageList1[picture].cacheKey();
+    return RowPicture(RootRow(Form())) == Form().ImageList1[picture].cacheKey();
   }
 
  private slots:
@@ -110,13 +110,12 @@ class TestOpenedIndex : public TFormUnderTest {
     QCOMPARE(NodeTexts(), (QStringList{QStringLiteral("A.DAT"), QStringLiteral("Z.DAT"), QStringLiteral("BMP/LOGO.BMP"),
                                        QStringLiteral("IDX/ROAD.IDX")}));
     for (int i = 0; i < 4; ++i) {
-      QTreeWidgetItem* node = Form().RootNode()->child(i);
-      QCOMPARE(node->icon(0).cacheKey(), Form().ImageList1[quor::pictures::kCarriedOverPicture].cacheKey());
+      QCOMPARE(RowPicture(EntryRow(Form(), i)), Form().ImageList1[quor::pictures::kCarriedOverPicture].cacheKey());
       QVERIFY(!Form().List().entries()[std::size_t(i)].IsNewFile());
     }
-    QCOMPARE(Form().RootNode()->text(0), QStringLiteral("05.CMP"));
+    QCOMPARE(RowText(RootRow(Form())), QStringLiteral("05.CMP"));
     QVERIFY(RootShows(quor::pictures::kOpenedIndexPicture));
-    QVERIFY(Form().RootNode()->isExpanded());
+    QVERIFY(Form().TreeView1->isExpanded(RootRow(Form())));
     QCOMPARE(Form().windowTitle(), QStringLiteral("Quor Compressor   ") + QDir::toNativeSeparators(index));
     QCOMPARE(Form().StatusBar1->text(), QStringLiteral("4 file(s)"));
     QVERIFY2(!Form().StartBtn->isEnabled(), "carried-over entries alone cannot be started");
@@ -161,7 +160,7 @@ class TestOpenedIndex : public TFormUnderTest {
     FDialogs->Then(Cancel());
     Form().OpenCmpMenuItemClick();
     QCOMPARE(NodeTexts(), QStringList{QStringLiteral("A.DAT")});
-    QCOMPARE(Form().RootNode()->text(0), QStringLiteral("05.CMP"));
+    QCOMPARE(RowText(RootRow(Form())), QStringLiteral("05.CMP"));
     QCOMPARE(Form().IndexType(), 1);
     QCOMPARE(Form().OpenedIndexRead(), opened);
   }
@@ -179,8 +178,8 @@ class TestOpenedIndex : public TFormUnderTest {
     Open(WriteIndex(QStringLiteral("05.CMP"), {{"A.DAT", 1}, {"B.DAT", 1}}));
     Form().SetLanguage(1);
     Form().CreateNewMenuItem->trigger();
-    QCOMPARE(Form().RootNode()->childCount(), 0);
-    QCOMPARE(Form().RootNode()->text(0), QStringLiteral("Новый 05.CMP"));
+    QCOMPARE(EntryRowCount(Form()), 0);
+    QCOMPARE(RowText(RootRow(Form())), QStringLiteral("Новый 05.CMP"));
     QVERIFY(RootShows(quor::pictures::kNewIndexPicture));
     QCOMPARE(Form().windowTitle(), QStringLiteral("Quor Compressor"));
     QCOMPARE(Form().StatusBar1->text(), QStringLiteral("0 file(s)"));
@@ -195,7 +194,7 @@ class TestOpenedIndex : public TFormUnderTest {
     FDialogs->Then(ChooseFiles({file}));
     Form().AddFilesBtnClick();
     QCOMPARE(NodeTexts(), (QStringList{QStringLiteral("MAP.DAT     |->  ") + file, QStringLiteral("OTHER.DAT")}));
-    QCOMPARE(Form().RootNode()->child(0)->icon(0).cacheKey(),
+    QCOMPARE(RowPicture(EntryRow(Form(), 0)),
              Form().ImageList1[quor::pictures::kNewFilePicture].cacheKey());
     QVERIFY(Form().StartBtn->isEnabled());
     QVERIFY(!Form().OpenCmpMenuItem->isEnabled());
@@ -234,8 +233,8 @@ class TestOpenedIndex : public TFormUnderTest {
     QCOMPARE(FDialogs->Seen.back().title, QStringLiteral("Open 05.CMP"));
     QVERIFY2(FDialogs->Seen.back().text.contains(words), qPrintable(FDialogs->Seen.back().text));
     QVERIFY2(FDialogs->Seen.back().text.contains(bad), "the reader names the file");
-    QCOMPARE(Form().RootNode()->childCount(), 0);
-    QCOMPARE(Form().RootNode()->text(0), QStringLiteral("New 05.CMP"));
+    QCOMPARE(EntryRowCount(Form()), 0);
+    QCOMPARE(RowText(RootRow(Form())), QStringLiteral("New 05.CMP"));
     QVERIFY(RootShows(quor::pictures::kNewIndexPicture));
     QCOMPARE(Form().windowTitle(), QStringLiteral("Quor Compressor"));
     QCOMPARE(Form().StatusBar1->text(), QStringLiteral("0 file(s)"));
@@ -248,8 +247,11 @@ class TestOpenedIndex : public TFormUnderTest {
   void theOpenedRootKeepsItsNameAcrossLanguages() {
     Open(WriteIndex(QStringLiteral("05.CMP"), {{"A.DAT", 1}}));
     Form().SetLanguage(1);
-    QCOMPARE(Form().RootNode()->text(0), QStringLiteral("05.CMP"));
-    QCOMPARE(Form().RootNode()->data(0, Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Открытый индекс"));
+    QCOMPARE(RowText(RootRow(Form())), QStringLiteral("05.CMP"));
+    QCOMPARE(RowMeaning(RootRow(Form())), QStringLiteral("Открытый индекс"));
+    Form().SetLanguage(0);
+    QCOMPARE(RowText(RootRow(Form())), QStringLiteral("05.CMP"));
+    QCOMPARE(RowMeaning(RootRow(Form())), QStringLiteral("Opened index"));
   }
 
   void theBrowserPreselectsTheRememberedFolderAndTheChoiceIsKept_data() {
