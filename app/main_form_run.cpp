@@ -26,9 +26,9 @@
 #include "engine/text/path_text.h"
 #include "list/entry_name.h"
 #include "ui/about_panel.h"
-#include "ui/dialog_runner.h"
 #include "ui/application_title.h"
 #include "ui/caption.h"
+#include "ui/dialog_runner.h"
 #include "ui/settings_panel.h"
 
 namespace quor {

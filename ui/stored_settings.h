@@ -6,8 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "engine/text/code_page.h"
 #include "engine/run/run_settings.h"
+#include "engine/text/code_page.h"
 
 namespace quor {
 

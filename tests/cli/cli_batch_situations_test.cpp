@@ -31,7 +31,7 @@ std::string WordsOf(NoticeKind kind) {
     case NoticeKind::kCarriedRecordWithoutMagic: return "OLD.DAT: the header record does not begin with \"BCMP\"";
     case NoticeKind::kEntryReplaced: return "as entry MAP.DAT";
     case NoticeKind::kStoredWhole: return "again.dat: a stored chunk of it would read back as a compressed one";
-    case NoticeKind::kFolderTidied: return "undid a commit that was interrupted";
+    case NoticeKind::kInterruptedCommitUndone: return "out: undid a commit that was interrupted: the old";
     default: return "unexpected notice";
   }
 }

@@ -10,8 +10,8 @@
 
 #include "engine/codecs/byte_pair_encoder.h"
 #include "engine/format/cmp_format.h"
-#include "tests/cli/cli_harness.h"
 #include "engine/index/index_file.h"
+#include "tests/cli/cli_harness.h"
 #include "tests/support/format_oracle.h"
 #include "tests/support/test_support.h"
 

@@ -46,7 +46,8 @@ QString WordsOf(quor::NoticeKind kind) {
       return QStringLiteral("OLD.DAT: the header record does not begin with \"BCMP\"");
     case quor::NoticeKind::kEntryReplaced: return QStringLiteral("as entry MAP.DAT");
     case quor::NoticeKind::kStoredWhole: return QStringLiteral("again.dat: a stored chunk of it would read back as a compressed one");
-    case quor::NoticeKind::kFolderTidied: return QStringLiteral("undid a commit that was interrupted");
+    case quor::NoticeKind::kInterruptedCommitUndone:
+      return QStringLiteral("Before this run, a commit that an earlier run left unfinished was undone: the old ");
     default: return QStringLiteral("unexpected notice");
   }
 }

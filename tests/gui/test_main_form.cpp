@@ -23,17 +23,17 @@
 #include <vector>
 
 #include "app/main_form.h"
-#include "ui/caption.h"
 #include "engine/codecs/deflate_backend.h"
+#include "tests/gui/list_rows.h"
+#include "tests/gui/temporary_store.h"
 #include "ui/about_panel.h"
+#include "ui/caption.h"
 #include "ui/define_type_form.h"
 #include "ui/dialog_runner.h"
 #include "ui/flat_button.h"
 #include "ui/panel_button.h"
 #include "ui/settings_panel.h"
 #include "ui/stored_settings.h"
-#include "tests/gui/list_rows.h"
-#include "tests/gui/temporary_store.h"
 
 using quor::CompressSettings;
 using quor::DeflateBackendKind;

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/format/byte_order.h"
-#include "engine/format/cmp_format.h"
 #include "engine/codecs/deflate_backend.h"
 #include "engine/codecs/gzip_chunk_encoder.h"
+#include "engine/format/byte_order.h"
+#include "engine/format/cmp_format.h"
 #include "engine/index/index_file.h"
 #include "engine/storage/commit_journal.h"
 #include "engine/storage/temporary_names.h"
@@ -147,7 +147,7 @@ const std::vector<BatchSituation>& BatchSituations() {
          InterruptedFirstRun(root);
          return SituationFiles{{Written(root / "in" / "new.dat", Text(5000, 2))}, {}};
        },
-       ReplaceAnswer::kNotAsked, std::nullopt, NoticeKind::kFolderTidied, std::nullopt},
+       ReplaceAnswer::kNotAsked, std::nullopt, NoticeKind::kInterruptedCommitUndone, std::nullopt},
   };
   return situations;
 }
