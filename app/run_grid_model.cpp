@@ -84,7 +84,7 @@ QVariant RunGridModel::data(const QModelIndex& index, int role) const {
       if (index.column() == kBarColumn) return failed ? failure : percent;
       return data(index, Qt::DisplayRole);
     case Qt::AccessibleDescriptionRole: return columnNames_[static_cast<std::size_t>(index.column())];
-    case TPercentBarDelegate::kPercentRole:
+    case PercentBarDelegate::kPercentRole:
       return index.column() == kBarColumn && !failed ? Percent(row) : 0;
     case Qt::ForegroundRole:
       if (failed) return QColor(255, 0, 0);

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "bench/bench_support.h"
 #include "engine/run/run_settings.h"
 #include "tests/gui/scripted_dialogs.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-using quor::TForm1;
+using quor::MainWindow;
 using quor::bench::Clock;
 using quor::bench::Since;
 
@@ -57,30 +57,30 @@ struct ListFigures {
 // A new window given `paths` in one go; then the middle entry deleted and brought back. Each
 // figure runs until the window has laid out and painted what changed.
 ListFigures MeasureList(const QStringList& paths) {
-  TForm1 window;
+  MainWindow window;
   window.show();
   QApplication::processEvents();
   ListFigures figures;
   Clock::time_point start = Clock::now();
   window.AddDroppedItems(paths);
   QApplication::processEvents();
-  window.TreeView1->repaint();
+  window.fileTree->repaint();
   figures.shown = Since(start);
   if (window.List().entries().size() != static_cast<std::size_t>(paths.size())) qFatal("not every file was listed");
 
-  const QAbstractItemModel& rows = *window.TreeView1->model();
-  window.TreeView1->setCurrentIndex(rows.index(static_cast<int>(paths.size() / 2), 0, rows.index(0, 0)));
+  const QAbstractItemModel& rows = *window.fileTree->model();
+  window.fileTree->setCurrentIndex(rows.index(static_cast<int>(paths.size() / 2), 0, rows.index(0, 0)));
   QApplication::processEvents();
   start = Clock::now();
-  window.DeleteFileActionExecute();
+  window.DeleteSelectedEntry();
   QApplication::processEvents();
-  window.TreeView1->repaint();
+  window.fileTree->repaint();
   figures.deleted = Since(start);
 
   start = Clock::now();
-  window.UndoActionExecute();
+  window.UndoDelete();
   QApplication::processEvents();
-  window.TreeView1->repaint();
+  window.fileTree->repaint();
   figures.undone = Since(start);
   return figures;
 }
@@ -119,8 +119,8 @@ void BenchRun(const QString& scratch, std::size_t mebibytes) {
   const QString out = scratch + QStringLiteral("/out");
   QDir().mkpath(out);
 
-  TScriptedDialogs dialogs;
-  TForm1 window;
+  ScriptedDialogs dialogs;
+  MainWindow window;
   window.SetDialogRunner(&dialogs);
   window.show();
   window.AddDroppedItems(paths);
@@ -138,9 +138,9 @@ void BenchRun(const QString& scratch, std::size_t mebibytes) {
   });
 
   const Clock::time_point start = Clock::now();
-  window.StartBtnClick();
+  window.StartRun();
   probe.start();
-  while (!window.ReadyPanel->isVisible()) {
+  while (!window.readyPanel->isVisible()) {
     QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     if (Since(start) > 600) qFatal("the run did not end within ten minutes");
   }

@@ -120,7 +120,7 @@ def dialog_titled(title, app=None):
             if candidate is None or candidate.name != "Quor Compressor":
                 continue
             for window in children(candidate):
-                if window.getRoleName() in ("dialog", "frame", "file chooser") and window.name == title:
+                if window.getRoleName() in ("dialog", "alert", "frame", "file chooser") and window.name == title:
                     return window
         return None
     return wait_for(look)

@@ -8,11 +8,11 @@ namespace quor {
 // Takes the focus from Tab like a button. Reports when it should be lit (the mouse over it or
 // the focus in it) so that the owner can light it up, and a click: a press and a release both
 // inside it with the left button, or Space or Enter while it has the focus.
-class TPanelButton : public QLabel {
+class PanelButton : public QLabel {
   Q_OBJECT
 
  public:
-  explicit TPanelButton(QWidget* parent = nullptr);
+  explicit PanelButton(QWidget* parent = nullptr);
 
  signals:
   void clicked();
@@ -28,7 +28,7 @@ class TPanelButton : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  bool FPressed = false;
+  bool pressed_ = false;
 };
 
 }  // namespace quor

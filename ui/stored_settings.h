@@ -17,9 +17,9 @@ namespace quor {
 // The store is the key "Software\Velmaroot" of the current user: HKEY_CURRENT_USER on Windows,
 // the user's Velmaroot.conf (QSettings' user scope, organisation "Velmaroot") elsewhere.
 // Each call opens the store for itself and releases it before returning. Main thread only.
-class TStoredSettings {
+class StoredSettings {
  public:
-  TStoredSettings() = delete;
+  StoredSettings() = delete;
 
   // "Language": 0 English, any other value Russian. Missing gives 0; the value is handed back
   // exactly as it was stored (7 stays 7).

@@ -66,7 +66,9 @@ TEST_F(QuorBatchSituations, EachSituationIsRefusedOrSaid) {
       EXPECT_EQ(test::Snapshot(out), before) << "a refused run writes nothing";
       continue;
     }
-    if (situation.notice) EXPECT_NE(r.err.find(WordsOf(*situation.notice)), std::string::npos) << r.err;
+    if (situation.notice) {
+      EXPECT_NE(r.err.find(WordsOf(*situation.notice)), std::string::npos) << r.err;
+    }
     // A source left out is said, and makes the exit status 1, but the others are compressed.
     if (situation.notAdded) {
       EXPECT_EQ(r.status, 1);

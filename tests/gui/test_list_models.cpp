@@ -126,7 +126,7 @@ class TestListModels : public QObject {
     grid.Show(snapshot);
     QCOMPARE(grid.rowCount(), 3);  // the carried-over entry has no row
     QCOMPARE(grid.index(1, RunGridModel::kPercentColumn).data().toString(), QStringLiteral("25 %"));
-    QCOMPARE(grid.index(1, RunGridModel::kBarColumn).data(quor::TPercentBarDelegate::kPercentRole).toInt(), 25);
+    QCOMPARE(grid.index(1, RunGridModel::kBarColumn).data(quor::PercentBarDelegate::kPercentRole).toInt(), 25);
     QCOMPARE(grid.headerData(RunGridModel::kCountColumn, Qt::Horizontal).toString(), QStringLiteral("Chunks in all"));
 
     ModelSignals heard(grid);

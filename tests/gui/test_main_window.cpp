@@ -22,13 +22,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "engine/codecs/deflate_backend.h"
 #include "tests/gui/list_rows.h"
 #include "tests/gui/temporary_store.h"
 #include "ui/about_panel.h"
 #include "ui/caption.h"
-#include "ui/define_type_form.h"
+#include "ui/type_dialog.h"
 #include "ui/dialog_runner.h"
 #include "ui/flat_button.h"
 #include "ui/panel_button.h"
@@ -40,8 +40,8 @@ using quor::DeflateBackendKind;
 using quor::DeflateSettingsProblem;
 using quor::GzipSettings;
 using quor::kType2;
-using quor::TForm1;
-using quor::TStoredSettings;
+using quor::MainWindow;
+using quor::StoredSettings;
 
 namespace {
 
@@ -50,7 +50,7 @@ const QColor kRed(255, 0, 0);
 
 struct ExpectedText {
   const char* name;
-  std::function<QString(const TForm1&)> actual;
+  std::function<QString(const MainWindow&)> actual;
   QString english;
   QString russian;
 };
@@ -61,93 +61,93 @@ QString Padded(const QString& text) { return QString(3, u' ') + text + QString(4
 // written out here independently of the program's own table.
 const std::vector<ExpectedText>& ExpectedTexts() {
   static const std::vector<ExpectedText> rows{
-      {"FTextTimeLeft", [](const TForm1& f) { return f.Texts().FTextTimeLeft; }, QStringLiteral("Average Time Left: "),
+      {"timeLeft", [](const MainWindow& f) { return f.Texts().timeLeft; }, QStringLiteral("Average Time Left: "),
        QStringLiteral("Примерное время до завершения: ")},
-      {"FTextElapsed", [](const TForm1& f) { return f.Texts().FTextElapsed; }, QStringLiteral("Elapsed Time: "),
+      {"elapsed", [](const MainWindow& f) { return f.Texts().elapsed; }, QStringLiteral("Elapsed Time: "),
        QStringLiteral("Затраченное время: ")},
-      {"FTextCreatingNew", [](const TForm1& f) { return f.Texts().FTextCreatingNew; }, QStringLiteral("Creating New "),
+      {"creatingNew", [](const MainWindow& f) { return f.Texts().creatingNew; }, QStringLiteral("Creating New "),
        QStringLiteral("Создание нового ")},
-      {"FTextCanceling", [](const TForm1& f) { return f.Texts().FTextCanceling; },
+      {"canceling", [](const MainWindow& f) { return f.Texts().canceling; },
        Padded(QStringLiteral("C A N C E L I N G . . .  P L E A S E   W A I T")),
        Padded(QStringLiteral("О Т М Е Н Я Е Т С Я . . .  П О Д О Ж Д И Т Е"))},
-      {"FTextSelectFolder", [](const TForm1& f) { return f.Texts().FTextSelectFolder; },
+      {"selectFolder", [](const MainWindow& f) { return f.Texts().selectFolder; },
        QStringLiteral("Select folder for saving the compressed files"),
        QStringLiteral("Выберите папку для сохранения сжатых файлов")},
-      {"FTextNewIndex", [](const TForm1& f) { return f.Texts().FTextNewIndex; }, QStringLiteral("New 05.CMP"),
+      {"newIndex", [](const MainWindow& f) { return f.Texts().newIndex; }, QStringLiteral("New 05.CMP"),
        QStringLiteral("Новый 05.CMP")},
-      {"FTextForbiddenName", [](const TForm1& f) { return f.Texts().FTextForbiddenName; },
+      {"forbiddenName", [](const MainWindow& f) { return f.Texts().forbiddenName; },
        QStringLiteral("Forbidden file name "), QStringLiteral("Недопустимое имя файла ")},
-      {"FTextAlreadyAdded", [](const TForm1& f) { return f.Texts().FTextAlreadyAdded; },
+      {"alreadyAdded", [](const MainWindow& f) { return f.Texts().alreadyAdded; },
        QStringLiteral("This file has been already added ! ! !"), QStringLiteral("Этот файл уже был добавлен ранее ! ! !")},
-      {"FTextFilesAdded", [](const TForm1& f) { return f.Texts().FTextFilesAdded; }, QStringLiteral(" File(s) added"),
+      {"filesAdded", [](const MainWindow& f) { return f.Texts().filesAdded; }, QStringLiteral(" File(s) added"),
        QStringLiteral(" файл(ов) добавлено")},
-      {"FTextOrReplaced", [](const TForm1& f) { return f.Texts().FTextOrReplaced; }, QStringLiteral(" or replaced"),
+      {"orReplaced", [](const MainWindow& f) { return f.Texts().orReplaced; }, QStringLiteral(" or replaced"),
        QStringLiteral(" или заменено")},
-      {"FTextFilesDeleted", [](const TForm1& f) { return f.Texts().FTextFilesDeleted; },
+      {"filesDeleted", [](const MainWindow& f) { return f.Texts().filesDeleted; },
        QStringLiteral(" File(s) deleted."), QStringLiteral(" файл(ов) удалено")},
-      {"FTextOutputFolder", [](const TForm1& f) { return f.Texts().FTextOutputFolder; },
+      {"outputFolder", [](const MainWindow& f) { return f.Texts().outputFolder; },
        QStringLiteral("Output Folder: "), QStringLiteral("Выходная папка: ")},
-      {"FTextCalculating", [](const TForm1& f) { return f.Texts().FTextCalculating; },
+      {"calculating", [](const MainWindow& f) { return f.Texts().calculating; },
        QStringLiteral("Calculating time . . . "), QStringLiteral("Расчет времени . . . ")},
-      {"FTextSelectType", [](const TForm1& f) { return f.Texts().FTextSelectType; },
+      {"selectType", [](const MainWindow& f) { return f.Texts().selectType; },
        QStringLiteral("  Select Compression Type"), QStringLiteral("  Выберите тип сжатия")},
 
-      {"AddFilesBtn", [](const TForm1& f) { return quor::PlainCaption(f.AddFilesBtn->text()); }, QStringLiteral("Add File(s)"),
+      {"AddFilesBtn", [](const MainWindow& f) { return quor::PlainCaption(f.addFilesButton->text()); }, QStringLiteral("Add File(s)"),
        QStringLiteral("Добавить")},
-      {"AddFilesItem", [](const TForm1& f) { return quor::PlainCaption(f.AddFilesItem->text()); }, QStringLiteral("Add File(s)"),
+      {"AddFilesItem", [](const MainWindow& f) { return quor::PlainCaption(f.addFilesAction->text()); }, QStringLiteral("Add File(s)"),
        QStringLiteral("Добавить файл(ы)")},
-      {"AddFilesinFolderItem", [](const TForm1& f) { return quor::PlainCaption(f.AddFilesinFolderItem->text()); },
+      {"AddFilesinFolderItem", [](const MainWindow& f) { return quor::PlainCaption(f.addFilesInFolderAction->text()); },
        QStringLiteral("Add File(s) in Folder"), QStringLiteral("Добавить файл(ы) в папку")},
-      {"ExitMenuItem", [](const TForm1& f) { return quor::PlainCaption(f.ExitMenuItem->text()); }, QStringLiteral("Exit"),
+      {"ExitMenuItem", [](const MainWindow& f) { return quor::PlainCaption(f.exitAction->text()); }, QStringLiteral("Exit"),
        QStringLiteral("Выход")},
-      {"OutFolderBtn", [](const TForm1& f) { return quor::PlainCaption(f.OutFolderBtn->text()); }, QStringLiteral("Out Folder"),
+      {"OutFolderBtn", [](const MainWindow& f) { return quor::PlainCaption(f.outputFolderButton->text()); }, QStringLiteral("Out Folder"),
        QStringLiteral("Вых. Папка")},
-      {"StartBtn", [](const TForm1& f) { return quor::PlainCaption(f.StartBtn->text()); }, QStringLiteral("START"), QStringLiteral("СТАРТ")},
-      {"CancelBtn", [](const TForm1& f) { return quor::PlainCaption(f.CancelBtn->text()); }, QStringLiteral("CANCEL"),
+      {"StartBtn", [](const MainWindow& f) { return quor::PlainCaption(f.startButton->text()); }, QStringLiteral("START"), QStringLiteral("СТАРТ")},
+      {"CancelBtn", [](const MainWindow& f) { return quor::PlainCaption(f.cancelButton->text()); }, QStringLiteral("CANCEL"),
        QStringLiteral("ОТМЕНА")},
-      {"Label1", [](const TForm1& f) { return f.Label1->text(); }, QStringLiteral("Add or drag-and-drop files here"),
+      {"Label1", [](const MainWindow& f) { return f.statusLine->text(); }, QStringLiteral("Add or drag-and-drop files here"),
        QStringLiteral("Добавьте или перетащите сюда файлы")},
-      {"ReadyPanel", [](const TForm1& f) { return f.ReadyPanel->text(); }, QStringLiteral("READY"),
+      {"ReadyPanel", [](const MainWindow& f) { return f.readyPanel->text(); }, QStringLiteral("READY"),
        QStringLiteral("ГОТОВО")},
-      {"DeleteFileAction", [](const TForm1& f) { return quor::PlainCaption(f.DeleteFileAction->text()); }, QStringLiteral("Delete"),
+      {"DeleteFileAction", [](const MainWindow& f) { return quor::PlainCaption(f.deleteAction->text()); }, QStringLiteral("Delete"),
        QStringLiteral("Удалить")},
-      {"UndoAction", [](const TForm1& f) { return quor::PlainCaption(f.UndoAction->text()); }, QStringLiteral("Undo"),
+      {"UndoAction", [](const MainWindow& f) { return quor::PlainCaption(f.undoAction->text()); }, QStringLiteral("Undo"),
        QStringLiteral("Отменить")},
-      {"FileMenuItem", [](const TForm1& f) { return quor::PlainCaption(f.FileMenuItem->title()); }, QStringLiteral("File"),
+      {"FileMenuItem", [](const MainWindow& f) { return quor::PlainCaption(f.fileMenu->title()); }, QStringLiteral("File"),
        QStringLiteral("Файл")},
-      {"EditMenuItem", [](const TForm1& f) { return quor::PlainCaption(f.EditMenuItem->title()); }, QStringLiteral("Edit"),
+      {"EditMenuItem", [](const MainWindow& f) { return quor::PlainCaption(f.editMenu->title()); }, QStringLiteral("Edit"),
        QStringLiteral("Правка")},
-      {"SettingsMenuItem", [](const TForm1& f) { return quor::PlainCaption(f.SettingsMenuItem->text()); }, QStringLiteral("Settings"),
+      {"SettingsMenuItem", [](const MainWindow& f) { return quor::PlainCaption(f.settingsAction->text()); }, QStringLiteral("Settings"),
        QStringLiteral("Настройки")},
-      {"AboutMenuItem", [](const TForm1& f) { return quor::PlainCaption(f.AboutMenuItem->text()); }, QStringLiteral("About"),
+      {"AboutMenuItem", [](const MainWindow& f) { return quor::PlainCaption(f.aboutAction->text()); }, QStringLiteral("About"),
        QStringLiteral("О программе")},
-      {"CreateNewMenuItem", [](const TForm1& f) { return quor::PlainCaption(f.CreateNewMenuItem->text()); }, QStringLiteral("Create New"),
+      {"CreateNewMenuItem", [](const MainWindow& f) { return quor::PlainCaption(f.createNewAction->text()); }, QStringLiteral("Create New"),
        QStringLiteral("Создать новый")},
-      {"OpenCmpMenuItem", [](const TForm1& f) { return quor::PlainCaption(f.OpenCmpMenuItem->text()); }, QStringLiteral("Open 05.CMP"),
+      {"OpenCmpMenuItem", [](const MainWindow& f) { return quor::PlainCaption(f.openIndexAction->text()); }, QStringLiteral("Open 05.CMP"),
        QStringLiteral("Открыть 05.CMP")},
-      {"CmpLevelLabel", [](const TForm1& f) { return quor::PlainCaption(f.SettingsPanel->CmpLevelLabel->text()); },
+      {"CmpLevelLabel", [](const MainWindow& f) { return quor::PlainCaption(f.settingsPanel->levelLabel->text()); },
        QStringLiteral("Compression Level (Type 2)"), QStringLiteral("Степень сжатия (Тип 2)")},
-      {"HoffmanCheckBox", [](const TForm1& f) { return quor::PlainCaption(f.SettingsPanel->HoffmanCheckBox->text()); },
+      {"HoffmanCheckBox", [](const MainWindow& f) { return quor::PlainCaption(f.settingsPanel->huffmanOnlyBox->text()); },
        QStringLiteral(" Hoffman algorittm (Type 2)"), QStringLiteral("Алгоритм Хоффмана (Тип 2)")},
-      {"DeflateLabel", [](const TForm1& f) { return quor::PlainCaption(f.SettingsPanel->DeflateLabel->text()); },
+      {"DeflateLabel", [](const MainWindow& f) { return quor::PlainCaption(f.settingsPanel->libraryLabel->text()); },
        QStringLiteral("Library (Type 2)"), QStringLiteral("Библиотека (Тип 2)")},
-      {"MaxCharsLabel", [](const TForm1& f) { return quor::PlainCaption(f.SettingsPanel->MaxCharsLabel->text()); },
+      {"MaxCharsLabel", [](const MainWindow& f) { return quor::PlainCaption(f.settingsPanel->maxCharsLabel->text()); },
        QStringLiteral("Maximum Chars (Type 1)"), QStringLiteral("Длина словаря (Тип 1)")},
-      {"ThresholdLabel", [](const TForm1& f) { return quor::PlainCaption(f.SettingsPanel->ThresholdLabel->text()); },
+      {"ThresholdLabel", [](const MainWindow& f) { return quor::PlainCaption(f.settingsPanel->thresholdLabel->text()); },
        QStringLiteral("Threshold (Type 1)"), QStringLiteral("Порог (Тип 1)")},
-      {"ThreadsLabel", [](const TForm1& f) { return quor::PlainCaption(f.SettingsPanel->ThreadsLabel->text()); },
+      {"ThreadsLabel", [](const MainWindow& f) { return quor::PlainCaption(f.settingsPanel->threadsLabel->text()); },
        QStringLiteral("Number of Threads"), QStringLiteral("Количество потоков")},
-      {"DefaultPanelBtn", [](const TForm1& f) { return quor::PlainCaption(f.SettingsPanel->DefaultPanelBtn->text()); },
+      {"DefaultPanelBtn", [](const MainWindow& f) { return quor::PlainCaption(f.settingsPanel->defaultButton->text()); },
        QStringLiteral("Default"), QStringLiteral("По умолчанию")},
       // The list's root of a new index follows the language too.
-      {"root node", [](const TForm1& f) { return RowText(RootRow(f)); }, QStringLiteral("New 05.CMP"),
+      {"root node", [](const MainWindow& f) { return RowText(RootRow(f)); }, QStringLiteral("New 05.CMP"),
        QStringLiteral("Новый 05.CMP")},
   };
   return rows;
 }
 
 // Answers the type dialog the way a test asks, instead of a person.
-class TScriptedRunner : public quor::TDialogRunner {
+class ScriptedRunner : public quor::DialogRunner {
  public:
   std::function<void(QDialog&)> Answer;
   QString SeenTitle;
@@ -165,50 +165,50 @@ class TScriptedRunner : public quor::TDialogRunner {
 
 }  // namespace
 
-class TestMainForm : public QObject {
+class TestMainWindow : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TemporaryStore> FStore;
+  std::unique_ptr<TemporaryStore> store_;
 
-  QString StoreFile() const { return FStore->StoreFile(); }
+  QString StoreFile() const { return store_->StoreFile(); }
   QSettings RawStore() const { return QSettings(StoreFile(), QSettings::IniFormat); }
 
   static QColor TextColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
  private slots:
   void init() {
-    FStore = std::make_unique<TemporaryStore>();
-    QVERIFY(FStore->isValid());
+    store_ = std::make_unique<TemporaryStore>();
+    QVERIFY(store_->isValid());
   }
 
   void firstStartComesUpInEnglishWithTheDropHint() {
-    TForm1 form;
+    MainWindow form;
     form.show();
     QCOMPARE(form.Language(), 0);
     QCOMPARE(form.windowTitle(), QStringLiteral("Quor Compressor"));
-    QCOMPARE(form.Label1->text(), QStringLiteral("Add or drag-and-drop files here"));
+    QCOMPARE(form.statusLine->text(), QStringLiteral("Add or drag-and-drop files here"));
     QCOMPARE(RowText(RootRow(form)), QStringLiteral("New 05.CMP"));
     QCOMPARE(form.ListModel().rowCount(), 1);
     QCOMPARE(EntryRowCount(form), 0);
-    QVERIFY(form.StartPanel->isVisible());
-    for (QWidget* hidden : std::initializer_list<QWidget*>{form.StringGrid1, form.ReadyPanel, form.FilesAddedPanel,
-                                                           form.SettingsPanel, form.AboutPanel}) {
+    QVERIFY(form.startPicture->isVisible());
+    for (QWidget* hidden : std::initializer_list<QWidget*>{form.runGrid, form.readyPanel, form.listMessage,
+                                                           form.settingsPanel, form.aboutPanel}) {
       QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
     }
-    QVERIFY(form.TreeView1->isVisible());
-    QVERIFY(form.AddFilesBtn->isEnabled());
-    QVERIFY(form.OutFolderBtn->isEnabled());
-    QVERIFY(!form.StartBtn->isEnabled());
-    QVERIFY(!form.CancelBtn->isEnabled());
-    QVERIFY(!form.Timer1.isActive());
-    QVERIFY(!form.Timer2.isActive());
+    QVERIFY(form.fileTree->isVisible());
+    QVERIFY(form.addFilesButton->isEnabled());
+    QVERIFY(form.outputFolderButton->isEnabled());
+    QVERIFY(!form.startButton->isEnabled());
+    QVERIFY(!form.cancelButton->isEnabled());
+    QVERIFY(!form.runTick.isActive());
+    QVERIFY(!form.listMessageTimer.isActive());
     QVERIFY(form.acceptDrops());
     QCOMPARE(form.IndexType(), 0);
-    QVERIFY(form.DefineTypeForm != nullptr);
-    QVERIFY(!form.DefineTypeForm->isVisible());
+    QVERIFY(form.typeDialog != nullptr);
+    QVERIFY(!form.typeDialog->isVisible());
     // The start picture lies over the list, inside the work area.
-    QVERIFY(form.WorkArea->rect().contains(form.StartPanel->geometry()));
+    QVERIFY(form.workArea->rect().contains(form.startPicture->geometry()));
   }
 
   void controlsHaveTheirDesignedSizes_data() {
@@ -236,7 +236,7 @@ class TestMainForm : public QObject {
   void controlsHaveTheirDesignedSizes() {
     QFETCH(QString, control);
     QFETCH(QSize, size);
-    TForm1 form;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QWidget* widget = form.findChild<QWidget*>(control);
@@ -246,22 +246,22 @@ class TestMainForm : public QObject {
   }
 
   void bottomBarsAreLaidOutAsDesigned() {
-    TForm1 form;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.Panel1->y() + form.Panel1->height(), form.Panel3->y());
-    QCOMPARE(form.Panel3->y() + form.Panel3->height(), form.centralWidget()->height());
+    QCOMPARE(form.bottomBar->y() + form.bottomBar->height(), form.progressStrip->y());
+    QCOMPARE(form.progressStrip->y() + form.progressStrip->height(), form.centralWidget()->height());
     // The status line at the left, then the four buttons from left to right at the right.
-    QVERIFY(form.Label1->x() < form.AddFilesBtn->x());
-    QVERIFY(form.AddFilesBtn->x() < form.OutFolderBtn->x());
-    QVERIFY(form.OutFolderBtn->x() < form.StartBtn->x());
-    QVERIFY(form.StartBtn->x() < form.CancelBtn->x());
-    QVERIFY(form.CancelBtn->geometry().right() > form.Panel1->width() - 10);
+    QVERIFY(form.statusLine->x() < form.addFilesButton->x());
+    QVERIFY(form.addFilesButton->x() < form.outputFolderButton->x());
+    QVERIFY(form.outputFolderButton->x() < form.startButton->x());
+    QVERIFY(form.startButton->x() < form.cancelButton->x());
+    QVERIFY(form.cancelButton->geometry().right() > form.bottomBar->width() - 10);
     // The progress bar takes the width that the status bar panel leaves at the right.
-    QVERIFY(form.ProgressBar1->geometry().right() < form.StatusBar1->x());
-    QVERIFY(form.StatusBar1->geometry().right() > form.Panel3->width() - 10);
-    QVERIFY(form.ProgressBar1->width() > form.Panel3->width() - form.StatusBar1->width() - 20);
-    QCOMPARE(form.StatusBar1->alignment(), Qt::AlignCenter);
+    QVERIFY(form.progressBar->geometry().right() < form.fileCount->x());
+    QVERIFY(form.fileCount->geometry().right() > form.progressStrip->width() - 10);
+    QVERIFY(form.progressBar->width() > form.progressStrip->width() - form.fileCount->width() - 20);
+    QCOMPARE(form.fileCount->alignment(), Qt::AlignCenter);
   }
 
   // The file count box holds six digits of files, or of chunks a second, in either language.
@@ -273,29 +273,29 @@ class TestMainForm : public QObject {
   }
   void theFileCountBoxFitsSixDigits() {
     QFETCH(QString, shown);
-    TForm1 form;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.StatusBar1->setText(shown);
-    QVERIFY2(form.StatusBar1->contentsRect().width() >= form.StatusBar1->sizeHint().width() - 2 * form.StatusBar1->frameWidth(),
-             qPrintable(QStringLiteral("%1 in %2 pixels").arg(shown).arg(form.StatusBar1->width())));
+    form.fileCount->setText(shown);
+    QVERIFY2(form.fileCount->contentsRect().width() >= form.fileCount->sizeHint().width() - 2 * form.fileCount->frameWidth(),
+             qPrintable(QStringLiteral("%1 in %2 pixels").arg(shown).arg(form.fileCount->width())));
   }
 
   void fontsAndColoursAreAsDesigned() {
-    TForm1 form;
+    MainWindow form;
     QCOMPARE(form.font().families().value(0), QStringLiteral("Tahoma"));
     QCOMPARE(form.font().pixelSize(), 11);
-    QCOMPARE(form.Label1->font().families().value(0), QStringLiteral("Tahoma"));
-    QCOMPARE(form.Label1->font().pixelSize(), 13);
-    QCOMPARE(form.ReadyPanel->font().families().value(0), QStringLiteral("Segoe Print"));
-    QCOMPARE(form.ReadyPanel->font().pixelSize(), 40);
-    QCOMPARE(form.ReadyPanel->palette().color(QPalette::WindowText), QColor(Qt::white));
-    QCOMPARE(form.ReadyPanel->palette().color(QPalette::Window), QColor(0, 168, 168));
-    QVERIFY(form.ReadyPanel->autoFillBackground());
+    QCOMPARE(form.statusLine->font().families().value(0), QStringLiteral("Tahoma"));
+    QCOMPARE(form.statusLine->font().pixelSize(), 13);
+    QCOMPARE(form.readyPanel->font().families().value(0), QStringLiteral("Segoe Print"));
+    QCOMPARE(form.readyPanel->font().pixelSize(), 40);
+    QCOMPARE(form.readyPanel->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QCOMPARE(form.readyPanel->palette().color(QPalette::Window), QColor(0, 168, 168));
+    QVERIFY(form.readyPanel->autoFillBackground());
   }
 
   void menusHoldTheirItemsInOrder() {
-    TForm1 form;
+    MainWindow form;
     const auto names = [](const QList<QAction*>& actions) {
       QStringList result;
       for (const QAction* action : actions) {
@@ -309,24 +309,24 @@ class TestMainForm : public QObject {
              (QStringList{QStringLiteral("FileMenuItem"), QStringLiteral("EditMenuItem"),
                           QStringLiteral("SettingsMenuItem"), QStringLiteral("EnglishMenuItem"),
                           QStringLiteral("RusMenuItem"), QStringLiteral("AboutMenuItem")}));
-    QCOMPARE(names(form.FileMenuItem->actions()),
+    QCOMPARE(names(form.fileMenu->actions()),
              (QStringList{QStringLiteral("CreateNewMenuItem"), QStringLiteral("OpenCmpMenuItem"), QStringLiteral("-"),
                           QStringLiteral("AddFilesItem"), QStringLiteral("AddFilesinFolderItem"), QStringLiteral("-"),
                           QStringLiteral("ExitMenuItem")}));
     const QStringList editCommands{QStringLiteral("DeleteFileAction"), QStringLiteral("-"),
                                    QStringLiteral("UndoAction")};
-    QCOMPARE(names(form.EditMenuItem->actions()), editCommands);
-    QCOMPARE(names(form.PopupMenu1->actions()), editCommands);
-    QCOMPARE(form.EnglishMenuItem->data().toInt(), 0);
-    QCOMPARE(form.RusMenuItem->data().toInt(), 1);
+    QCOMPARE(names(form.editMenu->actions()), editCommands);
+    QCOMPARE(names(form.listContextMenu->actions()), editCommands);
+    QCOMPARE(form.englishAction->data().toInt(), 0);
+    QCOMPARE(form.russianAction->data().toInt(), 1);
     // Pictures 0 and 1 of the list also stand beside the two index commands.
-    QCOMPARE(form.CreateNewMenuItem->icon().cacheKey(), form.ImageList1[0].cacheKey());
-    QCOMPARE(form.OpenCmpMenuItem->icon().cacheKey(), form.ImageList1[1].cacheKey());
+    QCOMPARE(form.createNewAction->icon().cacheKey(), form.listPictures[0].cacheKey());
+    QCOMPARE(form.openIndexAction->icon().cacheKey(), form.listPictures[1].cacheKey());
   }
 
   void firstCloseStoresLanguageZeroAndTheGeometryAndNothingElse() {
     {
-      TForm1 form;
+      MainWindow form;
       form.show();
       QVERIFY(form.close());
       QVERIFY(!form.acceptDrops());
@@ -339,7 +339,7 @@ class TestMainForm : public QObject {
   void theWindowComesBackWhereAndAsLargeAsItWasClosed() {
     QRect closedAt;
     {
-      TForm1 form;
+      MainWindow form;
       form.show();
       QVERIFY(QTest::qWaitForWindowExposed(&form));
       // Smaller than designed and off the corner, within the offscreen screen.
@@ -347,7 +347,7 @@ class TestMainForm : public QObject {
       closedAt = form.geometry();
       QVERIFY(form.close());
     }
-    TForm1 next;
+    MainWindow next;
     next.show();
     QVERIFY(QTest::qWaitForWindowExposed(&next));
     QCOMPARE(next.geometry(), closedAt);
@@ -363,7 +363,7 @@ class TestMainForm : public QObject {
   }
   void everyCommandHasAMnemonicOfItsOwn() {
     QFETCH(qint32, language);
-    TForm1 form;
+    MainWindow form;
     form.SetLanguage(language);
     const auto letters = [](const QStringList& captions) {
       QString found;
@@ -380,14 +380,14 @@ class TestMainForm : public QObject {
     const auto unique = [](const QString& found) {
       return !found.isEmpty() && QSet<QChar>(found.begin(), found.end()).size() == found.size();
     };
-    const quor::TSettingsPanel& panel = *form.SettingsPanel;
-    const QString window = letters({form.FileMenuItem->title(), form.EditMenuItem->title(), form.SettingsMenuItem->text(),
-                                    form.AboutMenuItem->text(), form.AddFilesBtn->text(), form.OutFolderBtn->text(),
-                                    form.StartBtn->text(), form.CancelBtn->text(), panel.CmpLevelLabel->text(),
-                                    panel.HoffmanCheckBox->text(), panel.DeflateLabel->text(), panel.MaxCharsLabel->text(),
-                                    panel.ThresholdLabel->text(), panel.ThreadsLabel->text()});
+    const quor::SettingsPanel& panel = *form.settingsPanel;
+    const QString window = letters({form.fileMenu->title(), form.editMenu->title(), form.settingsAction->text(),
+                                    form.aboutAction->text(), form.addFilesButton->text(), form.outputFolderButton->text(),
+                                    form.startButton->text(), form.cancelButton->text(), panel.levelLabel->text(),
+                                    panel.huffmanOnlyBox->text(), panel.libraryLabel->text(), panel.maxCharsLabel->text(),
+                                    panel.thresholdLabel->text(), panel.threadsLabel->text()});
     QVERIFY2(unique(window), qPrintable(window));
-    for (const QMenu* menu : {form.FileMenuItem, form.EditMenuItem}) {
+    for (const QMenu* menu : {form.fileMenu, form.editMenu}) {
       QStringList captions;
       for (const QAction* command : menu->actions()) {
         if (!command->isSeparator()) captions << command->text();
@@ -395,16 +395,16 @@ class TestMainForm : public QObject {
       QVERIFY2(unique(letters(captions)), qPrintable(captions.join(u',')));
     }
     // The menus show the keys of their commands.
-    QCOMPARE(form.DeleteFileAction->shortcut(), QKeySequence(QKeySequence::Delete));
-    QVERIFY(!form.OpenCmpMenuItem->shortcut().isEmpty() && !form.CreateNewMenuItem->shortcut().isEmpty() &&
-            !form.AddFilesItem->shortcut().isEmpty());
+    QCOMPARE(form.deleteAction->shortcut(), QKeySequence(QKeySequence::Delete));
+    QVERIFY(!form.openIndexAction->shortcut().isEmpty() && !form.createNewAction->shortcut().isEmpty() &&
+            !form.addFilesAction->shortcut().isEmpty());
   }
 
   void exitRunsTheCloseRequest() {
-    TForm1 form;
+    MainWindow form;
     form.show();
     form.SetLanguage(1);
-    form.ExitMenuItem->trigger();
+    form.exitAction->trigger();
     QVERIFY(!form.isVisible());
     QCOMPARE(RawStore().value(QStringLiteral("Language")).toInt(), 1);
   }
@@ -417,46 +417,46 @@ class TestMainForm : public QObject {
   void switchingLanguageChangesEveryText() {
     QFETCH(int, row);
     const ExpectedText& expected = ExpectedTexts()[static_cast<std::size_t>(row)];
-    TForm1 form;
+    MainWindow form;
     QCOMPARE(expected.actual(form), expected.english);
-    form.RusMenuItem->trigger();
+    form.russianAction->trigger();
     QCOMPARE(form.Language(), 1);
     QCOMPARE(expected.actual(form), expected.russian);
-    form.EnglishMenuItem->trigger();
+    form.englishAction->trigger();
     QCOMPARE(form.Language(), 0);
     QCOMPARE(expected.actual(form), expected.english);
   }
 
   void cancelingTextsHaveTheirFullLength() {
-    TForm1 form;
-    QCOMPARE(form.Texts().FTextCanceling.size(), 92);
+    MainWindow form;
+    QCOMPARE(form.Texts().canceling.size(), 92);
     form.SetLanguage(1);
-    QCOMPARE(form.Texts().FTextCanceling.size(), 90);
+    QCOMPARE(form.Texts().canceling.size(), 90);
   }
 
   void textsOutsideTheTablesStayInEitherLanguage() {
-    TForm1 form;
+    MainWindow form;
     form.SetLanguage(1);
     QCOMPARE(form.windowTitle(), QStringLiteral("Quor Compressor"));
-    QCOMPARE(form.EnglishMenuItem->text(), QStringLiteral("English"));
-    QCOMPARE(form.RusMenuItem->text(), QStringLiteral("Русский"));
-    QCOMPARE(form.SettingsPanel->OkPanelBtn->text(), QStringLiteral("OK"));
-    QCOMPARE(form.AboutPanel->CompatibleLabel->text(), QStringLiteral("AISIN  and DENSO compatible"));
-    QCOMPARE(form.DefineTypeForm->Type10Btn->text(), QStringLiteral("Type 1.0 - Denso, Generation 5, 6"));
-    QCOMPARE(form.DefineTypeForm->Type20Btn->text(), QStringLiteral("Type 2.0 - Aisin, Generation 5"));
-    QCOMPARE(form.DefineTypeForm->Type2XBtn->text(), QStringLiteral("Type 2.X - Aisin, Generation 6"));
+    QCOMPARE(form.englishAction->text(), QStringLiteral("English"));
+    QCOMPARE(form.russianAction->text(), QStringLiteral("Русский"));
+    QCOMPARE(form.settingsPanel->okButton->text(), QStringLiteral("OK"));
+    QCOMPARE(form.aboutPanel->compatibleLabel->text(), QStringLiteral("AISIN  and DENSO compatible"));
+    QCOMPARE(form.typeDialog->type10Button->text(), QStringLiteral("Type 1.0 - Denso, Generation 5, 6"));
+    QCOMPARE(form.typeDialog->type20Button->text(), QStringLiteral("Type 2.0 - Aisin, Generation 5"));
+    QCOMPARE(form.typeDialog->type2XButton->text(), QStringLiteral("Type 2.X - Aisin, Generation 6"));
   }
 
   void storedLanguageSevenGivesRussianAndIsWrittenBackAsSeven() {
     RawStore().setValue(QStringLiteral("Language"), 7);
     {
-      TForm1 form;
+      MainWindow form;
       form.show();
       QCOMPARE(form.Language(), 7);
-      QCOMPARE(quor::PlainCaption(form.StartBtn->text()), QStringLiteral("СТАРТ"));
+      QCOMPARE(quor::PlainCaption(form.startButton->text()), QStringLiteral("СТАРТ"));
       QCOMPARE(RowText(RootRow(form)), QStringLiteral("Новый 05.CMP"));
-      QCOMPARE(form.Texts().FTextSelectType, QStringLiteral("  Выберите тип сжатия"));
-      QCOMPARE(form.SettingsPanel->x(), 95);
+      QCOMPARE(form.Texts().selectType, QStringLiteral("  Выберите тип сжатия"));
+      QCOMPARE(form.settingsPanel->x(), 95);
       form.close();
     }
     QCOMPARE(RawStore().value(QStringLiteral("Language")).toInt(), 7);
@@ -464,15 +464,15 @@ class TestMainForm : public QObject {
 
   void chosenRussianIsStoredAndComesBackAtTheNextStart() {
     {
-      TForm1 form;
+      MainWindow form;
       form.show();
-      form.RusMenuItem->trigger();
+      form.russianAction->trigger();
       form.close();
     }
     QCOMPARE(RawStore().value(QStringLiteral("Language")).toInt(), 1);
-    TForm1 next;
+    MainWindow next;
     QCOMPARE(next.Language(), 1);
-    QCOMPARE(next.Label1->text(), QStringLiteral("Добавьте или перетащите сюда файлы"));
+    QCOMPARE(next.statusLine->text(), QStringLiteral("Добавьте или перетащите сюда файлы"));
   }
 
   void switchPlacesAndHidesOverlaysAndResetsStatusLine_data() {
@@ -490,47 +490,47 @@ class TestMainForm : public QObject {
     QFETCH(int, settingsLeft);
     QFETCH(int, aboutLeft);
     QFETCH(QString, hint);
-    TForm1 form;
+    MainWindow form;
     form.show();
     form.SetLanguage(language == 0 ? 1 : 0);
-    form.Label1->setText(QStringLiteral("Output Folder: /maps/out"));
-    form.SettingsMenuItemClick();
-    QVERIFY(form.SettingsPanel->isVisible());
+    form.statusLine->setText(QStringLiteral("Output Folder: /maps/out"));
+    form.ShowSettingsPanel();
+    QVERIFY(form.settingsPanel->isVisible());
 
     form.SetLanguage(language);
     QCOMPARE(form.Language(), language);
-    QCOMPARE(form.Label1->text(), hint);
-    QCOMPARE(form.SettingsPanel->pos(), QPoint(settingsLeft, 0));
-    QCOMPARE(form.AboutPanel->pos(), QPoint(aboutLeft, 0));
-    QVERIFY(!form.SettingsPanel->isVisible());
-    QVERIFY(!form.AboutPanel->isVisible());
+    QCOMPARE(form.statusLine->text(), hint);
+    QCOMPARE(form.settingsPanel->pos(), QPoint(settingsLeft, 0));
+    QCOMPARE(form.aboutPanel->pos(), QPoint(aboutLeft, 0));
+    QVERIFY(!form.settingsPanel->isVisible());
+    QVERIFY(!form.aboutPanel->isVisible());
   }
 
   void settingsAndAboutNeverShowTogether() {
-    TForm1 form;
+    MainWindow form;
     form.show();
-    form.SettingsMenuItem->trigger();
-    QVERIFY(form.SettingsPanel->isVisible());
-    QVERIFY(!form.AboutPanel->isVisible());
-    QVERIFY(!form.StartPanel->isVisible());
+    form.settingsAction->trigger();
+    QVERIFY(form.settingsPanel->isVisible());
+    QVERIFY(!form.aboutPanel->isVisible());
+    QVERIFY(!form.startPicture->isVisible());
 
-    form.AboutMenuItem->trigger();
-    QVERIFY(form.AboutPanel->isVisible());
-    QVERIFY(!form.SettingsPanel->isVisible());
+    form.aboutAction->trigger();
+    QVERIFY(form.aboutPanel->isVisible());
+    QVERIFY(!form.settingsPanel->isVisible());
 
-    form.SettingsMenuItem->trigger();
-    QVERIFY(form.SettingsPanel->isVisible());
-    QVERIFY(!form.AboutPanel->isVisible());
+    form.settingsAction->trigger();
+    QVERIFY(form.settingsPanel->isVisible());
+    QVERIFY(!form.aboutPanel->isVisible());
     // The start picture does not come back once it is gone.
     form.SetLanguage(0);
-    QVERIFY(!form.StartPanel->isVisible());
+    QVERIFY(!form.startPicture->isVisible());
   }
 
   void languageMenuHidesTheStartPicture() {
-    TForm1 form;
+    MainWindow form;
     form.show();
-    form.EnglishMenuItem->trigger();
-    QVERIFY(!form.StartPanel->isVisible());
+    form.englishAction->trigger();
+    QVERIFY(!form.startPicture->isVisible());
     QCOMPARE(form.Language(), 0);
   }
 
@@ -545,56 +545,56 @@ class TestMainForm : public QObject {
   }
   void clicksOutsideThePanelsHideThem() {
     QFETCH(QString, target);
-    TForm1 form;
+    MainWindow form;
     form.show();
-    for (QAction* overlay : {form.AboutMenuItem, form.SettingsMenuItem}) {
-      if (target == QStringLiteral("grid")) form.StringGrid1->show();
+    for (QAction* overlay : {form.aboutAction, form.settingsAction}) {
+      if (target == QStringLiteral("grid")) form.runGrid->show();
       overlay->trigger();
-      QVERIFY(form.SettingsPanel->isVisible() || form.AboutPanel->isVisible());
+      QVERIFY(form.settingsPanel->isVisible() || form.aboutPanel->isVisible());
       if (target == QStringLiteral("ok")) {
-        if (!form.SettingsPanel->isVisible()) continue;  // OK sits on the settings panel only
-        QTest::mouseClick(form.SettingsPanel->OkPanelBtn, Qt::LeftButton);
+        if (!form.settingsPanel->isVisible()) continue;  // OK sits on the settings panel only
+        QTest::mouseClick(form.settingsPanel->okButton, Qt::LeftButton);
       } else if (target == QStringLiteral("list")) {
-        QTest::mouseClick(form.TreeView1->viewport(), Qt::LeftButton, {}, QPoint(600, 400));
+        QTest::mouseClick(form.fileTree->viewport(), Qt::LeftButton, {}, QPoint(600, 400));
       } else if (target == QStringLiteral("bar")) {
-        QTest::mouseClick(form.Panel1, Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseClick(form.bottomBar, Qt::LeftButton, {}, QPoint(2, 2));
       } else if (target == QStringLiteral("status")) {
-        QTest::mouseClick(form.Label1, Qt::LeftButton);
+        QTest::mouseClick(form.statusLine, Qt::LeftButton);
       } else if (target == QStringLiteral("grid")) {
-        QTest::mouseClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, QPoint(600, 400));
+        QTest::mouseClick(form.runGrid->viewport(), Qt::LeftButton, {}, QPoint(600, 400));
       } else {
-        form.FileMenuItem->popup(form.mapToGlobal(QPoint(0, 0)));
-        form.FileMenuItem->hide();
+        form.fileMenu->popup(form.mapToGlobal(QPoint(0, 0)));
+        form.fileMenu->hide();
       }
-      QVERIFY(!form.SettingsPanel->isVisible());
-      QVERIFY(!form.AboutPanel->isVisible());
-      QVERIFY(!form.StartPanel->isVisible());
+      QVERIFY(!form.settingsPanel->isVisible());
+      QVERIFY(!form.aboutPanel->isVisible());
+      QVERIFY(!form.startPicture->isVisible());
     }
   }
 
   void settingsStartAtTheirDefaults() {
-    TForm1 form;
-    const quor::TSettingsPanel& s = *form.SettingsPanel;
-    QCOMPARE(s.CmpLevelTrackBar->minimum(), 1);
-    QCOMPARE(s.CmpLevelTrackBar->maximum(), 9);
-    QCOMPARE(s.MaxCharsTrackBar->minimum(), 80);
-    QCOMPARE(s.MaxCharsTrackBar->maximum(), 225);
-    QCOMPARE(s.ThresholdTrackBar->minimum(), 2);
-    QCOMPARE(s.ThresholdTrackBar->maximum(), 6);
-    QCOMPARE(s.ThreadsTrackBar->minimum(), 1);
-    QCOMPARE(s.ThreadsTrackBar->maximum(), 32);
-    QCOMPARE(s.MaxCharsTrackBar->tickInterval(), 10);
-    QCOMPARE(s.ThreadsTrackBar->tickInterval(), 2);
-    QCOMPARE(s.CmpLevelTrackBar->value(), 5);
-    QCOMPARE(s.MaxCharsTrackBar->value(), 168);
-    QCOMPARE(s.ThresholdTrackBar->value(), 3);
-    QCOMPARE(s.ThreadsTrackBar->value(), 8);
-    QVERIFY(!s.HoffmanCheckBox->isChecked());
-    QCOMPARE(s.CmpLevelDataLabel->text(), QStringLiteral("5"));
-    QCOMPARE(s.MaxCharsDataLabel->text(), QStringLiteral("168"));
-    QCOMPARE(s.ThresholdDataLabel->text(), QStringLiteral("3"));
-    QCOMPARE(s.ThreadsDataLabel->text(), QStringLiteral("8"));
-    for (const QLabel* label : {s.CmpLevelDataLabel, s.MaxCharsDataLabel, s.ThresholdDataLabel}) {
+    MainWindow form;
+    const quor::SettingsPanel& s = *form.settingsPanel;
+    QCOMPARE(s.levelBar->minimum(), 1);
+    QCOMPARE(s.levelBar->maximum(), 9);
+    QCOMPARE(s.maxCharsBar->minimum(), 80);
+    QCOMPARE(s.maxCharsBar->maximum(), 225);
+    QCOMPARE(s.thresholdBar->minimum(), 2);
+    QCOMPARE(s.thresholdBar->maximum(), 6);
+    QCOMPARE(s.threadsBar->minimum(), 1);
+    QCOMPARE(s.threadsBar->maximum(), 32);
+    QCOMPARE(s.maxCharsBar->tickInterval(), 10);
+    QCOMPARE(s.threadsBar->tickInterval(), 2);
+    QCOMPARE(s.levelBar->value(), 5);
+    QCOMPARE(s.maxCharsBar->value(), 168);
+    QCOMPARE(s.thresholdBar->value(), 3);
+    QCOMPARE(s.threadsBar->value(), 8);
+    QVERIFY(!s.huffmanOnlyBox->isChecked());
+    QCOMPARE(s.levelValue->text(), QStringLiteral("5"));
+    QCOMPARE(s.maxCharsValue->text(), QStringLiteral("168"));
+    QCOMPARE(s.thresholdValue->text(), QStringLiteral("3"));
+    QCOMPARE(s.threadsValue->text(), QStringLiteral("8"));
+    for (const QLabel* label : {s.levelValue, s.maxCharsValue, s.thresholdValue}) {
       QCOMPARE(TextColour(label), kGreen);
     }
   }
@@ -617,11 +617,11 @@ class TestMainForm : public QObject {
     QFETCH(QString, bar);
     QFETCH(int, position);
     QFETCH(QString, colour);
-    TForm1 form;
-    auto* slider = form.SettingsPanel->findChild<QSlider*>(bar + QStringLiteral("TrackBar"));
-    auto* label = form.SettingsPanel->findChild<QLabel*>(bar + QStringLiteral("DataLabel"));
+    MainWindow form;
+    auto* slider = form.settingsPanel->findChild<QSlider*>(bar + QStringLiteral("TrackBar"));
+    auto* label = form.settingsPanel->findChild<QLabel*>(bar + QStringLiteral("DataLabel"));
     QVERIFY(slider && label);
-    const QColor plain = form.SettingsPanel->ThreadsLabel->palette().color(QPalette::WindowText);
+    const QColor plain = form.settingsPanel->threadsLabel->palette().color(QPalette::WindowText);
     // Move away first so that returning to the default is a change as well.
     slider->setValue(position == slider->minimum() ? slider->maximum() : slider->minimum());
     slider->setValue(position);
@@ -637,72 +637,72 @@ class TestMainForm : public QObject {
     libdeflate.backend = DeflateBackendKind::kLibdeflate;
     if (DeflateSettingsProblem(libdeflate)) QSKIP("this build has zlib only");
     {
-      TForm1 form;
-      quor::TSettingsPanel& s = *form.SettingsPanel;
-      QCOMPARE(s.DeflateComboBox->currentText(), QStringLiteral("zlib"));
-      QCOMPARE(s.CmpLevelTrackBar->maximum(), 9);
-      s.HoffmanCheckBox->setChecked(true);
-      s.DeflateComboBox->setCurrentIndex(s.DeflateComboBox->findText(QStringLiteral("libdeflate")));
-      QCOMPARE(s.CmpLevelTrackBar->maximum(), 12);
-      QVERIFY(!s.HoffmanCheckBox->isEnabled() && !s.HoffmanCheckBox->isChecked());
-      s.CmpLevelTrackBar->setValue(12);
+      MainWindow form;
+      quor::SettingsPanel& s = *form.settingsPanel;
+      QCOMPARE(s.libraryBox->currentText(), QStringLiteral("zlib"));
+      QCOMPARE(s.levelBar->maximum(), 9);
+      s.huffmanOnlyBox->setChecked(true);
+      s.libraryBox->setCurrentIndex(s.libraryBox->findText(QStringLiteral("libdeflate")));
+      QCOMPARE(s.levelBar->maximum(), 12);
+      QVERIFY(!s.huffmanOnlyBox->isEnabled() && !s.huffmanOnlyBox->isChecked());
+      s.levelBar->setValue(12);
       const CompressSettings run = s.RunSettings(kType2);
       QCOMPARE(run.gzip.level, 12);
       QVERIFY(run.gzip.backend == DeflateBackendKind::kLibdeflate);
       QVERIFY(!DeflateSettingsProblem(run.gzip));
     }
     {
-      TForm1 form;
-      quor::TSettingsPanel& s = *form.SettingsPanel;
-      QCOMPARE(s.DeflateComboBox->currentText(), QStringLiteral("libdeflate"));
-      s.CmpLevelTrackBar->setValue(11);
-      s.DeflateComboBox->setCurrentIndex(s.DeflateComboBox->findText(QStringLiteral("zlib")));
-      QCOMPARE(s.CmpLevelTrackBar->value(), 9);
-      QVERIFY(s.HoffmanCheckBox->isEnabled());
+      MainWindow form;
+      quor::SettingsPanel& s = *form.settingsPanel;
+      QCOMPARE(s.libraryBox->currentText(), QStringLiteral("libdeflate"));
+      s.levelBar->setValue(11);
+      s.libraryBox->setCurrentIndex(s.libraryBox->findText(QStringLiteral("zlib")));
+      QCOMPARE(s.levelBar->value(), 9);
+      QVERIFY(s.huffmanOnlyBox->isEnabled());
       QVERIFY(!DeflateSettingsProblem(s.RunSettings(kType2).gzip));
-      s.DeflateComboBox->setCurrentIndex(s.DeflateComboBox->findText(QStringLiteral("libdeflate")));
-      form.SettingsMenuItemClick();
-      s.DefaultPanelBtnClick();
+      s.libraryBox->setCurrentIndex(s.libraryBox->findText(QStringLiteral("libdeflate")));
+      form.ShowSettingsPanel();
+      s.RestoreDefaults();
     }
-    QVERIFY(TStoredSettings::DeflateLibrary() == DeflateBackendKind::kZlib);
+    QVERIFY(StoredSettings::DeflateLibrary() == DeflateBackendKind::kZlib);
   }
 
   void defaultRestoresEverySettingAndClosesThePanel() {
-    TForm1 form;
+    MainWindow form;
     form.show();
-    quor::TSettingsPanel& s = *form.SettingsPanel;
-    form.SettingsMenuItemClick();
-    s.CmpLevelTrackBar->setValue(9);
-    s.MaxCharsTrackBar->setValue(100);
-    s.ThresholdTrackBar->setValue(5);
-    s.ThreadsTrackBar->setValue(1);
-    s.HoffmanCheckBox->setChecked(true);
-    QCOMPARE(TextColour(s.MaxCharsDataLabel), kRed);
+    quor::SettingsPanel& s = *form.settingsPanel;
+    form.ShowSettingsPanel();
+    s.levelBar->setValue(9);
+    s.maxCharsBar->setValue(100);
+    s.thresholdBar->setValue(5);
+    s.threadsBar->setValue(1);
+    s.huffmanOnlyBox->setChecked(true);
+    QCOMPARE(TextColour(s.maxCharsValue), kRed);
 
-    QTest::mouseClick(s.DefaultPanelBtn, Qt::LeftButton);
-    QCOMPARE(s.ThreadsTrackBar->value(), 8);
-    QCOMPARE(s.ThresholdTrackBar->value(), 3);
-    QCOMPARE(s.MaxCharsTrackBar->value(), 168);
-    QCOMPARE(s.CmpLevelTrackBar->value(), 5);
-    QVERIFY(!s.HoffmanCheckBox->isChecked());
-    QCOMPARE(s.CmpLevelDataLabel->text(), QStringLiteral("5"));
-    QCOMPARE(s.MaxCharsDataLabel->text(), QStringLiteral("168"));
-    QCOMPARE(s.ThresholdDataLabel->text(), QStringLiteral("3"));
-    QCOMPARE(s.ThreadsDataLabel->text(), QStringLiteral("8"));
-    for (const QLabel* label : {s.CmpLevelDataLabel, s.MaxCharsDataLabel, s.ThresholdDataLabel}) {
+    QTest::mouseClick(s.defaultButton, Qt::LeftButton);
+    QCOMPARE(s.threadsBar->value(), 8);
+    QCOMPARE(s.thresholdBar->value(), 3);
+    QCOMPARE(s.maxCharsBar->value(), 168);
+    QCOMPARE(s.levelBar->value(), 5);
+    QVERIFY(!s.huffmanOnlyBox->isChecked());
+    QCOMPARE(s.levelValue->text(), QStringLiteral("5"));
+    QCOMPARE(s.maxCharsValue->text(), QStringLiteral("168"));
+    QCOMPARE(s.thresholdValue->text(), QStringLiteral("3"));
+    QCOMPARE(s.threadsValue->text(), QStringLiteral("8"));
+    for (const QLabel* label : {s.levelValue, s.maxCharsValue, s.thresholdValue}) {
       QCOMPARE(TextColour(label), kGreen);
     }
     QVERIFY(!s.isVisible());
   }
 
   void defaultAtTheDefaultsOnlyClosesThePanel() {
-    TForm1 form;
+    MainWindow form;
     form.show();
-    form.SettingsMenuItemClick();
-    QTest::mouseClick(form.SettingsPanel->DefaultPanelBtn, Qt::LeftButton);
-    QVERIFY(!form.SettingsPanel->isVisible());
-    QCOMPARE(form.SettingsPanel->CmpLevelTrackBar->value(), 5);
-    QCOMPARE(TextColour(form.SettingsPanel->CmpLevelDataLabel), kGreen);
+    form.ShowSettingsPanel();
+    QTest::mouseClick(form.settingsPanel->defaultButton, Qt::LeftButton);
+    QVERIFY(!form.settingsPanel->isVisible());
+    QCOMPARE(form.settingsPanel->levelBar->value(), 5);
+    QCOMPARE(TextColour(form.settingsPanel->levelValue), kGreen);
   }
 
   void panelButtonsLightUpUnderTheMouse_data() {
@@ -712,10 +712,10 @@ class TestMainForm : public QObject {
   }
   void panelButtonsLightUpUnderTheMouse() {
     QFETCH(QString, button);
-    TForm1 form;
-    auto* panelButton = form.SettingsPanel->findChild<quor::TPanelButton*>(button);
+    MainWindow form;
+    auto* panelButton = form.settingsPanel->findChild<quor::PanelButton*>(button);
     QVERIFY(panelButton);
-    const QPalette system = form.SettingsPanel->palette();
+    const QPalette system = form.settingsPanel->palette();
     const auto colours = [panelButton] {
       return std::pair{panelButton->palette().color(QPalette::Window),
                        panelButton->palette().color(QPalette::WindowText)};
@@ -744,19 +744,19 @@ class TestMainForm : public QObject {
   void startsQuestionGivesTheChosenCodeOrNothing() {
     QFETCH(QString, answer);
     QFETCH(int, code);
-    TForm1 form;
+    MainWindow form;
     form.show();
-    form.RusMenuItem->trigger();
-    form.DefineTypeForm->SetFadeStepMs(0);
-    TScriptedRunner runner;
+    form.russianAction->trigger();
+    form.typeDialog->SetFadeStepMs(0);
+    ScriptedRunner runner;
     bool marked = true;
     runner.Answer = [&](QDialog& dialog) {
-      auto& typeForm = static_cast<quor::TDefineTypeForm&>(dialog);
-      marked = typeForm.Label1->isVisible() || typeForm.Label2->isVisible() || typeForm.Label3->isVisible();
+      auto& typeDialog = static_cast<quor::TypeDialog&>(dialog);
+      marked = typeDialog.type10Mark->isVisible() || typeDialog.type20Mark->isVisible() || typeDialog.type2XMark->isVisible();
       if (answer == QStringLiteral("close")) {
         dialog.close();
       } else {
-        QTest::mouseClick(dialog.findChild<quor::TFlatButton*>(answer), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<quor::FlatButton*>(answer), Qt::LeftButton);
       }
     };
     form.SetDialogRunner(&runner);
@@ -771,5 +771,5 @@ class TestMainForm : public QObject {
   }
 };
 
-QTEST_MAIN(TestMainForm)
-#include "test_main_form.moc"
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

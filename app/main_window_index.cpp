@@ -10,7 +10,7 @@
 
 #include "app/file_list_model.h"
 #include "app/file_system_path.h"
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "list/index_type.h"
 #include "ui/application_title.h"
 #include "ui/caption.h"
@@ -19,54 +19,54 @@
 
 namespace quor {
 
-void TForm1::ShowRootAsNewIndex() {
-  FListModel->ShowRoot(FTexts.FTextNewIndex, ImageList1[pictures::kNewIndexPicture], FTexts.NewIndexNode);
+void MainWindow::ShowRootAsNewIndex() {
+  listModel_->ShowRoot(texts_.newIndex, listPictures[pictures::kNewIndexPicture], texts_.newIndexNode);
 }
 
-void TForm1::ShowRootAsOpenedIndex() {
-  FListModel->ShowRoot(kOpenedIndexRoot, ImageList1[pictures::kOpenedIndexPicture], FTexts.OpenedIndexNode);
+void MainWindow::ShowRootAsOpenedIndex() {
+  listModel_->ShowRoot(kOpenedIndexRoot, listPictures[pictures::kOpenedIndexPicture], texts_.openedIndexNode);
 }
 
-void TForm1::CreateNewMenuItemClick() {
-  StartPanel->hide();
-  FOpenedIndex.reset();
-  FListModel->Clear();
+void MainWindow::CreateNewIndex() {
+  startPicture->hide();
+  openedIndex_.reset();
+  listModel_->Clear();
   setWindowTitle(ApplicationTitle());
   ShowRootAsNewIndex();
   FinishListChange();
-  FIndexType = 0;
+  indexType_ = 0;
   ResetListCounters();
 }
 
-void TForm1::OpenCmpMenuItemClick() {
-  StartPanel->hide();
-  OpenCmpDlg->setWindowTitle(PlainCaption(FTexts.OpenCmpMenuItem));
-  OpenCmpDlg->selectFile(kOpenedIndexRoot);
-  if (FDialogRunner->Exec(*OpenCmpDlg) != QDialog::Accepted) return;
-  const QStringList chosen = OpenCmpDlg->selectedFiles();
+void MainWindow::OpenIndex() {
+  startPicture->hide();
+  openIndexDialog->setWindowTitle(PlainCaption(texts_.openIndexAction));
+  openIndexDialog->selectFile(kOpenedIndexRoot);
+  if (dialogRunner_->Exec(*openIndexDialog) != QDialog::Accepted) return;
+  const QStringList chosen = openIndexDialog->selectedFiles();
   if (chosen.isEmpty()) return;
   OpenIndexFile(QDir::toNativeSeparators(chosen.first()));
 }
 
-void TForm1::OpenIndexFile(const QString& path) {
+void MainWindow::OpenIndexFile(const QString& path) {
   ResetListCounters();
-  FListModel->Clear();
-  FOpenedIndex.reset();
-  FIndexType = 0;
+  listModel_->Clear();
+  openedIndex_.reset();
+  indexType_ = 0;
   try {
     OpenedIndex index = ReadOpenedIndex(std::filesystem::path(ToFileSystemPath(path)), List().codePage());
-    FListModel->ListOpenedIndex(index);
-    for (const OpenedEntry& entry : index.entries) FIndexType = TrackIndexType(FIndexType, entry.typeCode);
-    FOpenedIndex = std::move(index);
+    listModel_->ListOpenedIndex(index);
+    for (const OpenedEntry& entry : index.entries) indexType_ = TrackIndexType(indexType_, entry.typeCode);
+    openedIndex_ = std::move(index);
   } catch (const std::exception& failure) {
     // Nothing of a file that cannot be read to its end is carried over: the window is back at
     // a new index, so that neither the list nor the caption names an index that is not open.
-    FListModel->Clear();
-    FIndexType = 0;
+    listModel_->Clear();
+    indexType_ = 0;
     setWindowTitle(ApplicationTitle());
     ShowRootAsNewIndex();
     FinishListChange();
-    ShowMessageBox(PlainCaption(FTexts.OpenCmpMenuItem), QString::fromUtf8(failure.what()));
+    ShowMessageBox(PlainCaption(texts_.openIndexAction), QString::fromUtf8(failure.what()));
     return;
   }
   ShowRootAsOpenedIndex();

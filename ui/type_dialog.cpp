@@ -1,5 +1,5 @@
 // The compression type dialog: rows, blinking mark, fade out and the chosen code.
-#include "ui/define_type_form.h"
+#include "ui/type_dialog.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -24,8 +24,8 @@ QFont Font(const QStringList& families, int pixelSize, bool bold) {
   return font;
 }
 
-TFlatButton* MakeTypeButton(QWidget* parent, const QString& name, const QString& caption, int top) {
-  auto* button = new TFlatButton(parent);
+FlatButton* MakeTypeButton(QWidget* parent, const QString& name, const QString& caption, int top) {
+  auto* button = new FlatButton(parent);
   button->setObjectName(name);
   button->setText(caption);
   button->setGeometry(kButtonLeft, top, 385, 50);
@@ -58,7 +58,7 @@ QLabel* MakeMarkLabel(QWidget* parent, const QString& name, int top) {
 
 }  // namespace
 
-TDefineTypeForm::TDefineTypeForm(QWidget* parent)
+TypeDialog::TypeDialog(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("DefineTypeForm"));
   setModal(true);
@@ -70,122 +70,122 @@ TDefineTypeForm::TDefineTypeForm(QWidget* parent)
   setPalette(palette);
   setAutoFillBackground(true);
 
-  Type10Btn = MakeTypeButton(this, QStringLiteral("Type10Btn"), QStringLiteral("Type 1.0 - Denso, Generation 5, 6"),
+  type10Button = MakeTypeButton(this, QStringLiteral("Type10Btn"), QStringLiteral("Type 1.0 - Denso, Generation 5, 6"),
                              kRowTops[0]);
-  Type20Btn = MakeTypeButton(this, QStringLiteral("Type20Btn"), QStringLiteral("Type 2.0 - Aisin, Generation 5"),
+  type20Button = MakeTypeButton(this, QStringLiteral("Type20Btn"), QStringLiteral("Type 2.0 - Aisin, Generation 5"),
                              kRowTops[1]);
-  Type2XBtn = MakeTypeButton(this, QStringLiteral("Type2XBtn"), QStringLiteral("Type 2.X - Aisin, Generation 6"),
+  type2XButton = MakeTypeButton(this, QStringLiteral("Type2XBtn"), QStringLiteral("Type 2.X - Aisin, Generation 6"),
                              kRowTops[2]);
-  Label1 = MakeMarkLabel(this, QStringLiteral("Label1"), kRowTops[0]);
-  Label2 = MakeMarkLabel(this, QStringLiteral("Label2"), kRowTops[1]);
-  Label3 = MakeMarkLabel(this, QStringLiteral("Label3"), kRowTops[2]);
+  type10Mark = MakeMarkLabel(this, QStringLiteral("Label1"), kRowTops[0]);
+  type20Mark = MakeMarkLabel(this, QStringLiteral("Label2"), kRowTops[1]);
+  type2XMark = MakeMarkLabel(this, QStringLiteral("Label3"), kRowTops[2]);
 
-  Timer1.setInterval(600);
-  connect(&Timer1, &QTimer::timeout, this, &TDefineTypeForm::Timer1Timer);
-  connect(Type10Btn, &QAbstractButton::clicked, this, &TDefineTypeForm::Type10BtnClick);
-  connect(Type20Btn, &QAbstractButton::clicked, this, &TDefineTypeForm::Type20BtnClick);
-  connect(Type2XBtn, &QAbstractButton::clicked, this, &TDefineTypeForm::Type2XBtnClick);
+  blinkTimer.setInterval(600);
+  connect(&blinkTimer, &QTimer::timeout, this, &TypeDialog::OnTick);
+  connect(type10Button, &QAbstractButton::clicked, this, &TypeDialog::ChooseType10);
+  connect(type20Button, &QAbstractButton::clicked, this, &TypeDialog::ChooseType20);
+  connect(type2XButton, &QAbstractButton::clicked, this, &TypeDialog::ChooseType2X);
 }
 
-void TDefineTypeForm::showEvent(QShowEvent* event) {
+void TypeDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // Only a real showing, not the window system re-exposing an already shown dialog.
-  if (!event->spontaneous()) FormShow();
+  if (!event->spontaneous()) ShowMarks();
 }
 
-void TDefineTypeForm::FormShow() {
+void TypeDialog::ShowMarks() {
   setWindowOpacity(1.0);
-  for (TFlatButton* button : {Type10Btn, Type20Btn, Type2XBtn}) button->show();
-  for (QLabel* label : {Label1, Label2, Label3}) {
+  for (FlatButton* button : {type10Button, type20Button, type2XButton}) button->show();
+  for (QLabel* label : {type10Mark, type20Mark, type2XMark}) {
     label->setText(QStringLiteral(">>>"));
     label->hide();
   }
-  for (TFlatButton* button : {Type10Btn, Type20Btn, Type2XBtn}) button->setAccessibleDescription(QString());
+  for (FlatButton* button : {type10Button, type20Button, type2XButton}) button->setAccessibleDescription(QString());
   // The keyboard starts on the marked type, and a screen reader says why it is marked; the
   // ">>>" beside it is a picture to the eye only.
-  TFlatButton* marked = nullptr;
+  FlatButton* marked = nullptr;
   QLabel* mark = nullptr;
-  switch (FMarkedType) {
+  switch (markedType_) {
     case kType1: {
-      marked = Type10Btn;
-      mark = Label1;
+      marked = type10Button;
+      mark = type10Mark;
       break;
     }
     case kType2: {
-      marked = Type20Btn;
-      mark = Label2;
+      marked = type20Button;
+      mark = type20Mark;
       break;
     }
     case kType2X: {
-      marked = Type2XBtn;
-      mark = Label3;
+      marked = type2XButton;
+      mark = type2XMark;
       break;
     }
     default: break;
   }
   if (marked) {
-    marked->setAccessibleDescription(FMarkMeaning);
+    marked->setAccessibleDescription(markMeaning_);
     // Drawn as focus from the keyboard: the mark suggests this button.
     marked->setFocus(Qt::TabFocusReason);
     mark->show();
   } else {
-    Type10Btn->setFocus(Qt::OtherFocusReason);
+    type10Button->setFocus(Qt::OtherFocusReason);
   }
   // A positive type blinks even when it is none of the three, which then shows no mark.
-  if (FMarkedType <= 0) return;
-  Timer1.start();
-  FBlinkPhase = 3;
+  if (markedType_ <= 0) return;
+  blinkTimer.start();
+  blinkPhase_ = 3;
 }
 
-void TDefineTypeForm::Timer1Timer() {
-  FBlinkPhase = (FBlinkPhase + 1) % 4;
-  const QString mark(FBlinkPhase, u'>');
-  for (QLabel* label : {Label1, Label2, Label3}) label->setText(mark);
+void TypeDialog::OnTick() {
+  blinkPhase_ = (blinkPhase_ + 1) % 4;
+  const QString mark(blinkPhase_, u'>');
+  for (QLabel* label : {type10Mark, type20Mark, type2XMark}) label->setText(mark);
 }
 
-void TDefineTypeForm::Type10BtnClick() { ChooseRow(Type10Btn, kType1); }
+void TypeDialog::ChooseType10() { ChooseRow(type10Button, kType1); }
 
-void TDefineTypeForm::Type20BtnClick() { ChooseRow(Type20Btn, kType2); }
+void TypeDialog::ChooseType20() { ChooseRow(type20Button, kType2); }
 
-void TDefineTypeForm::Type2XBtnClick() { ChooseRow(Type2XBtn, kType2X); }
+void TypeDialog::ChooseType2X() { ChooseRow(type2XButton, kType2X); }
 
-void TDefineTypeForm::ChooseRow(TFlatButton* button, quint16 code) {
-  Timer1.stop();
-  for (TFlatButton* other : {Type10Btn, Type20Btn, Type2XBtn}) {
+void TypeDialog::ChooseRow(FlatButton* button, quint16 code) {
+  blinkTimer.stop();
+  for (FlatButton* other : {type10Button, type20Button, type2XButton}) {
     if (other != button) other->hide();
   }
   FadeOut();
-  FChosenType = code;
+  chosenType_ = code;
   accept();
 }
 
-void TDefineTypeForm::FadeOut() {
+void TypeDialog::FadeOut() {
   // The dialog keeps painting during the fade but takes no input, so a second click
   // cannot choose again while the first choice fades out.
-  FFading = true;
+  fading_ = true;
   for (int opacity = 255; opacity >= 0; --opacity) {
     QEventLoop pause;
-    QTimer::singleShot(FFadeStepMs, &pause, &QEventLoop::quit);
+    QTimer::singleShot(fadeStepMs_, &pause, &QEventLoop::quit);
     pause.exec(QEventLoop::ExcludeUserInputEvents);
     setWindowOpacity(opacity / 255.0);
   }
-  FFading = false;
+  fading_ = false;
 }
 
-void TDefineTypeForm::closeEvent(QCloseEvent* event) {
+void TypeDialog::closeEvent(QCloseEvent* event) {
   // The window manager's close request is not held back like mouse and keys are; a fading
   // dialog has already been answered.
-  if (FFading) {
+  if (fading_) {
     event->ignore();
     return;
   }
   QDialog::closeEvent(event);
 }
 
-void TDefineTypeForm::FormClose() { Timer1.stop(); }
+void TypeDialog::StopBlinking() { blinkTimer.stop(); }
 
-void TDefineTypeForm::done(int result) {
-  FormClose();
+void TypeDialog::done(int result) {
+  StopBlinking();
   QDialog::done(result);
 }
 
