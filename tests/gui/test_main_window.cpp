@@ -2,6 +2,7 @@
 // the stored language, the overlays, the settings panel and START's question through a runner.
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEnterEvent>
@@ -31,6 +32,7 @@
 #include "ui/type_dialog.h"
 #include "ui/dialog_runner.h"
 #include "ui/flat_button.h"
+#include "ui/interface_language.h"
 #include "ui/panel_button.h"
 #include "ui/settings_panel.h"
 #include "ui/stored_settings.h"
@@ -473,6 +475,21 @@ class TestMainWindow : public QObject {
     MainWindow next;
     QCOMPARE(next.Language(), 1);
     QCOMPARE(next.statusLine->text(), QStringLiteral("Добавьте или перетащите сюда файлы"));
+  }
+
+  // A translation installed from elsewhere reaches the window through Qt's LanguageChange
+  // event, and every text follows; the stored language is the switch's alone.
+  void theWindowRetranslatesItselfWhenTheLanguageChanges() {
+    MainWindow form;
+    quor::InstallLanguage(1);
+    QCoreApplication::sendPostedEvents(&form, QEvent::LanguageChange);
+    QCOMPARE(quor::PlainCaption(form.startButton->text()), QStringLiteral("СТАРТ"));
+    QCOMPARE(form.Texts().selectType, QStringLiteral("  Выберите тип сжатия"));
+    QCOMPARE(form.runGrid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Сжато блоков"));
+    QCOMPARE(form.Language(), 0);
+    quor::InstallLanguage(0);
+    QCoreApplication::sendPostedEvents(&form, QEvent::LanguageChange);
+    QCOMPARE(quor::PlainCaption(form.startButton->text()), QStringLiteral("START"));
   }
 
   void switchPlacesAndHidesOverlaysAndResetsStatusLine_data() {
