@@ -68,13 +68,13 @@ void PrintNotice(const Notice& notice) {
       PrintWarning(notice.name, "the header record does not begin with \"BCMP\"; carried over unchanged");
       break;
     case NoticeKind::kInterruptedCommitFinished:
-      PrintError(PathText(notice.path), FolderRepairWords({FolderRepairKind::kCommitFinished, notice.other}));
+      PrintError(PathText(notice.path), FolderRepairWords({FolderRepairKind::kCommitFinished, notice.other, 0, {}}));
       break;
     case NoticeKind::kInterruptedCommitUndone:
-      PrintError(PathText(notice.path), FolderRepairWords({FolderRepairKind::kCommitUndone, notice.other}));
+      PrintError(PathText(notice.path), FolderRepairWords({FolderRepairKind::kCommitUndone, notice.other, 0, {}}));
       break;
     case NoticeKind::kUnfinishedFilesRemoved:
-      PrintError(PathText(notice.path), FolderRepairWords({FolderRepairKind::kUnfinishedFilesRemoved, {}, notice.count}));
+      PrintError(PathText(notice.path), FolderRepairWords({FolderRepairKind::kUnfinishedFilesRemoved, {}, notice.count, {}}));
       break;
     case NoticeKind::kStoredWhole:
       PrintWarning(PathText(notice.path), "a stored chunk of it would read back as a compressed one; the file is stored whole");

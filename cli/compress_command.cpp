@@ -231,6 +231,7 @@ int RunCompress(const CompressOptions& options) {
     return 1;
   }
   const AddedSources added = AddSources(items, prefix, list);
+  if (!added.refusals.empty()) return PrintRefusals(added.refusals, options.outputFolder);
   list.Sort();
 
   CatchInterrupts();

@@ -103,6 +103,7 @@ void ChunkPool::WorkerLoop(int workerIndex) {
   if (--workersInLoop_ == 0) {
     finished_ = true;
     changed_.notify_all();
+    ended_.notify_all();
     std::function<void()> onFinished = std::move(onFinished_);
     lock.unlock();
     if (onFinished) onFinished();
@@ -123,7 +124,7 @@ bool ChunkPool::finished() const {
 
 bool ChunkPool::WaitUntilFinished(std::chrono::milliseconds timeout) const {
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, timeout, [&] { return finished_; });
+  return ended_.wait_for(lock, timeout, [&] { return finished_; });
 }
 
 void ChunkPool::RequestStop() {

@@ -99,7 +99,10 @@ class ChunkPool {
 
   // Under mutex_.
   mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;  // a task was done, a limit changed, a stop, the end
+  mutable std::condition_variable changed_;  // for workers: a task was done, a limit changed, a stop, the end
+  // For those waiting for the end only: told nothing else, so that a thread polling for the end
+  // is not woken for every chunk.
+  mutable std::condition_variable ended_;
   std::vector<std::thread> workers_;
   int workerLimit_ = 1;
   int workersInLoop_ = 0;

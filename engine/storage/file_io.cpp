@@ -151,9 +151,23 @@ void InputFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> dst) {
                 "needs " + std::to_string(dst.size()) + " bytes at offset " + std::to_string(offset) +
                     " but the file is only " + std::to_string(size_) + " bytes long");
   }
+#ifdef _WIN32
   std::lock_guard lock(readMutex_);
   Seek(offset);
   ReadExact(dst);
+#else
+  // pread leaves the file's position alone, so the decoding workers read side by side.
+  std::size_t done = 0;
+  while (done < dst.size()) {
+    const ssize_t got = pread(fileno(file_), dst.data() + done, dst.size() - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      throw Error(ErrorKind::kReadFailed, PathText(path_),
+                  got < 0 ? LastSystemError() : "the file ended early (was it changed while being read?)");
+    }
+    done += static_cast<std::size_t>(got);
+  }
+#endif
 }
 
 OutputFile::OutputFile(const std::filesystem::path& path) : path_(path) {

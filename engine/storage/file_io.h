@@ -32,7 +32,7 @@ class InputFile {
   // Reads exactly dst.size() bytes at the current position; a short read is an error.
   void ReadExact(std::span<std::uint8_t> dst);
   // Reads exactly dst.size() bytes at `offset`; reading past the end is an error. Several
-  // threads may read at once (the decoding workers of one data file); they take turns.
+  // threads may read at once (the decoding workers of one data file).
   void ReadAt(std::uint64_t offset, std::span<std::uint8_t> dst);
   void Seek(std::uint64_t offset);
   // Which file this is, its size and last-write time as the system tells them now; the
@@ -48,7 +48,7 @@ class InputFile {
   std::filesystem::path path_;
   std::FILE* file_ = nullptr;
   std::uint64_t size_ = 0;
-  std::mutex readMutex_;  // held by ReadAt across its seek and read
+  std::mutex readMutex_;  // held by ReadAt across its seek and read where there is no pread
 };
 
 // A file created for writing.

@@ -164,10 +164,10 @@ std::optional<FolderRepair> RecoverInterruptedCommit(const FolderHandle& folder)
   const fs::path& newIndex = journal.moves.back().temporaryName;
   if (journal.state == JournalState::kCommit && !Exists(folder, newIndex)) {
     Finish(folder, journal);
-    return FolderRepair{FolderRepairKind::kCommitFinished, journal.moves.back().finalName};
+    return FolderRepair{FolderRepairKind::kCommitFinished, journal.moves.back().finalName, 0, {}};
   }
   Undo(folder, journal);
-  return FolderRepair{FolderRepairKind::kCommitUndone, journal.moves.back().finalName};
+  return FolderRepair{FolderRepairKind::kCommitUndone, journal.moves.back().finalName, 0, {}};
 }
 
 }  // namespace quor

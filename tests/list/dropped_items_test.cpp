@@ -48,11 +48,11 @@ TEST(DroppedItems, ItemsThatAreNotRegularFilesAreRefusedWithTheirKind) {
   EXPECT_EQ(dropped.files, (std::vector<std::string>{folder + "/b.dat", folder + "/d.link"}));
   EXPECT_TRUE(dropped.skipped.empty());
   EXPECT_EQ(dropped.refused, (std::vector<RefusedItem>{
-                                 {fifo, "not a regular file but a FIFO"},
-                                 {"/dev/null", "not a regular file but a device"},
-                                 {folder + "/a.fifo", "not a regular file but a FIFO"},
-                                 {folder + "/c.sock", "not a regular file but a socket"},
-                                 {folder + "/e.dangling", "cannot be read: No such file or directory"},
+                                 {fifo, "not a regular file but a FIFO", true},
+                                 {"/dev/null", "not a regular file but a device", true},
+                                 {folder + "/a.fifo", "not a regular file but a FIFO", false},
+                                 {folder + "/c.sock", "not a regular file but a socket", false},
+                                 {folder + "/e.dangling", "cannot be read: No such file or directory", false},
                              }));
 }
 
