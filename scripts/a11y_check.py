@@ -382,6 +382,9 @@ def run_to_ready(window_program, quor, work):
                        if grid.nRows > 0 and grid.getAccessibleAt(0, 1).name not in ("", "0") else None)
         check(row is not None and row[0] == "ROADS.DAT" and row[2] == "128" and row[3].endswith(" %") and row[4] == row[3],
               "the grid reads a row of the file being compressed: %s" % row)
+        columns = [grid.getColumnDescription(c) for c in range(5)]
+        check(columns == ["File", "Chunks done", "Chunks in all", "Done", "Progress bar"],
+              "the grid's columns are named: %s" % columns)
         check(wait_for(lambda: progress_value(app) >= 1) is not None, "the progress bar reads the chunks done")
         check(wait_for(lambda: find(frame, "label", starts="Average Time Left: ")) is not None,
               "the bottom line reads the time left")

@@ -8,11 +8,11 @@
 
 namespace quor {
 
-// One language's column of the window's text tables. The first fourteen are the texts that the
-// list, the folder choice and the run compose their messages from; then come the captions
-// that the language switch puts on the window's controls, each named after its control; then
-// the texts of the folder prompt, of a refused folder prefix and of the accessible names; last
-// those of the run.
+// The window's texts in one language. The first fourteen are the texts that the list, the
+// folder choice and the run compose their messages from; then come the captions that the
+// language switch puts on the window's controls, each named after its control; then the texts
+// of the folder prompt, of a refused folder prefix and of the accessible names; last those of
+// the run.
 struct LanguageTexts {
   QString timeLeft;
   QString elapsed;
