@@ -15,37 +15,37 @@ QString Shown(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-QString RefusalText(const TLanguageTexts& t, const Refusal& r) {
+QString RefusalText(const LanguageTexts& t, const Refusal& r) {
   switch (r.kind) {
-    case RefusalKind::kIndexWouldBeReplaced: return t.RefusedIndexReplaced.arg(Shown(r.path));
-    case RefusalKind::kSourceWouldBeOverwritten: return t.RefusedOverwrite.arg(Shown(r.path), Shown(r.other));
-    case RefusalKind::kNothingToCompress: return t.RefusedNothingToCompress;
-    case RefusalKind::kNameNotInCodePage: return t.RefusedNameNotInCodePage.arg(Shown(r.name));
-    case RefusalKind::kSourceUnreadable: return t.RefusedUnreadable.arg(Shown(r.path), Shown(r.reason));
-    case RefusalKind::kIndexOfAnotherFolder: return t.RefusedIndexOfAnotherFolder.arg(Shown(r.path));
-    case RefusalKind::kFolderBusy: return t.RefusedFolderBusy.arg(Shown(r.path));
-    case RefusalKind::kIndexChanged: return Shown(r.path) + QStringLiteral(": ") + t.IndexChanged;
+    case RefusalKind::kIndexWouldBeReplaced: return t.refusedIndexReplaced.arg(Shown(r.path));
+    case RefusalKind::kSourceWouldBeOverwritten: return t.refusedOverwrite.arg(Shown(r.path), Shown(r.other));
+    case RefusalKind::kNothingToCompress: return t.refusedNothingToCompress;
+    case RefusalKind::kNameNotInCodePage: return t.refusedNameNotInCodePage.arg(Shown(r.name));
+    case RefusalKind::kSourceUnreadable: return t.refusedUnreadable.arg(Shown(r.path), Shown(r.reason));
+    case RefusalKind::kIndexOfAnotherFolder: return t.refusedIndexOfAnotherFolder.arg(Shown(r.path));
+    case RefusalKind::kFolderBusy: return t.refusedFolderBusy.arg(Shown(r.path));
+    case RefusalKind::kIndexChanged: return Shown(r.path) + QStringLiteral(": ") + t.indexChanged;
     case RefusalKind::kCannotStart: return Shown(r.path) + QStringLiteral(": ") + Shown(r.reason);
   }
   return Shown(r.reason);
 }
 
-QString NoticeText(const TLanguageTexts& t, const Notice& n) {
+QString NoticeText(const LanguageTexts& t, const Notice& n) {
   switch (n.kind) {
-    case NoticeKind::kCarriedWithoutDataFile: return t.NoticeCarriedWithoutDataFile.arg(Shown(n.name));
-    case NoticeKind::kCarriedRecordWithoutMagic: return t.NoticeRecordWithoutMagic.arg(Shown(n.name));
+    case NoticeKind::kCarriedWithoutDataFile: return t.noticeCarriedWithoutDataFile.arg(Shown(n.name));
+    case NoticeKind::kCarriedRecordWithoutMagic: return t.noticeRecordWithoutMagic.arg(Shown(n.name));
     case NoticeKind::kInterruptedCommitFinished: return t.InterruptedCommitFinished.arg(Shown(n.other));
     case NoticeKind::kInterruptedCommitUndone: return t.InterruptedCommitUndone.arg(Shown(n.other));
     case NoticeKind::kUnfinishedFilesRemoved: return t.UnfinishedFilesRemoved.arg(n.count);
-    case NoticeKind::kStoredWhole: return t.NoticeStoredWhole.arg(Shown(n.path));
-    case NoticeKind::kDataFileLeftBehind: return t.NoticeDataFileLeftBehind.arg(Shown(n.path));
-    case NoticeKind::kEntryReplaced: return t.NoticeFileReplaced.arg(Shown(n.path), Shown(n.other), Shown(n.name));
+    case NoticeKind::kStoredWhole: return t.noticeStoredWhole.arg(Shown(n.path));
+    case NoticeKind::kDataFileLeftBehind: return t.noticeDataFileLeftBehind.arg(Shown(n.path));
+    case NoticeKind::kEntryReplaced: return t.noticeFileReplaced.arg(Shown(n.path), Shown(n.other), Shown(n.name));
   }
   return Shown(n.reason);
 }
 
-QString FailureText(const TLanguageTexts& t, const Error& failure) {
-  if (failure.kind() == ErrorKind::kIndexChanged) return Shown(failure.file()) + QStringLiteral(": ") + t.IndexChanged;
+QString FailureText(const LanguageTexts& t, const Error& failure) {
+  if (failure.kind() == ErrorKind::kIndexChanged) return Shown(failure.file()) + QStringLiteral(": ") + t.indexChanged;
   return QString::fromUtf8(failure.what());
 }
 

@@ -9,9 +9,9 @@
 
 namespace quor {
 
-QString RefusalText(const TLanguageTexts& texts, const Refusal& refusal);
-QString NoticeText(const TLanguageTexts& texts, const Notice& notice);
+QString RefusalText(const LanguageTexts& texts, const Refusal& refusal);
+QString NoticeText(const LanguageTexts& texts, const Notice& notice);
 // Why a run failed to start or commit: the run core's words, or the language's where it has them.
-QString FailureText(const TLanguageTexts& texts, const Error& failure);
+QString FailureText(const LanguageTexts& texts, const Error& failure);
 
 }  // namespace quor

@@ -5,8 +5,8 @@
 
 namespace quor {
 
-TCommandLine ParseCommandLine(const QStringList& arguments) {
-  TCommandLine line;
+WindowCommandLine ParseCommandLine(const QStringList& arguments) {
+  WindowCommandLine line;
   bool optionsEnded = false;
   for (const QString& argument : arguments) {
     if (!optionsEnded && argument == QLatin1String("--")) {

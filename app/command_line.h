@@ -6,7 +6,7 @@
 
 namespace quor {
 
-struct TCommandLine {
+struct WindowCommandLine {
   QStringList items;  // files and folders to add to the list as if dropped on the window
   QString error;      // why the arguments cannot be used; empty when they can
 };
@@ -14,6 +14,6 @@ struct TCommandLine {
 // Reads the arguments that Qt has left (without the program's name). After "--" every
 // argument is a file or folder, even one that begins with "-". Relative paths are taken from
 // the current folder, as a drop gives full paths.
-TCommandLine ParseCommandLine(const QStringList& arguments);
+WindowCommandLine ParseCommandLine(const QStringList& arguments);
 
 }  // namespace quor

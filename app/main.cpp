@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "app/command_line.h"
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "ui/application_title.h"
 
 namespace {
@@ -79,14 +79,14 @@ int main(int argc, char* argv[]) {
   // Docks and task managers find the program's launcher entry by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral("quor-compressor"));
 
-  const quor::TCommandLine commandLine = quor::ParseCommandLine(QApplication::arguments().mid(1));
+  const quor::WindowCommandLine commandLine = quor::ParseCommandLine(QApplication::arguments().mid(1));
   if (!commandLine.error.isEmpty()) {
     std::fprintf(stderr, "quor-compressor: %s\n", qPrintable(commandLine.error));
     std::fputs(kUsage, stderr);
     return 2;
   }
 
-  quor::TForm1 form;
+  quor::MainWindow form;
   form.show();
   // "Open with" and scripts hand over files as the shell's drop does.
   if (!commandLine.items.isEmpty()) form.AddDroppedItems(commandLine.items);

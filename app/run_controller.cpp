@@ -7,54 +7,54 @@
 
 namespace quor {
 
-TRunController::TRunController(std::unique_ptr<Batch> batch, QObject* parent)
-    : QObject(parent), FBatch(std::move(batch)) {}
+RunController::RunController(std::unique_ptr<Batch> batch, QObject* parent)
+    : QObject(parent), batch_(std::move(batch)) {}
 
 // The run goes first: it joins the workers, whose last message may still be on its way here.
-TRunController::~TRunController() {
-  if (FCommitThread.joinable()) FCommitThread.join();
-  FBatch.reset();
+RunController::~RunController() {
+  if (commitThread_.joinable()) commitThread_.join();
+  batch_.reset();
 }
 
-void TRunController::Start() {
+void RunController::Start() {
   // The last worker out calls this on its own thread; the message waits in the main thread's
   // queue, and goes with this object if it is destroyed first.
-  FBatch->run().Start([this] { QMetaObject::invokeMethod(this, &TRunController::WorkersStopped, Qt::QueuedConnection); });
+  batch_->run().Start([this] { QMetaObject::invokeMethod(this, &RunController::WorkersStopped, Qt::QueuedConnection); });
 }
 
-void TRunController::Commit() {
-  FCommitThread = std::thread([this] {
-    CommitOutcome outcome = FBatch->Commit();
+void RunController::Commit() {
+  commitThread_ = std::thread([this] {
+    CommitOutcome outcome = batch_->Commit();
     QMetaObject::invokeMethod(this, [this, outcome = std::move(outcome)] { CommitEnded(outcome); }, Qt::QueuedConnection);
   });
 }
 
-void TRunController::CommitEnded(const CommitOutcome& outcome) {
-  FCommitThread.join();  // its last step was to send this
+void RunController::CommitEnded(const CommitOutcome& outcome) {
+  commitThread_.join();  // its last step was to send this
   emit committed(outcome);
 }
 
-void TRunController::Discard() { FBatch->run().Cancel(); }
+void RunController::Discard() { batch_->run().Cancel(); }
 
-void TRunController::Cancel() {
-  if (FCancelling || Committing()) return;
-  FCancelling = true;
+void RunController::Cancel() {
+  if (cancelling_ || Committing()) return;
+  cancelling_ = true;
   // Should the workers have stopped already, their message is still in the queue (the owner
   // ends the run as soon as finished() arrives), and the cancel goes on when it is handled.
-  FBatch->run().RequestStop();
+  batch_->run().RequestStop();
 }
 
-void TRunController::WorkersStopped() {
-  if (FCancelling) {
+void RunController::WorkersStopped() {
+  if (cancelling_) {
     FinishCancel();
   } else {
     emit finished();
   }
 }
 
-void TRunController::FinishCancel() {
+void RunController::FinishCancel() {
   // Every worker has stopped, so this removes the run's files without waiting for any.
-  FBatch->run().Cancel();
+  batch_->run().Cancel();
   emit cancelled();
 }
 

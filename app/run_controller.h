@@ -15,30 +15,30 @@ namespace quor {
 // Made by START, one per run. Every member is called on the main thread. The workers' end
 // reaches that thread through its event queue, as finished() or cancelled(), so that nothing
 // here ever waits for a worker while the window should answer.
-class TRunController : public QObject {
+class RunController : public QObject {
   Q_OBJECT
 
  public:
   // Drives `batch`, prepared and not yet started.
-  explicit TRunController(std::unique_ptr<Batch> batch, QObject* parent = nullptr);
+  explicit RunController(std::unique_ptr<Batch> batch, QObject* parent = nullptr);
   // A run neither committed, discarded nor cancelled is cancelled here, which waits for the
   // workers (each within one chunk's work); a commit under way is waited for.
-  ~TRunController() override;
+  ~RunController() override;
 
   void Start();
 
-  RunSnapshot Snapshot() const { return FBatch->run().Snapshot(); }
+  RunSnapshot Snapshot() const { return batch_->run().Snapshot(); }
   // How many workers compress at once from now on.
-  void SetWorkerCount(int count) { FBatch->run().SetWorkerCount(count); }
+  void SetWorkerCount(int count) { batch_->run().SetWorkerCount(count); }
   // What preparing the batch found.
-  const std::vector<Notice>& Notices() const { return FBatch->notices(); }
+  const std::vector<Notice>& Notices() const { return batch_->notices(); }
 
   // After finished() with no failure: writes the new 05.CMP and puts the data files in place,
   // on a thread of its own (it flushes everything the run wrote to disk, which can take a
   // while), and returns at once; committed() tells the end. Nothing else may be asked of the
   // run meanwhile.
   void Commit();
-  bool Committing() const { return FCommitThread.joinable(); }
+  bool Committing() const { return commitThread_.joinable(); }
   // After finished() with failures: removes what the run wrote, so the folder is as it was.
   void Discard();
 
@@ -46,7 +46,7 @@ class TRunController : public QObject {
   // stopped, what the run wrote is removed and cancelled() follows. Asking again changes
   // nothing; neither does asking during the commit, which decides the run by itself.
   void Cancel();
-  bool Cancelling() const { return FCancelling; }
+  bool Cancelling() const { return cancelling_; }
 
  signals:
   // Every new file is done or failed. Not sent once Cancel has been asked for.
@@ -61,9 +61,9 @@ class TRunController : public QObject {
   void FinishCancel();
   void CommitEnded(const CommitOutcome& outcome);
 
-  std::unique_ptr<Batch> FBatch;
-  bool FCancelling = false;
-  std::thread FCommitThread;  // runs the commit; joined on the main thread when it has ended
+  std::unique_ptr<Batch> batch_;
+  bool cancelling_ = false;
+  std::thread commitThread_;  // runs the commit; joined on the main thread when it has ended
 };
 
 }  // namespace quor

@@ -12,29 +12,29 @@ using Seconds = std::chrono::duration<double>;
 
 }  // namespace
 
-TRunEstimate::TRunEstimate(Clock::time_point start) : FStart(start), FLastReading(start) {}
+RunEstimate::RunEstimate(Clock::time_point start) : start_(start), lastReading_(start) {}
 
-std::optional<TRunEstimate::Reading> TRunEstimate::Tick(Clock::time_point now, std::int64_t done, std::int64_t total) {
+std::optional<RunEstimate::Reading> RunEstimate::Tick(Clock::time_point now, std::int64_t done, std::int64_t total) {
   if (done < 1) return std::nullopt;
-  const double elapsed = Seconds(now - FStart).count();
+  const double elapsed = Seconds(now - start_).count();
   const double estimate = elapsed * static_cast<double>(total - done) / static_cast<double>(done);
-  FAvgTimeLeft = FAvgTimeLeft ? (*FAvgTimeLeft + estimate) / 2 : estimate;
+  avgTimeLeft_ = avgTimeLeft_ ? (*avgTimeLeft_ + estimate) / 2 : estimate;
 
   // Two readings at the same moment count as a millisecond apart rather than dividing by zero.
-  const double sinceLast = std::max(Seconds(now - FLastReading).count(), 0.001);
+  const double sinceLast = std::max(Seconds(now - lastReading_).count(), 0.001);
   Reading reading;
-  reading.timeLeft = std::chrono::milliseconds(std::llround(*FAvgTimeLeft * 1000));
-  reading.chunksPerSecond = std::llround(static_cast<double>(done - FLastReadingChunks) / sinceLast);
-  FLastReading = now;
-  FLastReadingChunks = done;
+  reading.timeLeft = std::chrono::milliseconds(std::llround(*avgTimeLeft_ * 1000));
+  reading.chunksPerSecond = std::llround(static_cast<double>(done - lastReadingChunks_) / sinceLast);
+  lastReading_ = now;
+  lastReadingChunks_ = done;
   return reading;
 }
 
-std::chrono::milliseconds TRunEstimate::Elapsed(Clock::time_point now) const {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(now - FStart);
+std::chrono::milliseconds RunEstimate::Elapsed(Clock::time_point now) const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(now - start_);
 }
 
-std::int64_t TRunEstimate::AverageChunksPerSecond(Clock::time_point now, std::int64_t total) const {
+std::int64_t RunEstimate::AverageChunksPerSecond(Clock::time_point now, std::int64_t total) const {
   const std::chrono::milliseconds elapsed = Elapsed(now);
   const auto wholeSeconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
   if (wholeSeconds >= 1) return total / wholeSeconds;

@@ -12,7 +12,7 @@ namespace quor {
 
 // Fed by the window's tick with the run's chunk counts and the time of the tick, so that any
 // clock can drive it.
-class TRunEstimate {
+class RunEstimate {
  public:
   using Clock = std::chrono::steady_clock;
 
@@ -22,7 +22,7 @@ class TRunEstimate {
   };
 
   // The run started at `start`.
-  explicit TRunEstimate(Clock::time_point start);
+  explicit RunEstimate(Clock::time_point start);
 
   // A tick of a run still going, with `done` of `total` chunks finished. Before the first
   // chunk is done there is nothing to estimate from, and the reading is empty.
@@ -41,10 +41,10 @@ class TRunEstimate {
   std::int64_t AverageChunksPerSecond(Clock::time_point now, std::int64_t total) const;
 
  private:
-  Clock::time_point FStart;
-  Clock::time_point FLastReading;
-  std::int64_t FLastReadingChunks = 0;
-  std::optional<double> FAvgTimeLeft;  // seconds
+  Clock::time_point start_;
+  Clock::time_point lastReading_;
+  std::int64_t lastReadingChunks_ = 0;
+  std::optional<double> avgTimeLeft_;  // seconds
 };
 
 // A span as hours, minutes and seconds, "HH:MM:SS"; hours go on past 24.

@@ -9,13 +9,13 @@ namespace quor {
 // implementation file: on Linux desktops the launcher entry, which KDE's task manager and most
 // docks show as a bar over the program's icon; where there is none yet, nothing is shown.
 // Main thread only.
-class TTaskbarProgress {
+class TaskbarProgress {
  public:
-  TTaskbarProgress() = default;
+  TaskbarProgress() = default;
   // Takes the bar away.
-  ~TTaskbarProgress();
-  TTaskbarProgress(const TTaskbarProgress&) = delete;
-  TTaskbarProgress& operator=(const TTaskbarProgress&) = delete;
+  ~TaskbarProgress();
+  TaskbarProgress(const TaskbarProgress&) = delete;
+  TaskbarProgress& operator=(const TaskbarProgress&) = delete;
 
   // Shows `done` of `total` (total above 0).
   void Show(std::int64_t done, std::int64_t total);
@@ -23,7 +23,7 @@ class TTaskbarProgress {
   void Clear();
 
  private:
-  bool FShown = false;
+  bool shown_ = false;
 };
 
 }  // namespace quor

@@ -29,18 +29,18 @@ void SendUpdate(double progress, bool visible) {
 
 }  // namespace
 
-TTaskbarProgress::~TTaskbarProgress() { Clear(); }
+TaskbarProgress::~TaskbarProgress() { Clear(); }
 
-void TTaskbarProgress::Show(std::int64_t done, std::int64_t total) {
+void TaskbarProgress::Show(std::int64_t done, std::int64_t total) {
   if (total <= 0) return;
   SendUpdate(static_cast<double>(done) / static_cast<double>(total), true);
-  FShown = true;
+  shown_ = true;
 }
 
-void TTaskbarProgress::Clear() {
-  if (!FShown) return;
+void TaskbarProgress::Clear() {
+  if (!shown_) return;
   SendUpdate(0.0, false);
-  FShown = false;
+  shown_ = false;
 }
 
 }  // namespace quor

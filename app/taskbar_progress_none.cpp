@@ -3,10 +3,10 @@
 
 namespace quor {
 
-TTaskbarProgress::~TTaskbarProgress() = default;
+TaskbarProgress::~TaskbarProgress() = default;
 
-void TTaskbarProgress::Show(std::int64_t, std::int64_t total) { FShown = total > 0; }
+void TaskbarProgress::Show(std::int64_t, std::int64_t total) { shown_ = total > 0; }
 
-void TTaskbarProgress::Clear() { FShown = false; }
+void TaskbarProgress::Clear() { shown_ = false; }
 
 }  // namespace quor

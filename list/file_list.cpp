@@ -19,9 +19,7 @@ AddOutcome FileList::AddFile(std::string_view path, std::string_view folderPrefi
   }
   // The same file written differently (other letter case, say) is no duplicate: it gets the
   // same entry name and replaces the entry below.
-  if (std::any_of(entries_.begin(), entries_.end(), [&](const ListEntry& e) { return e.IsNewFile() && e.sourcePath == path; })) {
-    return AddOutcome::kAlreadyAdded;
-  }
+  if (sources_.contains(std::string(path))) return AddOutcome::kAlreadyAdded;
   if (auto problem = FileNameProblem(path, codePage_)) {
     found.problem = std::move(*problem);
     return AddOutcome::kUnusableName;
@@ -31,15 +29,22 @@ AddOutcome FileList::AddFile(std::string_view path, std::string_view folderPrefi
   entry.sourcePath = std::string(path);
   entry.text = NewFileNodeText(entry.entryName, path);
   found.entryName = entry.entryName;
-  const auto same = std::find_if(entries_.begin(), entries_.end(),
-                                 [&](const ListEntry& e) { return e.entryName == entry.entryName; });
   ForgetDeletionsClashingWith(entry);
-  if (same != entries_.end()) {
+  if (entryNames_.contains(entry.entryName)) {
+    const auto same = std::find_if(entries_.begin(), entries_.end(),
+                                   [&](const ListEntry& e) { return e.entryName == entry.entryName; });
     found.replacedSource = same->sourcePath;
+    found.position = static_cast<std::size_t>(same - entries_.begin());
     entry.replacedSource = same->sourcePath;
+    Leave(*same);
+    Enter(entry);
     *same = std::move(entry);
+    // The source path is part of the text the list sorts by.
+    sortedCount_ = std::min(sortedCount_, found.position);
     return AddOutcome::kReplaced;
   }
+  found.position = entries_.size();
+  Enter(entry);
   entries_.push_back(std::move(entry));
   return AddOutcome::kAdded;
 }
@@ -50,29 +55,72 @@ void FileList::AddCarriedOver(std::string_view entryName, std::uint64_t director
   entry.directoryPosition = directoryPosition;
   entry.text = entry.entryName;
   ForgetDeletionsClashingWith(entry);
+  Enter(entry);
   entries_.push_back(std::move(entry));
 }
 
-void FileList::Sort() {
-  std::stable_sort(entries_.begin(), entries_.end(),
-                   [this](const ListEntry& a, const ListEntry& b) { return CompareNodeTexts(collation_, a.text, b.text) < 0; });
+std::vector<std::size_t> FileList::Sort() {
+  std::vector<std::size_t> order(entries_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  if (sortedCount_ == entries_.size()) return order;
+  const auto before = [this](std::size_t a, std::size_t b) {
+    return CompareNodeTexts(collation_, entries_[a].text, entries_[b].text) < 0;
+  };
+  // Stable: of two entries that sort equal, the one that stood first stays first.
+  const auto tail = order.begin() + static_cast<std::ptrdiff_t>(sortedCount_);
+  std::stable_sort(tail, order.end(), before);
+  std::inplace_merge(order.begin(), tail, order.end(), before);
+  sortedCount_ = entries_.size();
+  std::vector<ListEntry> sorted;
+  sorted.reserve(entries_.size());
+  for (const std::size_t from : order) sorted.push_back(std::move(entries_[from]));
+  entries_ = std::move(sorted);
+  return order;
 }
 
 void FileList::Delete(std::size_t index) {
-  deleted_.push_back(std::move(entries_.at(index)));
+  Leave(entries_.at(index));
+  deleted_.push_back(std::move(entries_[index]));
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (index < sortedCount_) --sortedCount_;
+}
+
+std::optional<std::size_t> FileList::UndoPlace() const {
+  if (deleted_.empty()) return std::nullopt;
+  // After the entries it sorts equal to, as a sort that met it last would leave it.
+  const auto place = std::upper_bound(entries_.begin(), entries_.end(), deleted_.back(),
+                                      [this](const ListEntry& back, const ListEntry& e) {
+                                        return CompareNodeTexts(collation_, back.text, e.text) < 0;
+                                      });
+  return static_cast<std::size_t>(place - entries_.begin());
 }
 
 std::optional<std::size_t> FileList::Undo() {
-  if (deleted_.empty()) return std::nullopt;
-  entries_.push_back(std::move(deleted_.back()));
+  const std::optional<std::size_t> place = UndoPlace();
+  if (!place) return std::nullopt;
+  Enter(deleted_.back());
+  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(*place), std::move(deleted_.back()));
   deleted_.pop_back();
-  return entries_.size() - 1;
+  if (*place <= sortedCount_) ++sortedCount_;
+  return place;
 }
 
 void FileList::Clear() {
   entries_.clear();
   deleted_.clear();
+  entryNames_.clear();
+  sources_.clear();
+  sortedCount_ = 0;
+}
+
+void FileList::Enter(const ListEntry& entry) {
+  entryNames_.insert(entry.entryName);
+  if (entry.IsNewFile()) sources_.insert(entry.sourcePath);
+}
+
+void FileList::Leave(const ListEntry& entry) {
+  entryNames_.erase(entry.entryName);
+  if (entry.IsNewFile()) sources_.erase(entry.sourcePath);
 }
 
 void FileList::ForgetDeletionsClashingWith(const ListEntry& added) {

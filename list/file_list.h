@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/text/code_page.h"
@@ -39,6 +40,7 @@ enum class AddOutcome {
 // What AddFile found besides its outcome.
 struct AddDetails {
   std::string entryName;       // the entry name the file has in the list (kAdded, kReplaced)
+  std::size_t position = 0;    // kAdded, kReplaced: the entry's index in entries()
   std::string replacedSource;  // kReplaced: the source path of the new file it replaced; empty
                                // when it replaced a carried-over entry
   std::string problem;         // kUnusableName: why
@@ -53,19 +55,27 @@ class FileList {
       : codePage_(codePage), collation_(locale.empty() ? LocaleOfCodePage(codePage) : locale) {}
 
   // Adds the file at `path` (kept exactly as given) under its entry name, with `folderPrefix`
-  // in place of the IDX/ and BMP/ folders when it is not empty. `details`, when given, is
-  // filled in.
+  // in place of the IDX/ and BMP/ folders when it is not empty. An added file goes to the end
+  // of the list, a replacing one takes the place of the entry it replaces; no other entry
+  // moves. `details`, when given, is filled in. Takes constant time on average, whatever the
+  // size of the list, but for a replacement.
   AddOutcome AddFile(std::string_view path, std::string_view folderPrefix = {}, AddDetails* details = nullptr);
-  // Adds an entry of an opened index.
+  // Adds an entry of an opened index at the end of the list.
   void AddCarriedOver(std::string_view entryName, std::uint64_t directoryPosition);
-  // Sorts the list in the order the entries will have in 05.CMP (see CompareNodeTexts).
-  void Sort();
+  // Sorts the list in the order the entries will have in 05.CMP (see CompareNodeTexts). Gives,
+  // for each index of the sorted list, the index its entry had before. Entries added since the
+  // last sort are sorted and merged in, so that adding a few files to a long list costs time in
+  // proportion to its length.
+  std::vector<std::size_t> Sort();
 
   // Removes the entry at `index`; Undo can bring it back.
   void Delete(std::size_t index);
-  // Puts the entry deleted last back at the end of the list (sort afterwards) and gives its
-  // index; nullopt when there is nothing to undo. Entries come back most recent first.
+  // Puts the entry deleted last back where the list's order places it (the list is taken to be
+  // sorted) and gives its index; nullopt when there is nothing to undo. Entries come back most
+  // recent first.
   std::optional<std::size_t> Undo();
+  // The index Undo would give, before it is called.
+  std::optional<std::size_t> UndoPlace() const;
   bool CanUndo() const { return !deleted_.empty(); }
 
   // Empties the list and forgets its deletions.
@@ -79,11 +89,21 @@ class FileList {
   // Deletions that an added file has made void: an entry of the same name, or a new file with
   // the same source, would otherwise stand in the list twice once it came back.
   void ForgetDeletionsClashingWith(const ListEntry& added);
+  // Keeps the two look-up sets below in step with an entry that joins or leaves the list.
+  void Enter(const ListEntry& entry);
+  void Leave(const ListEntry& entry);
 
   CodePage codePage_;
   Collation collation_;
   std::vector<ListEntry> entries_;
+  // How many entries, from the first, stand in the list's order: those added since the last
+  // Sort stand after them, so that sorting a long list after a few additions only merges.
+  std::size_t sortedCount_ = 0;
   std::vector<ListEntry> deleted_;  // oldest first
+  // The entry names of entries_, and the source paths of its new files: a file added to a long
+  // list is told apart from the others without a walk through them.
+  std::unordered_set<std::string> entryNames_;
+  std::unordered_set<std::string> sources_;
 };
 
 }  // namespace quor

@@ -120,7 +120,7 @@ def dialog_titled(title, app=None):
             if candidate is None or candidate.name != "Quor Compressor":
                 continue
             for window in children(candidate):
-                if window.getRoleName() in ("dialog", "frame", "file chooser") and window.name == title:
+                if window.getRoleName() in ("dialog", "alert", "frame", "file chooser") and window.name == title:
                     return window
         return None
     return wait_for(look)
@@ -284,6 +284,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="quor-a11y-") as work:
         drive(window_program, quor, work)
         run_to_ready(window_program, quor, work)
+        own_source_refused(window_program, quor, work)
         stop_mid_run(window_program, quor, work, "cancel")
         stop_mid_run(window_program, quor, work, "close")
 
@@ -381,6 +382,9 @@ def run_to_ready(window_program, quor, work):
                        if grid.nRows > 0 and grid.getAccessibleAt(0, 1).name not in ("", "0") else None)
         check(row is not None and row[0] == "ROADS.DAT" and row[2] == "128" and row[3].endswith(" %") and row[4] == row[3],
               "the grid reads a row of the file being compressed: %s" % row)
+        columns = [grid.getColumnDescription(c) for c in range(5)]
+        check(columns == ["File", "Chunks done", "Chunks in all", "Done", "Progress bar"],
+              "the grid's columns are named: %s" % columns)
         check(wait_for(lambda: progress_value(app) >= 1) is not None, "the progress bar reads the chunks done")
         check(wait_for(lambda: find(frame, "label", starts="Average Time Left: ")) is not None,
               "the bottom line reads the time left")
@@ -394,6 +398,39 @@ def run_to_ready(window_program, quor, work):
         check(wait_for(lambda: window.poll() is not None, 10) is not None, "closing after READY ends the program")
         check(folder_contents(output) == folder_contents(os.path.join(work, "run_quor")),
               "closing after READY leaves the output folder alone")
+    finally:
+        end_window(window)
+
+
+def own_source_refused(window_program, quor, work):
+    """A source lying in the output folder under the name its data file would get: START says
+    so before anything is written, and the source and the folder stay as they were."""
+    output = os.path.join(work, "own_out")
+    source = write(os.path.join(output, "ROAD.DAT"), b"road records " * 15385)
+    before = folder_contents(output)
+
+    window, app, frame = open_window(window_program, [source], work, "own")
+    try:
+        if app is None:
+            return
+        press(find(frame, "push button", "START"))
+        if not answer_file_dialog("Select folder for saving the compressed files", output, "Choose", app):
+            return
+        types = dialog_titled("  Select Compression Type", app)
+        if not check(types is not None, "the type dialog opens"):
+            return
+        press(find(types, "push button", "Type 2.0 - Aisin, Generation 5"))
+        refusal = dialog_titled("START", app)
+        if not check(refusal is not None, "START answers with a message"):
+            return
+        said = " ".join(n.name for n in descendants(refusal) if n.getRoleName() == "label")
+        check("would be written over by" in said and "ROAD.DAT" in said,
+              "the message names the source the run would write over: %r" % said)
+        press(find(refusal, "push button", "OK"))
+        check(folder_contents(output) == before, "the refused run leaves the source and its folder as they were")
+        check(enabled(find(frame, "push button", "START")), "START stays enabled, so that the list can be put right")
+        check(find(app, "table", "Files being compressed") is None
+              or not showing(find(app, "table", "Files being compressed")), "no run starts")
     finally:
         end_window(window)
 

@@ -12,7 +12,7 @@ else
   packages=(
     g++ cmake ninja-build pkg-config
     zlib1g-dev libdeflate-dev libcli11-dev
-    qt6-base-dev libgl-dev qt6-translations-l10n
+    qt6-base-dev libgl-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
     at-spi2-core python3-pyatspi python3-xlib dbus

@@ -7,30 +7,30 @@
 
 namespace quor {
 
-TAboutPanel::TAboutPanel(QWidget* parent) : QFrame(parent) {
+AboutPanel::AboutPanel(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("AboutPanel"));
   setFixedSize(177, 177);
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(1);
   setAutoFillBackground(true);
 
-  CreditLabel = new QLabel(QStringLiteral("Quor Compressor by Velmaroot"), this);
-  CreditLabel->setObjectName(QStringLiteral("CreditLabel"));
-  CreditLabel->setGeometry(1, 10, 175, 20);
-  CreditLabel->setAlignment(Qt::AlignCenter);
-  QFont small = CreditLabel->font();
+  creditLabel = new QLabel(QStringLiteral("Quor Compressor by Velmaroot"), this);
+  creditLabel->setObjectName(QStringLiteral("CreditLabel"));
+  creditLabel->setGeometry(1, 10, 175, 20);
+  creditLabel->setAlignment(Qt::AlignCenter);
+  QFont small = creditLabel->font();
   small.setPixelSize(10);
-  CreditLabel->setFont(small);
+  creditLabel->setFont(small);
 
-  PictureImage = new QLabel(this);
-  PictureImage->setObjectName(QStringLiteral("PictureImage"));
-  PictureImage->setGeometry((177 - 73) / 2, 52, 73, 76);
-  PictureImage->setPixmap(pictures::AboutPicture());
+  picture = new QLabel(this);
+  picture->setObjectName(QStringLiteral("PictureImage"));
+  picture->setGeometry((177 - 73) / 2, 52, 73, 76);
+  picture->setPixmap(pictures::AboutPicture());
 
-  CompatibleLabel = new QLabel(QStringLiteral("AISIN  and DENSO compatible"), this);
-  CompatibleLabel->setObjectName(QStringLiteral("CompatibleLabel"));
-  CompatibleLabel->setGeometry(1, 146, 175, 20);
-  CompatibleLabel->setAlignment(Qt::AlignCenter);
+  compatibleLabel = new QLabel(QStringLiteral("AISIN  and DENSO compatible"), this);
+  compatibleLabel->setObjectName(QStringLiteral("CompatibleLabel"));
+  compatibleLabel->setGeometry(1, 146, 175, 20);
+  compatibleLabel->setAlignment(Qt::AlignCenter);
   hide();
 }
 

@@ -9,15 +9,15 @@ namespace quor {
 
 // An overlay of the main window's work area, hidden at start. Its lines are the same in
 // both UI languages.
-class TAboutPanel : public QFrame {
+class AboutPanel : public QFrame {
   Q_OBJECT
 
  public:
-  explicit TAboutPanel(QWidget* parent = nullptr);
+  explicit AboutPanel(QWidget* parent = nullptr);
 
-  QLabel* CreditLabel;
-  QLabel* PictureImage;
-  QLabel* CompatibleLabel;
+  QLabel* creditLabel;
+  QLabel* picture;
+  QLabel* compatibleLabel;
 };
 
 }  // namespace quor

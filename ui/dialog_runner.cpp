@@ -5,8 +5,8 @@
 
 namespace quor {
 
-TDialogRunner::~TDialogRunner() = default;
+DialogRunner::~DialogRunner() = default;
 
-int TDialogRunner::Exec(QDialog& dialog) { return dialog.exec(); }
+int DialogRunner::Exec(QDialog& dialog) { return dialog.exec(); }
 
 }  // namespace quor

@@ -8,12 +8,12 @@ namespace quor {
 // The window never calls exec() on a dialog directly but asks its runner, so that a test can
 // answer the dialog (press one of its buttons, or close it) without a person at the screen.
 // The plain runner shows the dialog modally and waits for the user.
-class TDialogRunner {
+class DialogRunner {
  public:
-  TDialogRunner() = default;
-  virtual ~TDialogRunner();
-  TDialogRunner(const TDialogRunner&) = delete;
-  TDialogRunner& operator=(const TDialogRunner&) = delete;
+  DialogRunner() = default;
+  virtual ~DialogRunner();
+  DialogRunner(const DialogRunner&) = delete;
+  DialogRunner& operator=(const DialogRunner&) = delete;
 
   // Shows the dialog modally and returns its result (QDialog::Accepted for OK).
   virtual int Exec(QDialog& dialog);

@@ -6,7 +6,7 @@
 
 namespace quor {
 
-TFlatButton::TFlatButton(QWidget* parent)
+FlatButton::FlatButton(QWidget* parent)
     : QAbstractButton(parent),
       Color(Qt::lightGray),
       ColorFocused(Qt::gray),
@@ -17,12 +17,12 @@ TFlatButton::TFlatButton(QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
 }
 
-QSize TFlatButton::sizeHint() const {
+QSize FlatButton::sizeHint() const {
   const QFontMetrics metrics(font());
   return {metrics.horizontalAdvance(text()) + 24, metrics.height() + 16};
 }
 
-void TFlatButton::paintEvent(QPaintEvent*) {
+void FlatButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRect face = rect();
   QColor fill = Color;
@@ -40,7 +40,7 @@ void TFlatButton::paintEvent(QPaintEvent*) {
     p.drawLine(face.bottomLeft() + QPoint(1, -1), face.bottomRight() + QPoint(-1, -1));
     p.drawLine(face.topRight() + QPoint(-1, 1), face.bottomRight() + QPoint(-1, -1));
   }
-  if (FKeyboardFocus && hasFocus()) {
+  if (keyboardFocus_ && hasFocus()) {
     p.setPen(QPen(ColorBorder, 1, Qt::DotLine));
     p.drawRect(face.adjusted(3, 3, -4, -4));
   }
@@ -49,23 +49,23 @@ void TFlatButton::paintEvent(QPaintEvent*) {
   p.drawText(face, Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
-void TFlatButton::enterEvent(QEnterEvent* event) {
+void FlatButton::enterEvent(QEnterEvent* event) {
   QAbstractButton::enterEvent(event);
   update();
 }
 
-void TFlatButton::leaveEvent(QEvent* event) {
+void FlatButton::leaveEvent(QEvent* event) {
   QAbstractButton::leaveEvent(event);
   update();
 }
 
-void TFlatButton::focusInEvent(QFocusEvent* event) {
-  FKeyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+void FlatButton::focusInEvent(QFocusEvent* event) {
+  keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
   QAbstractButton::focusInEvent(event);
 }
 
-void TFlatButton::focusOutEvent(QFocusEvent* event) {
-  FKeyboardFocus = false;
+void FlatButton::focusOutEvent(QFocusEvent* event) {
+  keyboardFocus_ = false;
   QAbstractButton::focusOutEvent(event);
 }
 

@@ -6,11 +6,11 @@
 
 namespace quor {
 
-class TFlatButton : public QAbstractButton {
+class FlatButton : public QAbstractButton {
   Q_OBJECT
 
  public:
-  explicit TFlatButton(QWidget* parent = nullptr);
+  explicit FlatButton(QWidget* parent = nullptr);
 
   // Face at rest, under the mouse, and pressed; the frame; the edge of a pressed button.
   QColor Color;
@@ -31,7 +31,7 @@ class TFlatButton : public QAbstractButton {
  private:
   // Focus that arrived by the keyboard is drawn; the focus a dialog hands its first button is
   // not, or that button would look like the suggested one.
-  bool FKeyboardFocus = false;
+  bool keyboardFocus_ = false;
 };
 
 }  // namespace quor

@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace quor {
@@ -10,9 +11,9 @@ namespace {
 
 // A panel button looks like a label to the toolkit; screen readers and UI automation must see
 // a button they can press.
-class TPanelButtonAccessible : public QAccessibleWidget {
+class PanelButtonAccessible : public QAccessibleWidget {
  public:
-  explicit TPanelButtonAccessible(TPanelButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+  explicit PanelButtonAccessible(PanelButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return Button()->text();
@@ -28,44 +29,68 @@ class TPanelButtonAccessible : public QAccessibleWidget {
   }
 
  private:
-  TPanelButton* Button() const { return static_cast<TPanelButton*>(widget()); }
+  PanelButton* Button() const { return static_cast<PanelButton*>(widget()); }
 };
 
 QAccessibleInterface* PanelButtonAccessibleFactory(const QString& className, QObject* object) {
-  if (className == QLatin1String(TPanelButton::staticMetaObject.className())) {
-    return new TPanelButtonAccessible(static_cast<TPanelButton*>(object));
+  if (className == QLatin1String(PanelButton::staticMetaObject.className())) {
+    return new PanelButtonAccessible(static_cast<PanelButton*>(object));
   }
   return nullptr;
 }
 
 }  // namespace
 
-TPanelButton::TPanelButton(QWidget* parent) : QLabel(parent) {
+PanelButton::PanelButton(QWidget* parent) : QLabel(parent) {
   static const bool accessibleAsButton = (QAccessible::installFactory(PanelButtonAccessibleFactory), true);
   Q_UNUSED(accessibleAsButton);
   setAlignment(Qt::AlignCenter);
   setAutoFillBackground(true);
   setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
 }
 
-void TPanelButton::enterEvent(QEnterEvent* event) {
+void PanelButton::enterEvent(QEnterEvent* event) {
   QLabel::enterEvent(event);
-  emit mouseEntered();
+  emit highlighted(true);
 }
 
-void TPanelButton::leaveEvent(QEvent* event) {
+void PanelButton::leaveEvent(QEvent* event) {
   QLabel::leaveEvent(event);
-  emit mouseLeft();
+  emit highlighted(hasFocus());
 }
 
-void TPanelButton::mousePressEvent(QMouseEvent* event) {
-  FPressed = event->button() == Qt::LeftButton;
+void PanelButton::focusInEvent(QFocusEvent* event) {
+  QLabel::focusInEvent(event);
+  emit highlighted(true);
+}
+
+void PanelButton::focusOutEvent(QFocusEvent* event) {
+  QLabel::focusOutEvent(event);
+  emit highlighted(underMouse());
+}
+
+void PanelButton::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      event->accept();
+      emit clicked();
+      return;
+    default:
+      QLabel::keyPressEvent(event);
+  }
+}
+
+void PanelButton::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
   event->accept();
 }
 
-void TPanelButton::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click = FPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-  FPressed = false;
+void PanelButton::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  pressed_ = false;
   event->accept();
   if (click) emit clicked();
 }

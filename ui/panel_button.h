@@ -5,27 +5,30 @@
 
 namespace quor {
 
-// Reports the mouse entering and leaving so that the owner can light it up, and a click:
-// a press and a release both inside it with the left button.
-class TPanelButton : public QLabel {
+// Takes the focus from Tab like a button. Reports when it should be lit (the mouse over it or
+// the focus in it) so that the owner can light it up, and a click: a press and a release both
+// inside it with the left button, or Space or Enter while it has the focus.
+class PanelButton : public QLabel {
   Q_OBJECT
 
  public:
-  explicit TPanelButton(QWidget* parent = nullptr);
+  explicit PanelButton(QWidget* parent = nullptr);
 
  signals:
   void clicked();
-  void mouseEntered();
-  void mouseLeft();
+  void highlighted(bool on);
 
  protected:
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  bool FPressed = false;
+  bool pressed_ = false;
 };
 
 }  // namespace quor

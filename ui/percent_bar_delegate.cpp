@@ -7,7 +7,7 @@
 
 namespace quor {
 
-void TPercentBarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void PercentBarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QStyledItemDelegate::paint(painter, option, index);
   const int percent = std::min(index.data(kPercentRole).toInt(), kGaugeWidth);
   if (percent <= 0) return;

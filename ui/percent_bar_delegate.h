@@ -8,7 +8,7 @@ namespace quor {
 // Draws a cell as every other cell is drawn, then, when the cell holds a percentage p above 0
 // under kPercentRole, fills p pixels in green from 3 pixels inside the cell's left, top and
 // bottom edges, and frames the 100 pixels of the whole gauge with a one-pixel silver line.
-class TPercentBarDelegate : public QStyledItemDelegate {
+class PercentBarDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:

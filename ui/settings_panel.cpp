@@ -55,15 +55,14 @@ Group MakeGroup(QWidget* parent, int top, const QString& name, int minimum, int 
   return group;
 }
 
-TPanelButton* MakePanelButton(QWidget* parent, int top, const QString& name, const QString& caption) {
-  auto* button = new TPanelButton(parent);
+PanelButton* MakePanelButton(QWidget* parent, int top, const QString& name, const QString& caption) {
+  auto* button = new PanelButton(parent);
   button->setObjectName(name);
   button->setText(caption);
   button->setGeometry(kBorder, top, kPanelWidth - 2 * kBorder, kRowHeight);
   button->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  TSettingsPanel::PanelBtnMouseLeave(button);
-  QObject::connect(button, &TPanelButton::mouseEntered, button, [button] { TSettingsPanel::PanelBtnMouseEnter(button); });
-  QObject::connect(button, &TPanelButton::mouseLeft, button, [button] { TSettingsPanel::PanelBtnMouseLeave(button); });
+  SettingsPanel::LightButton(button, false);
+  QObject::connect(button, &PanelButton::highlighted, button, [button](bool on) { SettingsPanel::LightButton(button, on); });
   return button;
 }
 
@@ -76,7 +75,7 @@ void ShowPosition(QLabel* label, int position, int defaultPosition) {
 
 }  // namespace
 
-TSettingsPanel::TSettingsPanel(QWidget* parent) : QFrame(parent) {
+SettingsPanel::SettingsPanel(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("SettingsPanel"));
   setFixedSize(kPanelWidth, kPanelHeight);
   setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -85,144 +84,136 @@ TSettingsPanel::TSettingsPanel(QWidget* parent) : QFrame(parent) {
 
   int top = kBorder;
   const Group level = MakeGroup(this, top, QStringLiteral("CmpLevel"), 1, 9, 1, kDefaultCmpLevel);
-  CmpLevelLabel = level.caption;
-  CmpLevelDataLabel = level.value;
-  CmpLevelTrackBar = level.bar;
+  levelLabel = level.caption;
+  levelValue = level.value;
+  levelBar = level.bar;
   top += kGroupHeight;
 
-  HoffmanCheckBox = new QCheckBox(this);
-  HoffmanCheckBox->setObjectName(QStringLiteral("HoffmanCheckBox"));
-  HoffmanCheckBox->setGeometry(kBarLeft + 2, top, kBarWidth - 2, kRowHeight);
+  huffmanOnlyBox = new QCheckBox(this);
+  huffmanOnlyBox->setObjectName(QStringLiteral("HoffmanCheckBox"));
+  huffmanOnlyBox->setGeometry(kBarLeft + 2, top, kBarWidth - 2, kRowHeight);
   top += kRowHeight;
 
-  DeflateLabel = new QLabel(this);
-  DeflateLabel->setObjectName(QStringLiteral("DeflateLabel"));
-  DeflateLabel->setGeometry(kBarLeft + 2, top + 8, 118, 17);  // room for the Russian caption
-  DeflateComboBox = new QComboBox(this);
-  DeflateComboBox->setObjectName(QStringLiteral("DeflateComboBox"));
-  DeflateComboBox->setGeometry(kPanelWidth - kBarLeft - 2 - 85, top + 4, 85, 25);
-  DeflateComboBox->addItem(QStringLiteral("zlib"), static_cast<int>(DeflateBackendKind::kZlib));
-  DeflateComboBox->addItem(QStringLiteral("libdeflate"), static_cast<int>(DeflateBackendKind::kLibdeflate));
+  libraryLabel = new QLabel(this);
+  libraryLabel->setObjectName(QStringLiteral("DeflateLabel"));
+  libraryLabel->setGeometry(kBarLeft + 2, top + 8, 118, 17);  // room for the Russian caption
+  libraryBox = new QComboBox(this);
+  libraryBox->setObjectName(QStringLiteral("DeflateComboBox"));
+  libraryBox->setGeometry(kPanelWidth - kBarLeft - 2 - 85, top + 4, 85, 25);
+  libraryBox->addItem(QStringLiteral("zlib"), static_cast<int>(DeflateBackendKind::kZlib));
+  libraryBox->addItem(QStringLiteral("libdeflate"), static_cast<int>(DeflateBackendKind::kLibdeflate));
   GzipSettings libdeflate;
   libdeflate.backend = DeflateBackendKind::kLibdeflate;
   if (DeflateSettingsProblem(libdeflate)) {
     // A build without libdeflate shows it, but it cannot be chosen.
-    qobject_cast<QStandardItemModel*>(DeflateComboBox->model())->item(1)->setEnabled(false);
+    qobject_cast<QStandardItemModel*>(libraryBox->model())->item(1)->setEnabled(false);
   }
-  DeflateLabel->setBuddy(DeflateComboBox);
+  libraryLabel->setBuddy(libraryBox);
   top += kRowHeight;
 
   const Group maxChars = MakeGroup(this, top, QStringLiteral("MaxChars"), BytePairSettings::kMinMaxChars,
                                    BytePairSettings::kMaxMaxChars, 10, BytePairSettings::kDefaultMaxChars);
-  MaxCharsLabel = maxChars.caption;
-  MaxCharsDataLabel = maxChars.value;
-  MaxCharsTrackBar = maxChars.bar;
+  maxCharsLabel = maxChars.caption;
+  maxCharsValue = maxChars.value;
+  maxCharsBar = maxChars.bar;
   top += kGroupHeight;
 
   const Group threshold = MakeGroup(this, top, QStringLiteral("Threshold"), BytePairSettings::kMinThreshold,
                                     BytePairSettings::kMaxThreshold, 1, BytePairSettings::kDefaultThreshold);
-  ThresholdLabel = threshold.caption;
-  ThresholdDataLabel = threshold.value;
-  ThresholdTrackBar = threshold.bar;
+  thresholdLabel = threshold.caption;
+  thresholdValue = threshold.value;
+  thresholdBar = threshold.bar;
   top += kGroupHeight;
 
   const Group threads = MakeGroup(this, top, QStringLiteral("Threads"), 1, kMaxWorkerCount, 2, kDefaultWorkerCount);
-  ThreadsLabel = threads.caption;
-  ThreadsDataLabel = threads.value;
-  ThreadsTrackBar = threads.bar;
+  threadsLabel = threads.caption;
+  threadsValue = threads.value;
+  threadsBar = threads.bar;
   top += kGroupHeight;
 
-  DefaultPanelBtn = MakePanelButton(this, top, QStringLiteral("DefaultPanelBtn"), QString());
+  defaultButton = MakePanelButton(this, top, QStringLiteral("DefaultPanelBtn"), QString());
   top += kRowHeight;
-  OkPanelBtn = MakePanelButton(this, top, QStringLiteral("OkPanelBtn"), QStringLiteral("OK"));
+  okButton = MakePanelButton(this, top, QStringLiteral("OkPanelBtn"), QStringLiteral("OK"));
 
-  connect(CmpLevelTrackBar, &QSlider::valueChanged, this, &TSettingsPanel::CmpLevelTrackBarChange);
-  connect(MaxCharsTrackBar, &QSlider::valueChanged, this, &TSettingsPanel::MaxCharsTrackBarChange);
-  connect(ThresholdTrackBar, &QSlider::valueChanged, this, &TSettingsPanel::ThresholdTrackBarChange);
-  connect(ThreadsTrackBar, &QSlider::valueChanged, this, &TSettingsPanel::ThreadsTrackBarChange);
-  connect(DefaultPanelBtn, &TPanelButton::clicked, this, &TSettingsPanel::DefaultPanelBtnClick);
+  connect(levelBar, &QSlider::valueChanged, this, &SettingsPanel::ShowLevel);
+  connect(maxCharsBar, &QSlider::valueChanged, this, &SettingsPanel::ShowMaxChars);
+  connect(thresholdBar, &QSlider::valueChanged, this, &SettingsPanel::ShowThreshold);
+  connect(threadsBar, &QSlider::valueChanged, this, &SettingsPanel::ShowThreads);
+  connect(defaultButton, &PanelButton::clicked, this, &SettingsPanel::RestoreDefaults);
 
   // The bars start at their defaults without a change, so the labels are filled here; the
   // library starts as it was stored.
-  ShowLibrary(TStoredSettings::DeflateLibrary());
-  connect(DeflateComboBox, &QComboBox::currentIndexChanged, this, &TSettingsPanel::DeflateComboBoxChange);
-  CmpLevelTrackBarChange();
-  MaxCharsTrackBarChange();
-  ThresholdTrackBarChange();
-  ThreadsTrackBarChange();
+  ShowLibrary(StoredSettings::DeflateLibrary());
+  connect(libraryBox, &QComboBox::currentIndexChanged, this, &SettingsPanel::ChooseLibrary);
+  ShowLevel();
+  ShowMaxChars();
+  ShowThreshold();
+  ShowThreads();
   hide();
 }
 
-void TSettingsPanel::CmpLevelTrackBarChange() {
-  ShowPosition(CmpLevelDataLabel, CmpLevelTrackBar->value(), kDefaultCmpLevel);
+void SettingsPanel::ShowLevel() {
+  ShowPosition(levelValue, levelBar->value(), kDefaultCmpLevel);
 }
 
-void TSettingsPanel::MaxCharsTrackBarChange() {
-  ShowPosition(MaxCharsDataLabel, MaxCharsTrackBar->value(), BytePairSettings::kDefaultMaxChars);
+void SettingsPanel::ShowMaxChars() {
+  ShowPosition(maxCharsValue, maxCharsBar->value(), BytePairSettings::kDefaultMaxChars);
 }
 
-void TSettingsPanel::ThresholdTrackBarChange() {
-  ShowPosition(ThresholdDataLabel, ThresholdTrackBar->value(), BytePairSettings::kDefaultThreshold);
+void SettingsPanel::ShowThreshold() {
+  ShowPosition(thresholdValue, thresholdBar->value(), BytePairSettings::kDefaultThreshold);
 }
 
-void TSettingsPanel::ThreadsTrackBarChange() { ThreadsDataLabel->setText(QString::number(ThreadsTrackBar->value())); }
+void SettingsPanel::ShowThreads() { threadsValue->setText(QString::number(threadsBar->value())); }
 
-void TSettingsPanel::DeflateComboBoxChange() {
+void SettingsPanel::ChooseLibrary() {
   const DeflateBackendKind library = Library();
   ShowLibrary(library);
-  TStoredSettings::SetDeflateLibrary(library);
+  StoredSettings::SetDeflateLibrary(library);
 }
 
-DeflateBackendKind TSettingsPanel::Library() const {
-  return static_cast<DeflateBackendKind>(DeflateComboBox->currentData().toInt());
+DeflateBackendKind SettingsPanel::Library() const {
+  return static_cast<DeflateBackendKind>(libraryBox->currentData().toInt());
 }
 
-void TSettingsPanel::ShowLibrary(DeflateBackendKind library) {
+void SettingsPanel::ShowLibrary(DeflateBackendKind library) {
   GzipSettings settings;
   settings.backend = library;
   if (DeflateSettingsProblem(settings)) library = DeflateBackendKind::kZlib;  // stored by a build that had it
-  DeflateComboBox->setCurrentIndex(DeflateComboBox->findData(static_cast<int>(library)));
-  CmpLevelTrackBar->setMaximum(MaxGzipLevel(library));
+  libraryBox->setCurrentIndex(libraryBox->findData(static_cast<int>(library)));
+  levelBar->setMaximum(MaxGzipLevel(library));
   const bool huffmanPossible = library == DeflateBackendKind::kZlib;
-  if (!huffmanPossible) HoffmanCheckBox->setChecked(false);
-  HoffmanCheckBox->setEnabled(huffmanPossible);
+  if (!huffmanPossible) huffmanOnlyBox->setChecked(false);
+  huffmanOnlyBox->setEnabled(huffmanPossible);
 }
 
-void TSettingsPanel::DefaultPanelBtnClick() {
-  DeflateComboBox->setCurrentIndex(DeflateComboBox->findData(static_cast<int>(DeflateBackendKind::kZlib)));
-  ThreadsTrackBar->setValue(kDefaultWorkerCount);
-  ThresholdTrackBar->setValue(BytePairSettings::kDefaultThreshold);
-  MaxCharsTrackBar->setValue(BytePairSettings::kDefaultMaxChars);
-  CmpLevelTrackBar->setValue(kDefaultCmpLevel);
-  HoffmanCheckBox->setChecked(false);
+void SettingsPanel::RestoreDefaults() {
+  libraryBox->setCurrentIndex(libraryBox->findData(static_cast<int>(DeflateBackendKind::kZlib)));
+  threadsBar->setValue(kDefaultWorkerCount);
+  thresholdBar->setValue(BytePairSettings::kDefaultThreshold);
+  maxCharsBar->setValue(BytePairSettings::kDefaultMaxChars);
+  levelBar->setValue(kDefaultCmpLevel);
+  huffmanOnlyBox->setChecked(false);
   hide();
 }
 
-CompressSettings TSettingsPanel::RunSettings(std::uint16_t typeCode) const {
+CompressSettings SettingsPanel::RunSettings(std::uint16_t typeCode) const {
   CompressSettings settings;
   settings.typeCode = typeCode;
-  const int level = CmpLevelTrackBar->value();
+  const int level = levelBar->value();
   settings.gzip.level = level == kDefaultCmpLevel ? GzipSettings::kDefaultLevel : level;
-  settings.gzip.huffmanOnly = HoffmanCheckBox->isChecked();
+  settings.gzip.huffmanOnly = huffmanOnlyBox->isChecked();
   settings.gzip.backend = Library();
-  settings.bytePair.maxChars = MaxCharsTrackBar->value();
-  settings.bytePair.threshold = ThresholdTrackBar->value();
+  settings.bytePair.maxChars = maxCharsBar->value();
+  settings.bytePair.threshold = thresholdBar->value();
   return settings;
 }
 
-void TSettingsPanel::PanelBtnMouseEnter(TPanelButton* button) {
+void SettingsPanel::LightButton(PanelButton* button, bool lit) {
   QPalette palette = button->palette();
   const QPalette base = button->parentWidget() ? button->parentWidget()->palette() : palette;
-  palette.setColor(QPalette::Window, base.color(QPalette::Highlight));
-  palette.setColor(QPalette::WindowText, base.color(QPalette::HighlightedText));
-  button->setPalette(palette);
-}
-
-void TSettingsPanel::PanelBtnMouseLeave(TPanelButton* button) {
-  QPalette palette = button->palette();
-  const QPalette base = button->parentWidget() ? button->parentWidget()->palette() : palette;
-  palette.setColor(QPalette::Window, base.color(QPalette::Button));
-  palette.setColor(QPalette::WindowText, base.color(QPalette::ButtonText));
+  palette.setColor(QPalette::Window, base.color(lit ? QPalette::Highlight : QPalette::Button));
+  palette.setColor(QPalette::WindowText, base.color(lit ? QPalette::HighlightedText : QPalette::ButtonText));
   button->setPalette(palette);
 }
 

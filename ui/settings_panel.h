@@ -14,59 +14,58 @@ class QSlider;
 
 namespace quor {
 
-class TPanelButton;
+class PanelButton;
 
 // An overlay of the main window's work area, hidden at start. The controls are the only holders
 // of the settings, and every start begins with the program's defaults (run_settings.h), except
-// the deflate library, which is stored with the user's other values (TStoredSettings) as it
+// the deflate library, which is stored with the user's other values (StoredSettings) as it
 // is chosen. START reads the controls once; the run reads the threads bar at every tick. The
-// owner places the panel, shows it, and hides it on OK (OkPanelBtn).
-class TSettingsPanel : public QFrame {
+// owner places the panel, shows it, and hides it on OK (okButton).
+class SettingsPanel : public QFrame {
   Q_OBJECT
 
  public:
   // The level bar's middle position, which stands for zlib's default level.
   static constexpr int kDefaultCmpLevel = 5;
 
-  explicit TSettingsPanel(QWidget* parent = nullptr);
+  explicit SettingsPanel(QWidget* parent = nullptr);
 
   // What the controls hold, as the settings of a run of `typeCode`.
   CompressSettings RunSettings(std::uint16_t typeCode) const;
 
   // Every value label shows its bar's position; the first three are green at the default
   // and red otherwise, the threads label keeps the normal text colour.
-  void CmpLevelTrackBarChange();
-  void MaxCharsTrackBarChange();
-  void ThresholdTrackBarChange();
-  void ThreadsTrackBarChange();
+  void ShowLevel();
+  void ShowMaxChars();
+  void ShowThreshold();
+  void ShowThreads();
   // The level bar reaches the library's highest level, and Huffman-only coding is zlib's alone;
   // the choice is stored.
-  void DeflateComboBoxChange();
+  void ChooseLibrary();
 
   // Puts every setting back to its default and hides the panel.
-  void DefaultPanelBtnClick();
+  void RestoreDefaults();
 
-  // The lit and the plain look of the two panel buttons.
-  static void PanelBtnMouseEnter(TPanelButton* button);
-  static void PanelBtnMouseLeave(TPanelButton* button);
+  // The lit look of a panel button (under the mouse or with the focus) and its plain look.
+  static void LightButton(PanelButton* button, bool lit);
 
-  QLabel* CmpLevelLabel;
-  QLabel* CmpLevelDataLabel;
-  QSlider* CmpLevelTrackBar;
-  QCheckBox* HoffmanCheckBox;
-  QLabel* DeflateLabel;
-  QComboBox* DeflateComboBox;  // zlib, libdeflate (when the build has it)
-  QLabel* MaxCharsLabel;
-  QLabel* MaxCharsDataLabel;
-  QSlider* MaxCharsTrackBar;
-  QLabel* ThresholdLabel;
-  QLabel* ThresholdDataLabel;
-  QSlider* ThresholdTrackBar;
-  QLabel* ThreadsLabel;
-  QLabel* ThreadsDataLabel;
-  QSlider* ThreadsTrackBar;
-  TPanelButton* DefaultPanelBtn;
-  TPanelButton* OkPanelBtn;
+  QLabel* levelLabel;
+  QLabel* levelValue;
+  QSlider* levelBar;
+  QCheckBox* huffmanOnlyBox;
+  QLabel* libraryLabel;
+  QComboBox* libraryBox;  // zlib, libdeflate (when the build has it)
+  QLabel* maxCharsLabel;
+  QLabel* maxCharsValue;
+  QSlider* maxCharsBar;
+  QLabel* thresholdLabel;
+  QLabel* thresholdValue;
+  QSlider* thresholdBar;
+  QLabel* threadsLabel;
+  QLabel* threadsValue;
+  QSlider* threadsBar;
+  PanelButton* defaultButton;
+  PanelButton* okButton;
 
  private:
   DeflateBackendKind Library() const;

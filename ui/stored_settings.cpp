@@ -14,6 +14,7 @@ namespace {
 const QString kLanguageValue = QStringLiteral("Language");
 const QString kCmpFolderValue = QStringLiteral("CmpFolder");
 const QString kDeflateLibraryValue = QStringLiteral("DeflateLibrary");
+const QString kWindowGeometryValue = QStringLiteral("WindowGeometry");
 
 // The key for writing: created when it is missing.
 std::unique_ptr<QSettings> OpenKey() {
@@ -34,12 +35,12 @@ std::unique_ptr<QSettings> OpenKey() {
 // registry path it was opened on at its first access, a read included, so reads open
 // "Software" (always there) and address the value below it: a missing Velmaroot key then
 // simply reads as missing. The per-user file elsewhere is not created by reading.
-struct TValueForReading {
+struct ValueForReading {
   std::unique_ptr<QSettings> store;
   QString key;
 };
 
-TValueForReading OpenValueForReading(const QString& name) {
+ValueForReading OpenValueForReading(const QString& name) {
 #ifdef Q_OS_WIN
   auto store = std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software"), QSettings::NativeFormat);
   store->setFallbacksEnabled(false);
@@ -50,45 +51,54 @@ TValueForReading OpenValueForReading(const QString& name) {
 }
 
 QVariant ReadValue(const QString& name) {
-  const TValueForReading value = OpenValueForReading(name);
+  const ValueForReading value = OpenValueForReading(name);
   return value.store->value(value.key);
 }
 
 }  // namespace
 
-qint32 TStoredSettings::Language() { return ReadRegInteger(kLanguageValue); }
+qint32 StoredSettings::Language() { return ReadRegInteger(kLanguageValue); }
 
-void TStoredSettings::SetLanguage(qint32 language) { WriteRegInteger(kLanguageValue, language); }
+void StoredSettings::SetLanguage(qint32 language) { WriteRegInteger(kLanguageValue, language); }
 
-CodePage TStoredSettings::IndexCodePage() {
+CodePage StoredSettings::IndexCodePage() {
   return CodePageOfNumber(ReadRegInteger(QStringLiteral("CodePage"))).value_or(kDefaultCodePage);
 }
 
-DeflateBackendKind TStoredSettings::DeflateLibrary() {
+DeflateBackendKind StoredSettings::DeflateLibrary() {
   return ReadRegInteger(kDeflateLibraryValue) == 1 ? DeflateBackendKind::kLibdeflate : DeflateBackendKind::kZlib;
 }
 
-void TStoredSettings::SetDeflateLibrary(DeflateBackendKind library) {
+void StoredSettings::SetDeflateLibrary(DeflateBackendKind library) {
   WriteRegInteger(kDeflateLibraryValue, library == DeflateBackendKind::kLibdeflate ? 1 : 0);
 }
 
-QString TStoredSettings::CmpFolder() { return ReadRegString(kCmpFolderValue); }
+QByteArray StoredSettings::WindowGeometry() { return ReadValue(kWindowGeometryValue).toByteArray(); }
 
-void TStoredSettings::SetCmpFolder(const QString& folder) { WriteRegString(kCmpFolderValue, folder); }
+void StoredSettings::SetWindowGeometry(const QByteArray& geometry) {
+  const auto key = OpenKey();
+  if (!key->isWritable()) return;
+  key->setValue(kWindowGeometryValue, geometry);
+  key->sync();
+}
 
-QString TStoredSettings::ReadRegString(const QString& name) {
+QString StoredSettings::CmpFolder() { return ReadRegString(kCmpFolderValue); }
+
+void StoredSettings::SetCmpFolder(const QString& folder) { WriteRegString(kCmpFolderValue, folder); }
+
+QString StoredSettings::ReadRegString(const QString& name) {
   const QVariant value = ReadValue(name);
   return value.isValid() ? value.toString() : QString();
 }
 
-void TStoredSettings::WriteRegString(const QString& name, const QString& text) {
+void StoredSettings::WriteRegString(const QString& name, const QString& text) {
   const auto key = OpenKey();
   if (!key->isWritable()) return;
   key->setValue(name, text);
   key->sync();
 }
 
-qint32 TStoredSettings::ReadRegInteger(const QString& name) {
+qint32 StoredSettings::ReadRegInteger(const QString& name) {
   const QVariant value = ReadValue(name);
   if (!value.isValid()) return 0;
   bool ok = false;
@@ -104,7 +114,7 @@ qint32 TStoredSettings::ReadRegInteger(const QString& name) {
   return 0;
 }
 
-void TStoredSettings::WriteRegInteger(const QString& name, qint32 value) {
+void StoredSettings::WriteRegInteger(const QString& name, qint32 value) {
   const auto key = OpenKey();
   if (!key->isWritable()) return;
   // An int QVariant is what QSettings stores as REG_DWORD on Windows.

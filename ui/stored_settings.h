@@ -1,7 +1,8 @@
-// The values the window keeps per user between starts: the UI language, the last output folder
-// and the deflate library.
+// The values the window keeps per user between starts: the UI language, the last output folder,
+// the deflate library and the window's geometry.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -16,9 +17,9 @@ namespace quor {
 // The store is the key "Software\Velmaroot" of the current user: HKEY_CURRENT_USER on Windows,
 // the user's Velmaroot.conf (QSettings' user scope, organisation "Velmaroot") elsewhere.
 // Each call opens the store for itself and releases it before returning. Main thread only.
-class TStoredSettings {
+class StoredSettings {
  public:
-  TStoredSettings() = delete;
+  StoredSettings() = delete;
 
   // "Language": 0 English, any other value Russian. Missing gives 0; the value is handed back
   // exactly as it was stored (7 stays 7).
@@ -33,6 +34,11 @@ class TStoredSettings {
   // other value gives zlib.
   static DeflateBackendKind DeflateLibrary();
   static void SetDeflateLibrary(DeflateBackendKind library);
+
+  // "WindowGeometry": the main window's size, place and state when it was last closed, as Qt
+  // saves them; missing gives an empty array, and the window keeps its designed size.
+  static QByteArray WindowGeometry();
+  static void SetWindowGeometry(const QByteArray& geometry);
 
   // "CodePage": the ANSI code page of the entry names in the indexes the window writes and
   // opens, 1252 or 1251. Only read: missing or any other value gives 1252, as the command

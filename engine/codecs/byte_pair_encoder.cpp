@@ -14,7 +14,7 @@
 //    instead of probed for: the pairs read with the block in a direct table indexed by
 //    (left << 8 | right), the pairs a step makes (they all contain the step's new code) in
 //    two small tables indexed by their other byte, and the pair at each position of the
-//    block in FPositionSlot. The counts read with the block are tallied without the cap of
+//    block in positionSlot_. The counts read with the block are tallied without the cap of
 //    255, which is applied once at the end: no count is lowered while a block is read.
 //  - Best pair. Every group of 64 slots keeps a bound, never below its highest count.
 //    Raising a count raises the bound with it; lowering a count leaves it, so that the many
@@ -58,7 +58,7 @@ namespace {
 
 constexpr std::uint8_t kMaxCount = 255;
 
-// FLeftCode of a block in which every code stands for itself.
+// leftCode_ of a block in which every code stands for itself.
 constexpr std::array<std::uint8_t, 256> kIdentityCodes = [] {
   std::array<std::uint8_t, 256> codes{};
   for (int v = 0; v < 256; ++v) codes[v] = static_cast<std::uint8_t>(v);
@@ -116,25 +116,25 @@ int FirstIndexOf(const std::uint8_t* p, int n, std::uint8_t value) {
 }  // namespace
 
 BytePairEncoder::BytePairEncoder() {
-  std::memset(FBlock, 0, sizeof FBlock);
-  std::memset(FSlotLeft, 0, sizeof FSlotLeft);
-  std::memset(FSlotRight, 0, sizeof FSlotRight);
-  std::memset(FSlotCount, 0, sizeof FSlotCount);
-  std::memset(FTakenSlots, 0, sizeof FTakenSlots);
-  std::fill(std::begin(FPairSlot), std::end(FPairSlot), kNotTaken);
-  std::memset(FSlotTally, 0, sizeof FSlotTally);
-  std::memset(FNext, 0, sizeof FNext);
-  std::memset(FPrev, 0, sizeof FPrev);
-  std::memset(FPositionSlot, 0, sizeof FPositionSlot);
-  std::memset(FOccTail, 0, sizeof FOccTail);
-  std::memset(FOccNext, 0, sizeof FOccNext);
+  std::memset(block_, 0, sizeof block_);
+  std::memset(slotLeft_, 0, sizeof slotLeft_);
+  std::memset(slotRight_, 0, sizeof slotRight_);
+  std::memset(slotCount_, 0, sizeof slotCount_);
+  std::memset(takenSlots_, 0, sizeof takenSlots_);
+  std::fill(std::begin(pairSlot_), std::end(pairSlot_), kNotTaken);
+  std::memset(slotTally_, 0, sizeof slotTally_);
+  std::memset(next_, 0, sizeof next_);
+  std::memset(prev_, 0, sizeof prev_);
+  std::memset(positionSlot_, 0, sizeof positionSlot_);
+  std::memset(occTail_, 0, sizeof occTail_);
+  std::memset(occNext_, 0, sizeof occNext_);
   // The entries of the pairs read are the positions themselves, in every block.
-  for (int e = 0; e < kOccurrenceCapacity; ++e) FOccPosition[e] = static_cast<std::uint16_t>(e);
-  std::memset(FMadeBefore, 0, sizeof FMadeBefore);
-  std::memset(FMadeAfter, 0, sizeof FMadeAfter);
-  std::memset(FGroupBound, 0, sizeof FGroupBound);
-  std::memcpy(FLeftCode, kIdentityCodes.data(), sizeof FLeftCode);
-  std::memset(FRightCode, 0, sizeof FRightCode);
+  for (int e = 0; e < kOccurrenceCapacity; ++e) occPosition_[e] = static_cast<std::uint16_t>(e);
+  std::memset(madeBefore_, 0, sizeof madeBefore_);
+  std::memset(madeAfter_, 0, sizeof madeAfter_);
+  std::memset(groupBound_, 0, sizeof groupBound_);
+  std::memcpy(leftCode_, kIdentityCodes.data(), sizeof leftCode_);
+  std::memset(rightCode_, 0, sizeof rightCode_);
 }
 
 std::int32_t BytePairEncoder::EncodeChunkPairs(std::span<const std::uint8_t> chunk,
@@ -150,7 +150,7 @@ std::int32_t BytePairEncoder::EncodeChunkPairs(std::span<const std::uint8_t> chu
   bool chunkEnded;
   do {  // an empty chunk still gets one (empty) block
     chunkEnded = FillBlock(chunk, &readPos, maxChars);
-    const std::int32_t readSize = FBlockSize;
+    const std::int32_t readSize = blockSize_;
 
     // Codes are handed out from 255 downwards; each step goes on from the previous step's
     // code. A code is free when its byte value does not occur in the block and it is not yet
@@ -159,22 +159,22 @@ std::int32_t BytePairEncoder::EncodeChunkPairs(std::span<const std::uint8_t> chu
     for (;;) {
       do {
         --code;
-      } while (code >= 0 && !(FLeftCode[code] == code && FRightCode[code] == 0));
+      } while (code >= 0 && !(leftCode_[code] == code && rightCode_[code] == 0));
       if (code < kLowestPairCode) break;
 
       const int slot = FindBestPair(threshold);
       if (slot == kNoSlot) break;
       ReplacePair(slot, static_cast<std::uint8_t>(code));
-      FLeftCode[code] = FSlotLeft[slot];
-      FRightCode[code] = FSlotRight[slot];
+      leftCode_[code] = slotLeft_[slot];
+      rightCode_[code] = slotRight_[slot];
       // The replaced pair keeps its slot with count 1, so that it is never chosen again in this
       // block: later passes only raise counts of pairs that contain a new code. Its group's
       // bound was most likely its count: corrected now rather than found out of date later.
-      FSlotCount[slot] = 1;
+      slotCount_[slot] = 1;
       const int group = slot / kSlotGroupSize;
-      FGroupBound[group] = MaxByte(FSlotCount + group * kSlotGroupSize, kSlotGroupSize);
+      groupBound_[group] = MaxByte(slotCount_ + group * kSlotGroupSize, kSlotGroupSize);
     }
-    if (FBlockSize != readSize) PackBlock();
+    if (blockSize_ != readSize) PackBlock();
     total += WriteBlock(out);
   } while (!chunkEnded);
 
@@ -193,8 +193,8 @@ bool BytePairEncoder::FillBlock(std::span<const std::uint8_t> chunk, std::size_t
   int size = 0;
   if (limit > 0) {
     std::uint8_t previous = source[0];
-    FBlock[0] = previous;
-    FRightCode[previous] = 1;
+    block_[0] = previous;
+    rightCode_[previous] = 1;
     size = 1;
     int distinct = 1;
     while (distinct < maxChars && size < limit) {
@@ -203,15 +203,15 @@ bool BytePairEncoder::FillBlock(std::span<const std::uint8_t> chunk, std::size_t
       const int runEnd = std::min(limit, size + (maxChars - distinct));
       for (; size < runEnd; ++size) {
         const std::uint8_t v = source[size];
-        FBlock[size] = v;
-        distinct += FRightCode[v] ^ 1;  // without a branch on "new value", which random data mispredicts
-        FRightCode[v] = 1;
+        block_[size] = v;
+        distinct += rightCode_[v] ^ 1;  // without a branch on "new value", which random data mispredicts
+        rightCode_[v] = 1;
         CountReadPair(size - 1, previous, v);
         previous = v;
       }
     }
   }
-  FBlockSize = size;
+  blockSize_ = size;
   *readPos += static_cast<std::size_t>(size);
   if (size > 0) FinishReadBlock();  // else an empty chunk
   return *readPos == chunk.size();
@@ -219,35 +219,35 @@ bool BytePairEncoder::FillBlock(std::span<const std::uint8_t> chunk, std::size_t
 
 void BytePairEncoder::ResetTables() {
   ReleaseSlots();
-  std::memset(FGroupBound, 0, sizeof FGroupBound);
-  std::memset(FMadeBefore, 0, sizeof FMadeBefore);
-  std::memset(FMadeAfter, 0, sizeof FMadeAfter);
-  FOccTail[kNoPairSlot] = kListHead + kNoPairSlot;  // its list is only ever written to
-  FOccUsed = kPairBlockCapacity;
-  // Every code stands for itself; FRightCode of a literal becomes 1 once it is read.
-  std::memcpy(FLeftCode, kIdentityCodes.data(), sizeof FLeftCode);
-  std::memset(FRightCode, 0, sizeof FRightCode);
+  std::memset(groupBound_, 0, sizeof groupBound_);
+  std::memset(madeBefore_, 0, sizeof madeBefore_);
+  std::memset(madeAfter_, 0, sizeof madeAfter_);
+  occTail_[kNoPairSlot] = kListHead + kNoPairSlot;  // its list is only ever written to
+  occUsed_ = kPairBlockCapacity;
+  // Every code stands for itself; rightCode_ of a literal becomes 1 once it is read.
+  std::memcpy(leftCode_, kIdentityCodes.data(), sizeof leftCode_);
+  std::memset(rightCode_, 0, sizeof rightCode_);
 }
 
 void BytePairEncoder::FinishReadBlock() {
-  const int size = FBlockSize;
+  const int size = blockSize_;
   for (int i = 0; i < size; ++i) {
-    FNext[i] = static_cast<std::uint16_t>(i + 1);
-    FPrev[i] = static_cast<std::uint16_t>(i - 1);
+    next_[i] = static_cast<std::uint16_t>(i + 1);
+    prev_[i] = static_cast<std::uint16_t>(i - 1);
   }
-  FNext[size - 1] = kEnd;
-  FPrev[0] = kEnd;
-  FPositionSlot[size - 1] = kNoPairSlot;  // no pair starts at the last byte
+  next_[size - 1] = kEnd;
+  prev_[0] = kEnd;
+  positionSlot_[size - 1] = kNoPairSlot;  // no pair starts at the last byte
 
   // No count was lowered while the block was read, so the counts were tallied without the
   // cap of 255, which is applied now.
-  FReadTakenCount = FTakenCount;
-  for (int t = 0; t < FTakenCount; ++t) {
-    const int slot = FTakenSlots[t];
-    const auto count = static_cast<std::uint8_t>(std::min<int>(FSlotTally[slot], kMaxCount));
-    FSlotCount[slot] = count;
-    FOccNext[FOccTail[slot]] = kEnd;
-    std::uint8_t& groupBound = FGroupBound[slot / kSlotGroupSize];
+  readTakenCount_ = takenCount_;
+  for (int t = 0; t < takenCount_; ++t) {
+    const int slot = takenSlots_[t];
+    const auto count = static_cast<std::uint8_t>(std::min<int>(slotTally_[slot], kMaxCount));
+    slotCount_[slot] = count;
+    occNext_[occTail_[slot]] = kEnd;
+    std::uint8_t& groupBound = groupBound_[slot / kSlotGroupSize];
     groupBound = std::max(groupBound, count);
   }
 }
@@ -258,28 +258,28 @@ void BytePairEncoder::FinishReadBlock() {
 // since asking would cost a branch that mispredicts on most data.
 inline void BytePairEncoder::CountReadPair(int position, std::uint8_t left, std::uint8_t right) {
   const std::uint16_t slot = ReadPairSlot(left, right);
-  FPositionSlot[position] = slot;
-  ++FSlotTally[slot];
-  FOccNext[FOccTail[slot]] = static_cast<std::uint16_t>(position);
-  FOccTail[slot] = static_cast<std::uint16_t>(position);
+  positionSlot_[position] = slot;
+  ++slotTally_[slot];
+  occNext_[occTail_[slot]] = static_cast<std::uint16_t>(position);
+  occTail_[slot] = static_cast<std::uint16_t>(position);
 }
 
 // Frees the slots taken by the previous block. The slots' names are left as they are: a slot
 // with count 0 is free whatever it names.
 void BytePairEncoder::ReleaseSlots() {
-  for (int t = 0; t < FReadTakenCount; ++t) {
-    const int slot = FTakenSlots[t];
-    FPairSlot[PairKey(FSlotLeft[slot], FSlotRight[slot])] = kNotTaken;
+  for (int t = 0; t < readTakenCount_; ++t) {
+    const int slot = takenSlots_[t];
+    pairSlot_[PairKey(slotLeft_[slot], slotRight_[slot])] = kNotTaken;
   }
   // Clearing the whole table takes fewer instructions than clearing the slots one by one.
-  std::memset(FSlotCount, 0, sizeof FSlotCount);
-  FTakenCount = 0;
-  FReadTakenCount = 0;
+  std::memset(slotCount_, 0, sizeof slotCount_);
+  takenCount_ = 0;
+  readTakenCount_ = 0;
 }
 
 int BytePairEncoder::FindPairSlot(std::uint8_t left, std::uint8_t right) const {
   // A full table: no probe path ends on a free slot.
-  if (FTakenCount == kPairSlotCount) return kNoSlot;
+  if (takenCount_ == kPairSlotCount) return kNoSlot;
   // Most paths end on the first slot. But the format's hash crowds some pairs together, the
   // new codes' pairs above all, and paths of hundreds of slots occur: 16 slots are tested at
   // a time, from the first one on (a test of the first slot alone would be a branch that
@@ -288,7 +288,7 @@ int BytePairEncoder::FindPairSlot(std::uint8_t left, std::uint8_t right) const {
 #if QUOR_BPE_SSE2
   const __m128i zero = _mm_setzero_si128();
   const auto freeAmong16 = [&](int first) {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(FSlotCount + first), zero)));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(slotCount_ + first), zero)));
   };
   for (;;) {
     if (slot <= kPairSlotCount - 16) {
@@ -305,29 +305,29 @@ int BytePairEncoder::FindPairSlot(std::uint8_t left, std::uint8_t right) const {
     slot = 0;
   }
 #else
-  while (FSlotCount[slot] != 0) slot = (slot + 1) & (kPairSlotCount - 1);
+  while (slotCount_[slot] != 0) slot = (slot + 1) & (kPairSlotCount - 1);
   return slot;
 #endif
 }
 
 // Names a free slot after the pair that enters it. The caller gives it its count.
 void BytePairEncoder::TakeSlot(int slot, std::uint8_t left, std::uint8_t right) {
-  FSlotLeft[slot] = left;
-  FSlotRight[slot] = right;
-  FTakenSlots[FTakenCount++] = static_cast<std::uint16_t>(slot);
+  slotLeft_[slot] = left;
+  slotRight_[slot] = right;
+  takenSlots_[takenCount_++] = static_cast<std::uint16_t>(slot);
 }
 
 // The slot of a pair read into the block; a pair read for the first time takes one. Gives
 // kNoPairSlot when the table is full and the pair is not in it.
 inline std::uint16_t BytePairEncoder::ReadPairSlot(std::uint8_t left, std::uint8_t right) {
-  std::uint16_t& held = FPairSlot[PairKey(left, right)];
+  std::uint16_t& held = pairSlot_[PairKey(left, right)];
   if (held == kNotTaken) {
     const int slot = FindPairSlot(left, right);
     if (slot == kNoSlot) return kNoPairSlot;
     TakeSlot(slot, left, right);
-    FSlotCount[slot] = 1;  // taken: later probes pass over it; the count is set at the end
-    FSlotTally[slot] = 0;
-    FOccTail[slot] = static_cast<std::uint16_t>(kListHead + slot);
+    slotCount_[slot] = 1;  // taken: later probes pass over it; the count is set at the end
+    slotTally_[slot] = 0;
+    occTail_[slot] = static_cast<std::uint16_t>(kListHead + slot);
     held = static_cast<std::uint16_t>(slot);
   }
   return held;
@@ -337,8 +337,8 @@ inline std::uint16_t BytePairEncoder::ReadPairSlot(std::uint8_t left, std::uint8
 // slot has count 0 wherever the plain probe would land: it is lowered under kNoPairSlot, which
 // nothing reads. Group bounds are left as they are: a bound may be too high, never too low.
 inline void BytePairEncoder::LowerCount(std::uint16_t slot) {
-  const std::uint8_t count = FSlotCount[slot];
-  FSlotCount[slot] = static_cast<std::uint8_t>(count - (count > 1));
+  const std::uint8_t count = slotCount_[slot];
+  slotCount_[slot] = static_cast<std::uint8_t>(count - (count > 1));
 }
 
 // A pair made by a replacement (it contains the new code) gains one, up to 255, and its new
@@ -350,9 +350,9 @@ inline std::uint16_t BytePairEncoder::RaiseMadePairCount(MadePair* made, std::ui
                                                          std::uint8_t right, int position, int* used) {
   const auto entry = static_cast<std::uint16_t>(*used);
   if (made->code == code) {
-    const std::uint8_t count = FSlotCount[made->slot];
-    FSlotCount[made->slot] = static_cast<std::uint8_t>(count + (count != kMaxCount));
-    FOccNext[FOccTail[made->slot]] = entry;
+    const std::uint8_t count = slotCount_[made->slot];
+    slotCount_[made->slot] = static_cast<std::uint8_t>(count + (count != kMaxCount));
+    occNext_[occTail_[made->slot]] = entry;
   } else {
     made->code = code;
     const int slot = FindPairSlot(left, right);
@@ -361,12 +361,12 @@ inline std::uint16_t BytePairEncoder::RaiseMadePairCount(MadePair* made, std::ui
       return kNoPairSlot;
     }
     TakeSlot(slot, left, right);
-    FSlotCount[slot] = 1;
-    FOccNext[kListHead + slot] = entry;
+    slotCount_[slot] = 1;
+    occNext_[kListHead + slot] = entry;
     made->slot = static_cast<std::uint16_t>(slot);
   }
-  FOccTail[made->slot] = entry;
-  FOccPosition[entry] = static_cast<std::uint16_t>(position);
+  occTail_[made->slot] = entry;
+  occPosition_[entry] = static_cast<std::uint16_t>(position);
   ++*used;
   return made->slot;
 }
@@ -378,15 +378,15 @@ int BytePairEncoder::FindBestPair(int threshold) {
   // their bounds are lower: so the first slot with count B in that group is the lowest slot
   // of the highest count, as the plain scan finds it.
   for (;;) {
-    const std::uint8_t bound = MaxByte(FGroupBound, kSlotGroups);
+    const std::uint8_t bound = MaxByte(groupBound_, kSlotGroups);
     // Only counts above 2 are worth a code: replacing a pair that occurs twice saves nothing
     // once its table entry is paid for.
     if (bound <= 2 || bound < threshold) return kNoSlot;
-    const int group = FirstIndexOf(FGroupBound, kSlotGroups, bound);
-    const std::uint8_t* const counts = FSlotCount + group * kSlotGroupSize;
+    const int group = FirstIndexOf(groupBound_, kSlotGroups, bound);
+    const std::uint8_t* const counts = slotCount_ + group * kSlotGroupSize;
     const int first = FirstIndexOf(counts, kSlotGroupSize, bound);
     if (first < kSlotGroupSize) return group * kSlotGroupSize + first;
-    FGroupBound[group] = MaxByte(counts, kSlotGroupSize);
+    groupBound_[group] = MaxByte(counts, kSlotGroupSize);
   }
 }
 
@@ -400,56 +400,56 @@ void BytePairEncoder::ReplacePair(int slot, std::uint8_t code) {
   // A step only changes the pairs at positions up to the one it is at (the occurrence's and
   // the one before it), so every entry still ahead sees the pair of the block before the
   // step, and the entries taken are exactly the plain pass's.
-  const int takenBefore = FTakenCount;
-  int used = FOccUsed;  // locals: the byte stores below might alias the members, as far as
+  const int takenBefore = takenCount_;
+  int used = occUsed_;  // locals: the byte stores below might alias the members, as far as
   int removed = 0;      // the compiler knows
-  for (int entry = FOccNext[kListHead + slot]; entry != kEnd; entry = FOccNext[entry]) {
-    const int at = FOccPosition[entry];
-    if (FPositionSlot[at] != slot) continue;
+  for (int entry = occNext_[kListHead + slot]; entry != kEnd; entry = occNext_[entry]) {
+    const int at = occPosition_[entry];
+    if (positionSlot_[at] != slot) continue;
 
     // The left neighbour is the byte before, possibly a code this step has placed; the right
     // neighbour the byte after the pair, even where it starts the next occurrence. The pairs
     // broken lose one and the pairs made gain one, in the plain pass's order.
-    const int second = FNext[at];
-    const int before = FPrev[at];
-    const int after = FNext[second];
+    const int second = next_[at];
+    const int before = prev_[at];
+    const int after = next_[second];
     if (before != kEnd) {
-      const std::uint8_t p = FBlock[before];
-      LowerCount(FPositionSlot[before]);
-      FPositionSlot[before] = RaiseMadePairCount(&FMadeBefore[p], code, p, code, before, &used);
+      const std::uint8_t p = block_[before];
+      LowerCount(positionSlot_[before]);
+      positionSlot_[before] = RaiseMadePairCount(&madeBefore_[p], code, p, code, before, &used);
     }
     std::uint16_t madeSlot = kNoPairSlot;
     if (after != kEnd) {
-      const std::uint8_t q = FBlock[after];
-      LowerCount(FPositionSlot[second]);
-      madeSlot = RaiseMadePairCount(&FMadeAfter[q], code, code, q, at, &used);
+      const std::uint8_t q = block_[after];
+      LowerCount(positionSlot_[second]);
+      madeSlot = RaiseMadePairCount(&madeAfter_[q], code, code, q, at, &used);
     }
 
     // The code takes the pair's first position; the second leaves the block.
-    FBlock[at] = code;
-    FPositionSlot[at] = madeSlot;
-    FPositionSlot[second] = kNoPairSlot;
-    FNext[at] = static_cast<std::uint16_t>(after);
-    if (after != kEnd) FPrev[after] = static_cast<std::uint16_t>(at);
+    block_[at] = code;
+    positionSlot_[at] = madeSlot;
+    positionSlot_[second] = kNoPairSlot;
+    next_[at] = static_cast<std::uint16_t>(after);
+    if (after != kEnd) prev_[after] = static_cast<std::uint16_t>(at);
     ++removed;
   }
-  FOccUsed = used;
-  FBlockSize -= removed;
+  occUsed_ = used;
+  blockSize_ -= removed;
 
   // Only the new code's pairs gained, and they all took their slots in this step; their
   // lists are complete.
-  for (int t = takenBefore; t < FTakenCount; ++t) {
-    const int made = FTakenSlots[t];
-    FOccNext[FOccTail[made]] = kEnd;
-    std::uint8_t& groupBound = FGroupBound[made / kSlotGroupSize];
-    groupBound = std::max(groupBound, FSlotCount[made]);
+  for (int t = takenBefore; t < takenCount_; ++t) {
+    const int made = takenSlots_[t];
+    occNext_[occTail_[made]] = kEnd;
+    std::uint8_t& groupBound = groupBound_[made / kSlotGroupSize];
+    groupBound = std::max(groupBound, slotCount_[made]);
   }
 }
 
 void BytePairEncoder::PackBlock() {
   // Position 0 never leaves the block: only the second byte of a pair does.
   int packed = 0;
-  for (int at = 0; at != kEnd; at = FNext[at]) FBlock[packed++] = FBlock[at];
+  for (int at = 0; at != kEnd; at = next_[at]) block_[packed++] = block_[at];
 }
 
 std::int32_t BytePairEncoder::WriteBlock(std::vector<std::uint8_t>& out) {
@@ -457,11 +457,11 @@ std::int32_t BytePairEncoder::WriteBlock(std::vector<std::uint8_t>& out) {
   // the 2 length bytes.
   std::uint8_t table[3 * 256 + 2];
   std::uint8_t* put = table;
-  const auto isLiteral = [this](int v) { return FLeftCode[v] == v; };
+  const auto isLiteral = [this](int v) { return leftCode_[v] == v; };
   // A code's entry is its own value for a literal, else the two bytes of its pair.
   const auto putEntry = [&](int v) {
-    *put++ = FLeftCode[v];
-    if (!isLiteral(v)) *put++ = FRightCode[v];
+    *put++ = leftCode_[v];
+    if (!isLiteral(v)) *put++ = rightCode_[v];
   };
 
   // The pair table, run-length coded from code 0 to 255. A count byte of 128 + k - 1 skips
@@ -494,11 +494,11 @@ std::int32_t BytePairEncoder::WriteBlock(std::vector<std::uint8_t>& out) {
     }
   }
 
-  *put++ = static_cast<std::uint8_t>(FBlockSize >> 8);
-  *put++ = static_cast<std::uint8_t>(FBlockSize & 0xFF);
+  *put++ = static_cast<std::uint8_t>(blockSize_ >> 8);
+  *put++ = static_cast<std::uint8_t>(blockSize_ & 0xFF);
   out.insert(out.end(), table, put);
-  out.insert(out.end(), FBlock, FBlock + FBlockSize);
-  return static_cast<std::int32_t>(put - table) + FBlockSize;
+  out.insert(out.end(), block_, block_ + blockSize_);
+  return static_cast<std::int32_t>(put - table) + blockSize_;
 }
 
 }  // namespace quor

@@ -10,7 +10,7 @@
 namespace quor {
 
 // Limits of the Type 1.0 block format, shared by the encoder, the block reader and the tests.
-inline constexpr int kPairBlockCapacity = 10000;                  // FBlock's size
+inline constexpr int kPairBlockCapacity = 10000;                  // block_'s size
 inline constexpr int kPairBlockMaxBytes = kPairBlockCapacity - 1;  // a block holds at most 9999 bytes
 inline constexpr int kPairSlotCount = 8192;                       // slots of the pair-count hash table
 inline constexpr int kLowestPairCode = 127;  // pair codes are handed out from 255 down to this one
@@ -47,7 +47,7 @@ class BytePairEncoder {
 
  private:
   static constexpr int kNoSlot = -1;                  // FindPairSlot: every slot holds another pair
-  static constexpr std::uint16_t kNotTaken = 0xFFFF;  // FPairSlot: the pair holds no slot
+  static constexpr std::uint16_t kNotTaken = 0xFFFF;  // pairSlot_: the pair holds no slot
   // The slot of "no pair": of the last position, of positions that left the block and of
   // pairs without a slot in a full table. Past the 8192 real slots, so that no best-pair
   // search or probe ever sees it, and never chosen; updates that reach it change nothing
@@ -74,8 +74,8 @@ class BytePairEncoder {
   bool FillBlock(std::span<const std::uint8_t> chunk, std::size_t* readPos, int maxChars);
   // The slot that the pair (left, right) enters: the first free slot on its probe path, or
   // kNoSlot when the table is full. Only asked for a pair that holds no slot, where the plain
-  // probe ends at the first free slot; the slots that pairs hold are kept in indexes (FPairSlot
-  // for the pairs read, FMadeBefore / FMadeAfter for the new codes' pairs).
+  // probe ends at the first free slot; the slots that pairs hold are kept in indexes (pairSlot_
+  // for the pairs read, madeBefore_ / madeAfter_ for the new codes' pairs).
   int FindPairSlot(std::uint8_t left, std::uint8_t right) const;
   // Appends the pair table, the length and the packed bytes; returns the bytes written.
   std::int32_t WriteBlock(std::vector<std::uint8_t>& out);
@@ -86,7 +86,7 @@ class BytePairEncoder {
   // Replaces every occurrence of the slot's pair, left to right without overlap, by `code`,
   // adjusting the counts of the neighbouring pairs.
   void ReplacePair(int slot, std::uint8_t code);
-  // Moves the bytes still linked into FBlock[0, FBlockSize).
+  // Moves the bytes still linked into block_[0, blockSize_).
   void PackBlock();
 
   // The new code's pairs of one step, (x, code) and (code, x), by the other byte x.
@@ -110,33 +110,33 @@ class BytePairEncoder {
   void LowerCount(std::uint16_t slot);
 
   // --- The work area of the format. ---
-  // Between FillBlock and PackBlock, FBlock holds each byte at the position it was read at,
-  // and FNext / FPrev link the positions still in the block; PackBlock closes the gaps.
-  std::uint8_t FBlock[kPairBlockCapacity];
-  std::uint8_t FLeftCode[256];   // left byte of code v's pair, or v itself for a literal
-  std::uint8_t FRightCode[256];  // right byte of v's pair; for a literal 1 when v occurs in the block
-  std::uint8_t FSlotLeft[kPairSlotCount];   // pair held by each slot ...
-  std::uint8_t FSlotRight[kPairSlotCount];
-  std::uint8_t FSlotCount[kSlotEntries];  // ... and its count, 0 (free) to 255; then kNoPairSlot's
-  std::int32_t FBlockSize = 0;
+  // Between FillBlock and PackBlock, block_ holds each byte at the position it was read at,
+  // and next_ / prev_ link the positions still in the block; PackBlock closes the gaps.
+  std::uint8_t block_[kPairBlockCapacity];
+  std::uint8_t leftCode_[256];   // left byte of code v's pair, or v itself for a literal
+  std::uint8_t rightCode_[256];  // right byte of v's pair; for a literal 1 when v occurs in the block
+  std::uint8_t slotLeft_[kPairSlotCount];   // pair held by each slot ...
+  std::uint8_t slotRight_[kPairSlotCount];
+  std::uint8_t slotCount_[kSlotEntries];  // ... and its count, 0 (free) to 255; then kNoPairSlot's
+  std::int32_t blockSize_ = 0;
 
   // --- Indexes over the work area that only make it faster; they never change a choice. ---
   // The taken slots, in the order they were taken: what the next block has to free.
-  std::uint16_t FTakenSlots[kPairSlotCount];
-  int FTakenCount = 0;
+  std::uint16_t takenSlots_[kPairSlotCount];
+  int takenCount_ = 0;
   // The slot held by each pair read into the block, by (left << 8 | right); kNotTaken for
   // other pairs. The new codes' pairs are not entered: none of them is ever read.
-  std::uint16_t FPairSlot[256 * 256];
-  int FReadTakenCount = 0;  // the first slots in FTakenSlots, taken by pairs in FPairSlot
-  // Occurrences of each slot's pair while the block is read; FSlotCount is their number up to 255.
-  std::uint16_t FSlotTally[kSlotEntries];
+  std::uint16_t pairSlot_[256 * 256];
+  int readTakenCount_ = 0;  // the first slots in takenSlots_, taken by pairs in pairSlot_
+  // Occurrences of each slot's pair while the block is read; slotCount_ is their number up to 255.
+  std::uint16_t slotTally_[kSlotEntries];
   // The block as a list of positions: the next and the previous position still in the block,
   // kEnd at either end. A position that left the block keeps its stale links.
-  std::uint16_t FNext[kPairBlockCapacity];
-  std::uint16_t FPrev[kPairBlockCapacity];
+  std::uint16_t next_[kPairBlockCapacity];
+  std::uint16_t prev_[kPairBlockCapacity];
   // The slot of the pair that starts at each position still in the block; kNoPairSlot for the
   // last position, for positions that left the block and for pairs without a slot.
-  std::uint16_t FPositionSlot[kPairBlockCapacity];
+  std::uint16_t positionSlot_[kPairBlockCapacity];
   // Where each slot's pair occurs: a list of entries in increasing order of position (a pair
   // read twice or less has one too, but its count can only fall, so it is never walked).
   // Entries are not removed when an occurrence vanishes; whoever walks a list checks each
@@ -144,19 +144,19 @@ class BytePairEncoder {
   // position is in one such list. A later entry is an occurrence made by a replacement; its
   // pair contains that step's code, so its list is only ever appended to during that step
   // (and ended with kEnd once the step is over).
-  std::uint16_t FOccNext[kLinkCapacity];  // the list's next entry, or kEnd; from kListHead, the first
-  std::uint16_t FOccTail[kSlotEntries];  // the last entry of each slot's list
-  std::uint16_t FOccPosition[kOccurrenceCapacity];  // each entry's position: e itself below kPairBlockCapacity
-  int FOccUsed = 0;  // entries in use, kPairBlockCapacity and up
+  std::uint16_t occNext_[kLinkCapacity];  // the list's next entry, or kEnd; from kListHead, the first
+  std::uint16_t occTail_[kSlotEntries];  // the last entry of each slot's list
+  std::uint16_t occPosition_[kOccurrenceCapacity];  // each entry's position: e itself below kPairBlockCapacity
+  int occUsed_ = 0;  // entries in use, kPairBlockCapacity and up
   // The pairs (x, code) and (code, x) of the current step. The code is new, so all of these
   // pairs are made during the step, and only through these tables. Codes differ within a
   // block, so the tables are cleared once per block, not once per step (code 0 is never a
   // pair code).
-  MadePair FMadeBefore[256];
-  MadePair FMadeAfter[256];
+  MadePair madeBefore_[256];
+  MadePair madeAfter_[256];
   // For each group of 64 slots a bound that no count in the group exceeds: raised with the
   // counts, lowered only when FindBestPair finds it out of date.
-  std::uint8_t FGroupBound[kSlotGroups];
+  std::uint8_t groupBound_[kSlotGroups];
 };
 
 }  // namespace quor

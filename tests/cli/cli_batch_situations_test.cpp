@@ -1,10 +1,12 @@
 // The batch situations through "quor compress": every refusal leaves the output folder as it
-// was with exit status 1, every notice is said on stderr after a committed run. The window's
+// was with exit status 1, every notice is said on stderr after a committed run, and a source
+// left out of the list is named and makes the status 1 without stopping the run. The window's
 // tests run the same table (tests/gui/test_batch_situations.cpp).
 #include <gtest/gtest.h>
 
 #include <map>
 
+#include "engine/storage/commit_journal.h"
 #include "tests/cli/cli_harness.h"
 #include "tests/support/batch_situations.h"
 
@@ -29,7 +31,16 @@ std::string WordsOf(NoticeKind kind) {
     case NoticeKind::kCarriedRecordWithoutMagic: return "OLD.DAT: the header record does not begin with \"BCMP\"";
     case NoticeKind::kEntryReplaced: return "as entry MAP.DAT";
     case NoticeKind::kStoredWhole: return "again.dat: a stored chunk of it would read back as a compressed one";
+    case NoticeKind::kInterruptedCommitUndone: return "out: undid a commit that was interrupted: the old";
     default: return "unexpected notice";
+  }
+}
+
+std::string WordsOf(AddOutcome outcome) {
+  switch (outcome) {
+    case AddOutcome::kUnusableName: return "A:B.DAT: the file name holds \":\"";
+    case AddOutcome::kForbiddenName: return "loading.kwi: forbidden file name; not added";
+    default: return "unexpected outcome";
   }
 }
 
@@ -53,11 +64,20 @@ TEST_F(QuorBatchSituations, EachSituationIsRefusedOrSaid) {
       EXPECT_EQ(r.status, 1);
       EXPECT_NE(r.err.find(WordsOf(*situation.refusal)), std::string::npos) << r.err;
       EXPECT_EQ(test::Snapshot(out), before) << "a refused run writes nothing";
+      continue;
+    }
+    if (situation.notice) {
+      EXPECT_NE(r.err.find(WordsOf(*situation.notice)), std::string::npos) << r.err;
+    }
+    // A source left out is said, and makes the exit status 1, but the others are compressed.
+    if (situation.notAdded) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find(WordsOf(*situation.notAdded)), std::string::npos) << r.err;
     } else {
       EXPECT_EQ(r.status, 0) << r.err;
-      EXPECT_NE(r.err.find(WordsOf(*situation.notice)), std::string::npos) << r.err;
-      EXPECT_TRUE(fs::exists(out / "05.CMP"));
     }
+    EXPECT_TRUE(fs::exists(out / "05.CMP"));
+    EXPECT_FALSE(fs::exists(out / kJournalFileName)) << "the folder is left in order";
   }
 }
 

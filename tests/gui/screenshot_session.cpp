@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "app/file_system_path.h"
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "engine/index/index_file.h"
-#include "ui/define_type_form.h"
+#include "ui/type_dialog.h"
 #include "ui/dialog_runner.h"
 #include "ui/settings_panel.h"
 
@@ -36,28 +36,28 @@ void Settle() {
 
 // Shows each dialog the window opens, hands it to the next step (which pictures it and
 // answers it), and gives its result.
-class PicturingRunner : public TDialogRunner {
+class PicturingRunner : public DialogRunner {
  public:
   std::vector<std::function<void(QDialog&)>> Steps;
 
   int Exec(QDialog& dialog) override {
-    if (FNext >= Steps.size()) {
+    if (next_ >= Steps.size()) {
       dialog.reject();
     } else {
       dialog.show();
       Settle();
-      Steps[FNext++](dialog);
+      Steps[next_++](dialog);
     }
     return dialog.result();
   }
 
  private:
-  std::size_t FNext = 0;
+  std::size_t next_ = 0;
 };
 
 // Source files and an index to extend, as a user would have them, under `folder`; and the
 // files of a run, the first of which keeps it going for a few seconds.
-struct TSampleMaps {
+struct SampleMaps {
   QStringList sources;
   QString index;
   QString output;
@@ -72,8 +72,8 @@ QByteArray SlowToCompress(qsizetype size) {
   return letters;
 }
 
-TSampleMaps MakeSampleMaps(const QString& folder) {
-  TSampleMaps maps;
+SampleMaps MakeSampleMaps(const QString& folder) {
+  SampleMaps maps;
   QDir(folder).mkpath(QStringLiteral("maps/new"));
   QDir(folder).mkpath(QStringLiteral("maps/out"));
   for (const char* name : {"ROADS.DAT", "Road.idx", "logo.bmp", "POI.DAT"}) {
@@ -130,7 +130,7 @@ int ScreenshotSession::Run() {
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, store.path());
 
   QTemporaryDir samples;
-  const TSampleMaps maps = MakeSampleMaps(samples.path());
+  const SampleMaps maps = MakeSampleMaps(samples.path());
 
   const struct {
     qint32 language;
@@ -140,35 +140,35 @@ int ScreenshotSession::Run() {
   for (const auto& [language, code] : languages) {
     const QString suffix = QLatin1String(code);
     // A fresh window per language, so that each shows the start picture.
-    TForm1 form;
+    MainWindow form;
     form.SetLanguage(language);
     form.show();
     form.activateWindow();
     Settle();
     Save(form.grab(), QStringLiteral("main-") + suffix);
 
-    form.SettingsMenuItemClick();
+    form.ShowSettingsPanel();
     Settle();
     Save(form.grab(), QStringLiteral("settings-") + suffix);
 
-    form.SettingsPanel->CmpLevelTrackBar->setValue(9);
-    form.SettingsPanel->MaxCharsTrackBar->setValue(200);
-    form.SettingsPanel->ThreadsTrackBar->setValue(16);
+    form.settingsPanel->levelBar->setValue(9);
+    form.settingsPanel->maxCharsBar->setValue(200);
+    form.settingsPanel->threadsBar->setValue(16);
     Settle();
     Save(form.grab(), QStringLiteral("settings-changed-") + suffix);
 
-    form.AboutMenuItemClick();
+    form.ShowAboutPanel();
     Settle();
     Save(form.grab(), QStringLiteral("about-") + suffix);
 
-    form.FileMenuItem->popup(form.mapToGlobal(form.menuBar()->actionGeometry(form.FileMenuItem->menuAction()).bottomLeft()));
+    form.fileMenu->popup(form.mapToGlobal(form.menuBar()->actionGeometry(form.fileMenu->menuAction()).bottomLeft()));
     Settle();
-    Save(form.FileMenuItem->grab(), QStringLiteral("file-menu-") + suffix);
-    form.FileMenuItem->hide();
+    Save(form.fileMenu->grab(), QStringLiteral("file-menu-") + suffix);
+    form.fileMenu->hide();
 
-    TDefineTypeForm& dialog = *form.DefineTypeForm;
+    TypeDialog& dialog = *form.typeDialog;
     dialog.SetMarkedType(0x0102);
-    dialog.setWindowTitle(form.Texts().FTextSelectType);
+    dialog.setWindowTitle(form.Texts().selectType);
     dialog.show();
     Settle();
     Save(dialog.grab(), QStringLiteral("type-dialog-") + suffix);
@@ -195,7 +195,7 @@ int ScreenshotSession::Run() {
       refusal.accept();
     });
     form.SetDialogRunner(&runner);
-    form.AddFilesinFolderItemClick();
+    form.AddFilesInFolder();
     form.SetDialogRunner(nullptr);
     form.hide();
 
@@ -206,7 +206,7 @@ int ScreenshotSession::Run() {
 
 void ScreenshotSession::PictureRun(qint32 language, const QString& suffix, const QStringList& sources,
                                     const QString& output) {
-  TForm1 form;
+  MainWindow form;
   form.SetLanguage(language);
   form.show();
   form.activateWindow();
@@ -214,29 +214,29 @@ void ScreenshotSession::PictureRun(qint32 language, const QString& suffix, const
   QDir().mkpath(output);
   form.SetOutputFolder(output);
   // One worker at the highest level: the first file runs while the others wait their turn.
-  form.SettingsPanel->CmpLevelTrackBar->setValue(9);
-  form.SettingsPanel->ThreadsTrackBar->setValue(1);
+  form.settingsPanel->levelBar->setValue(9);
+  form.settingsPanel->threadsBar->setValue(1);
   PicturingRunner runner;
   runner.Steps.push_back([](QDialog& types) {
-    auto& dialog = static_cast<TDefineTypeForm&>(types);
+    auto& dialog = static_cast<TypeDialog&>(types);
     dialog.SetFadeStepMs(0);
-    dialog.Type2XBtnClick();
+    dialog.ChooseType2X();
   });
   form.SetDialogRunner(&runner);
-  form.StartBtnClick();
+  form.StartRun();
   form.SetDialogRunner(nullptr);
 
   // A quarter of the run (a third of the first file), with the time left and the pace shown.
-  const int quarter = form.ProgressBar1->maximum() / 4;
-  while (form.ProgressBar1->value() < quarter && !form.ReadyPanel->isVisible()) {
+  const int quarter = form.progressBar->maximum() / 4;
+  while (form.progressBar->value() < quarter && !form.readyPanel->isVisible()) {
     QThread::msleep(50);
     Settle();
-    form.Timer1Timer();
+    form.OnTick();
   }
   Settle();
   Save(form.grab(), QStringLiteral("run-") + suffix);
 
-  while (!form.ReadyPanel->isVisible()) {
+  while (!form.readyPanel->isVisible()) {
     QThread::msleep(50);
     Settle();
   }

@@ -15,10 +15,10 @@
 #include <functional>
 #include <utility>
 
-#include "ui/define_type_form.h"
+#include "ui/type_dialog.h"
 #include "ui/dialog_runner.h"
 
-class TScriptedDialogs : public quor::TDialogRunner {
+class ScriptedDialogs : public quor::DialogRunner {
  public:
   using Answer = std::function<int(QDialog&)>;
 
@@ -30,20 +30,20 @@ class TScriptedDialogs : public quor::TDialogRunner {
     QString text;
   };
 
-  void Then(Answer answer) { FAnswers.push_back(std::move(answer)); }
-  bool AllAnswered() const { return FAnswers.empty(); }
+  void Then(Answer answer) { answers_.push_back(std::move(answer)); }
+  bool AllAnswered() const { return answers_.empty(); }
 
   int Exec(QDialog& dialog) override {
     Shown shown{dialog.objectName(), dialog.windowTitle(), {}};
     if (auto* box = qobject_cast<QMessageBox*>(&dialog)) shown.text = box->text();
     if (auto* box = qobject_cast<QInputDialog*>(&dialog)) shown.text = box->textValue();
     Seen.push_back(shown);
-    if (FAnswers.empty()) {
+    if (answers_.empty()) {
       ++Unexpected;
       return QDialog::Rejected;
     }
-    Answer answer = std::move(FAnswers.front());
-    FAnswers.pop_front();
+    Answer answer = std::move(answers_.front());
+    answers_.pop_front();
     return answer(dialog);
   }
 
@@ -51,12 +51,12 @@ class TScriptedDialogs : public quor::TDialogRunner {
   int Unexpected = 0;  // dialogs that came without a queued answer (and were cancelled)
 
  private:
-  std::deque<Answer> FAnswers;
+  std::deque<Answer> answers_;
 };
 
 // Types the files into the file dialog's name box, quoted as the dialog takes several, and
 // presses Open. The files must exist, or the dialog would complain.
-inline TScriptedDialogs::Answer ChooseFiles(QStringList paths) {
+inline ScriptedDialogs::Answer ChooseFiles(QStringList paths) {
   return [paths = std::move(paths)](QDialog& dialog) {
     auto& files = static_cast<QFileDialog&>(dialog);
     // A selection left in the views from an earlier showing would take precedence.
@@ -72,7 +72,7 @@ inline TScriptedDialogs::Answer ChooseFiles(QStringList paths) {
 }
 
 // Selects the folder in the folder browser and presses Choose.
-inline TScriptedDialogs::Answer ChooseFolder(QString path) {
+inline ScriptedDialogs::Answer ChooseFolder(QString path) {
   return [path = std::move(path)](QDialog& dialog) {
     static_cast<QFileDialog&>(dialog).selectFile(path);
     dialog.accept();
@@ -81,7 +81,7 @@ inline TScriptedDialogs::Answer ChooseFolder(QString path) {
 }
 
 // Types the text into the input box and presses OK.
-inline TScriptedDialogs::Answer TypeText(QString text) {
+inline ScriptedDialogs::Answer TypeText(QString text) {
   return [text = std::move(text)](QDialog& dialog) {
     static_cast<QInputDialog&>(dialog).setTextValue(text);
     dialog.accept();
@@ -90,7 +90,7 @@ inline TScriptedDialogs::Answer TypeText(QString text) {
 }
 
 // Presses OK, or the first button there is.
-inline TScriptedDialogs::Answer PressOk() {
+inline ScriptedDialogs::Answer PressOk() {
   return [](QDialog& dialog) {
     dialog.accept();
     return dialog.result();
@@ -98,7 +98,7 @@ inline TScriptedDialogs::Answer PressOk() {
 }
 
 // Presses the message box's `button`, as a click would.
-inline TScriptedDialogs::Answer PressButton(QMessageBox::StandardButton button) {
+inline ScriptedDialogs::Answer PressButton(QMessageBox::StandardButton button) {
   return [button](QDialog& dialog) {
     static_cast<QMessageBox&>(dialog).button(button)->click();
     return dialog.result();
@@ -106,7 +106,7 @@ inline TScriptedDialogs::Answer PressButton(QMessageBox::StandardButton button) 
 }
 
 // Closes the dialog without an answer.
-inline TScriptedDialogs::Answer Cancel() {
+inline ScriptedDialogs::Answer Cancel() {
   return [](QDialog& dialog) {
     dialog.reject();
     return dialog.result();
@@ -114,21 +114,21 @@ inline TScriptedDialogs::Answer Cancel() {
 }
 
 // Presses the type's button (1, 2 or 0x0102) in the compression type dialog, without the fade.
-inline TScriptedDialogs::Answer ChooseType(quint16 code) {
+inline ScriptedDialogs::Answer ChooseType(quint16 code) {
   return [code](QDialog& dialog) {
-    auto& types = static_cast<quor::TDefineTypeForm&>(dialog);
+    auto& types = static_cast<quor::TypeDialog&>(dialog);
     types.SetFadeStepMs(0);
     switch (code) {
-      case 1: types.Type10BtnClick(); break;
-      case 2: types.Type20BtnClick(); break;
-      default: types.Type2XBtnClick(); break;
+      case 1: types.ChooseType10(); break;
+      case 2: types.ChooseType20(); break;
+      default: types.ChooseType2X(); break;
     }
     return dialog.result();
   };
 }
 
 // Lets a test look at the dialog, then answers it with `answer`.
-inline TScriptedDialogs::Answer Inspect(std::function<void(QDialog&)> look, TScriptedDialogs::Answer answer) {
+inline ScriptedDialogs::Answer Inspect(std::function<void(QDialog&)> look, ScriptedDialogs::Answer answer) {
   return [look = std::move(look), answer = std::move(answer)](QDialog& dialog) {
     look(dialog);
     return answer(dialog);

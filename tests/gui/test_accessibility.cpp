@@ -12,25 +12,26 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 #include <memory>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
+#include "tests/gui/list_rows.h"
 #include "tests/gui/sample_files.h"
 #include "tests/gui/scripted_dialogs.h"
 #include "tests/gui/temporary_store.h"
 #include "ui/about_panel.h"
-#include "ui/define_type_form.h"
+#include "ui/type_dialog.h"
 #include "ui/flat_button.h"
 #include "ui/panel_button.h"
 #include "ui/settings_panel.h"
 
-using quor::TForm1;
+using quor::MainWindow;
 
 namespace {
 
@@ -77,12 +78,12 @@ class TestAccessibility : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TemporaryStore> FStore;
-  std::unique_ptr<QTemporaryDir> FFiles;
+  std::unique_ptr<TemporaryStore> store_;
+  std::unique_ptr<QTemporaryDir> files_;
 
   // The names of everything a user acts on or reads in the window, its menus and overlays,
   // the type dialog included; fails on a nameless one.
-  void ExpectEveryControlNamed(TForm1& form) {
+  void ExpectEveryControlNamed(MainWindow& form) {
     int named = 0;
     const auto check = [&](QAccessibleInterface* iface) {
       if (!MustBeNamed(iface->role())) return;
@@ -90,7 +91,7 @@ class TestAccessibility : public QObject {
       ++named;
     };
     Walk(Accessible(&form), check);
-    for (QWidget* apart : std::initializer_list<QWidget*>{form.PopupMenu1, form.DefineTypeForm}) {
+    for (QWidget* apart : std::initializer_list<QWidget*>{form.listContextMenu, form.typeDialog}) {
       Walk(Accessible(apart), check);
     }
     // Four buttons, two panel buttons, three type buttons, four bars and the progress bar, a
@@ -101,9 +102,9 @@ class TestAccessibility : public QObject {
 
  private slots:
   void init() {
-    FStore = std::make_unique<TemporaryStore>();
-    FFiles = std::make_unique<QTemporaryDir>();
-    QVERIFY(FStore->isValid() && FFiles->isValid());
+    store_ = std::make_unique<TemporaryStore>();
+    files_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(store_->isValid() && files_->isValid());
   }
 
   void everyControlMenuItemAndNodeHasANameInEitherLanguage_data() {
@@ -113,11 +114,11 @@ class TestAccessibility : public QObject {
   }
   void everyControlMenuItemAndNodeHasANameInEitherLanguage() {
     QFETCH(qint32, language);
-    TForm1 form;
+    MainWindow form;
     form.SetLanguage(language);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QFile file(FFiles->filePath(QStringLiteral("road.idx")));
+    QFile file(files_->filePath(QStringLiteral("road.idx")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     form.AddDroppedItems({file.fileName()});
@@ -126,79 +127,78 @@ class TestAccessibility : public QObject {
   }
 
   void namesAreTheCaptionsOfTheCurrentLanguage() {
-    TForm1 form;
+    MainWindow form;
     form.show();
-    QCOMPARE(NameOf(form.AddFilesBtn), QStringLiteral("Add File(s)"));
-    QCOMPARE(NameOf(form.StartBtn), QStringLiteral("START"));
-    QCOMPARE(NameOf(form.SettingsPanel->CmpLevelTrackBar), QStringLiteral("Compression Level (Type 2)"));
-    QCOMPARE(NameOf(form.SettingsPanel->OkPanelBtn), QStringLiteral("OK"));
-    QCOMPARE(NameOf(form.StartPanel), QStringLiteral("Quor Compressor start picture"));
-    QCOMPARE(NameOf(form.ProgressBar1), QStringLiteral("Progress"));
-    QCOMPARE(NameOf(form.TreeView1), QStringLiteral("File list"));
+    QCOMPARE(NameOf(form.addFilesButton), QStringLiteral("Add File(s)"));
+    QCOMPARE(NameOf(form.startButton), QStringLiteral("START"));
+    QCOMPARE(NameOf(form.settingsPanel->levelBar), QStringLiteral("Compression Level (Type 2)"));
+    QCOMPARE(NameOf(form.settingsPanel->okButton), QStringLiteral("OK"));
+    QCOMPARE(NameOf(form.startPicture), QStringLiteral("Quor Compressor start picture"));
+    QCOMPARE(NameOf(form.progressBar), QStringLiteral("Progress"));
+    QCOMPARE(NameOf(form.fileTree), QStringLiteral("File list"));
     form.SetLanguage(1);
-    QCOMPARE(NameOf(form.AddFilesBtn), QStringLiteral("Добавить"));
-    QCOMPARE(NameOf(form.SettingsPanel->ThreadsTrackBar), QStringLiteral("Количество потоков"));
-    QCOMPARE(NameOf(form.SettingsPanel->DefaultPanelBtn), QStringLiteral("По умолчанию"));
-    QCOMPARE(NameOf(form.ProgressBar1), QStringLiteral("Ход выполнения"));
-    QCOMPARE(NameOf(form.AboutPanel->PictureImage), QStringLiteral("Рисунок Quor Compressor"));
+    QCOMPARE(NameOf(form.addFilesButton), QStringLiteral("Добавить"));
+    QCOMPARE(NameOf(form.settingsPanel->threadsBar), QStringLiteral("Количество потоков"));
+    QCOMPARE(NameOf(form.settingsPanel->defaultButton), QStringLiteral("По умолчанию"));
+    QCOMPARE(NameOf(form.progressBar), QStringLiteral("Ход выполнения"));
+    QCOMPARE(NameOf(form.aboutPanel->picture), QStringLiteral("Рисунок Quor Compressor"));
   }
 
   void barsGiveTheirValue() {
-    TForm1 form;
-    form.SettingsPanel->MaxCharsTrackBar->setValue(200);
-    form.ProgressBar1->setValue(40);
-    QCOMPARE(Accessible(form.SettingsPanel->MaxCharsTrackBar)->valueInterface()->currentValue().toInt(), 200);
-    QCOMPARE(Accessible(form.ProgressBar1)->valueInterface()->currentValue().toInt(), 40);
+    MainWindow form;
+    form.settingsPanel->maxCharsBar->setValue(200);
+    form.progressBar->setValue(40);
+    QCOMPARE(Accessible(form.settingsPanel->maxCharsBar)->valueInterface()->currentValue().toInt(), 200);
+    QCOMPARE(Accessible(form.progressBar)->valueInterface()->currentValue().toInt(), 40);
   }
 
   void listNodesTellTheirKindBesideTheirText() {
-    TForm1 form;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QFile file(FFiles->filePath(QStringLiteral("map.dat")));
+    QFile file(files_->filePath(QStringLiteral("map.dat")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     form.AddDroppedItems({file.fileName()});
     QCoreApplication::processEvents();  // the tree lays out its new rows
-    QTreeWidgetItem* node = form.RootNode()->child(0);
-    QCOMPARE(node->text(0), QStringLiteral("MAP.DAT     |->  ") + file.fileName());
-    QCOMPARE(node->data(0, Qt::AccessibleDescriptionRole).toString(), QStringLiteral("New file, compressed by the next run"));
-    QCOMPARE(form.RootNode()->data(0, Qt::AccessibleDescriptionRole).toString(), QStringLiteral("New index"));
+    const QModelIndex node = EntryRow(form, 0);
+    QCOMPARE(RowText(node), QStringLiteral("MAP.DAT     |->  ") + file.fileName());
+    QCOMPARE(RowMeaning(node), QStringLiteral("New file, compressed by the next run"));
+    QCOMPARE(RowMeaning(RootRow(form)), QStringLiteral("New index"));
     // The tree reports the node under its text.
     bool found = false;
-    Walk(Accessible(form.TreeView1), [&](QAccessibleInterface* iface) {
-      found |= iface->role() == QAccessible::TreeItem && iface->text(QAccessible::Name) == node->text(0);
+    Walk(Accessible(form.fileTree), [&](QAccessibleInterface* iface) {
+      found |= iface->role() == QAccessible::TreeItem && iface->text(QAccessible::Name) == RowText(node);
     });
     QVERIFY(found);
     form.SetLanguage(1);
-    QCOMPARE(node->data(0, Qt::AccessibleDescriptionRole).toString(),
-             QStringLiteral("Новый файл, будет сжат при следующем запуске"));
+    QCOMPARE(RowMeaning(node), QStringLiteral("Новый файл, будет сжат при следующем запуске"));
   }
 
   void panelButtonsArePressableButtons() {
-    TForm1 form;
+    MainWindow form;
     form.show();
-    form.SettingsMenuItemClick();
-    form.SettingsPanel->MaxCharsTrackBar->setValue(100);
-    QAccessibleInterface* defaultButton = Accessible(form.SettingsPanel->DefaultPanelBtn);
+    form.ShowSettingsPanel();
+    form.settingsPanel->maxCharsBar->setValue(100);
+    QAccessibleInterface* defaultButton = Accessible(form.settingsPanel->defaultButton);
     QCOMPARE(defaultButton->role(), QAccessible::Button);
     QAccessibleActionInterface* actions = defaultButton->actionInterface();
     QVERIFY(actions);
     QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
     actions->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(form.SettingsPanel->MaxCharsTrackBar->value(), 168);
-    QVERIFY(!form.SettingsPanel->isVisible());
+    QCOMPARE(form.settingsPanel->maxCharsBar->value(), 168);
+    QVERIFY(!form.settingsPanel->isVisible());
   }
 
   void theTypeDialogsButtonsAreNamedAndPressable() {
-    TForm1 form;
-    quor::TDefineTypeForm& dialog = *form.DefineTypeForm;
+    MainWindow form;
+    quor::TypeDialog& dialog = *form.typeDialog;
     dialog.SetFadeStepMs(0);
-    QCOMPARE(NameOf(dialog.Type2XBtn), QStringLiteral("Type 2.X - Aisin, Generation 6"));
-    TScriptedDialogs dialogs;
+    QCOMPARE(NameOf(dialog.type2XButton), QStringLiteral("Type 2.X - Aisin, Generation 6"));
+    ScriptedDialogs dialogs;
     dialogs.Then([&](QDialog& shown) {
       shown.show();
-      Accessible(dialog.Type20Btn)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      Accessible(dialog.type20Button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
       // A pressed button clicks a moment later, as if held down briefly.
       if (!QTest::qWaitFor([&] { return !shown.isVisible(); })) return int(QDialog::Rejected);
       return shown.result();
@@ -210,28 +210,28 @@ class TestAccessibility : public QObject {
   // While the run goes on a screen reader can read the grid's rows cell by cell, each cell
   // with what its column holds, the progress bar's value and the bottom line; then READY.
   void theRunIsReadableWhileItGoes() {
-    TForm1 form;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     form.SetDialogRunner(&dialogs);
-    QFile file(FFiles->filePath(QStringLiteral("roads.dat")));
+    QFile file(files_->filePath(QStringLiteral("roads.dat")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(SlowToDeflate(16 * 65536, 1));
     file.close();
     form.AddDroppedItems({file.fileName()});
-    form.SetOutputFolder(FFiles->path());
-    form.SettingsPanel->CmpLevelTrackBar->setValue(9);
-    form.SettingsPanel->ThreadsTrackBar->setValue(1);
+    form.SetOutputFolder(files_->path());
+    form.settingsPanel->levelBar->setValue(9);
+    form.settingsPanel->threadsBar->setValue(1);
     dialogs.Then(ChooseType(2));
-    Press(form.StartBtn);
-    QVERIFY(QTest::qWaitFor([&] { return dialogs.AllAnswered() && form.StringGrid1->isVisible(); }));
+    Press(form.startButton);
+    QVERIFY(QTest::qWaitFor([&] { return dialogs.AllAnswered() && form.runGrid->isVisible(); }));
     QVERIFY(QTest::qWaitFor([&] {
-      form.Timer1Timer();
-      return form.ProgressBar1->value() >= 1;
+      form.OnTick();
+      return form.progressBar->value() >= 1;
     }));
 
-    QAccessibleInterface* grid = Accessible(form.StringGrid1);
+    QAccessibleInterface* grid = Accessible(form.runGrid);
     QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Files being compressed"));
     QCOMPARE(grid->tableInterface()->rowCount(), 1);
     QStringList cells;
@@ -241,18 +241,22 @@ class TestAccessibility : public QObject {
       cells << cell->text(QAccessible::Name);
       columns << cell->text(QAccessible::Description);
     }
-    const int done = form.StringGrid1->item(0, 1)->text().toInt();
+    // The columns are named for a screen reader, which reads each cell under its column's name.
+    QStringList headers;
+    for (int column = 0; column < 5; ++column) headers << grid->tableInterface()->columnDescription(column);
+    QCOMPARE(headers, columns);
+    const int done = form.runGrid->model()->index(0, 1).data().toInt();
     const QString percent = QString::number(done * 100 / 16) + QStringLiteral(" %");
     QCOMPARE(cells, (QStringList{QStringLiteral("ROADS.DAT"), QString::number(done), QStringLiteral("16"), percent, percent}));
     QCOMPARE(columns, (QStringList{QStringLiteral("File"), QStringLiteral("Chunks done"), QStringLiteral("Chunks in all"),
                                    QStringLiteral("Done"), QStringLiteral("Progress bar")}));
-    QCOMPARE(Accessible(form.ProgressBar1)->valueInterface()->currentValue().toInt(), form.ProgressBar1->value());
-    QVERIFY2(NameOf(form.Label1).startsWith(QStringLiteral("Average Time Left: ")), qPrintable(NameOf(form.Label1)));
+    QCOMPARE(Accessible(form.progressBar)->valueInterface()->currentValue().toInt(), form.progressBar->value());
+    QVERIFY2(NameOf(form.statusLine).startsWith(QStringLiteral("Average Time Left: ")), qPrintable(NameOf(form.statusLine)));
 
-    QVERIFY(QTest::qWaitFor([&] { return form.ReadyPanel->isVisible(); }, 120000));
-    QCOMPARE(NameOf(form.ReadyPanel), QStringLiteral("READY"));
-    QVERIFY(!Accessible(form.ReadyPanel)->state().invisible);
-    QVERIFY(NameOf(form.Label1).startsWith(QStringLiteral("Elapsed Time: ")));
+    QVERIFY(QTest::qWaitFor([&] { return form.readyPanel->isVisible(); }, 120000));
+    QCOMPARE(NameOf(form.readyPanel), QStringLiteral("READY"));
+    QVERIFY(!Accessible(form.readyPanel)->state().invisible);
+    QVERIFY(NameOf(form.statusLine).startsWith(QStringLiteral("Elapsed Time: ")));
   }
 };
 

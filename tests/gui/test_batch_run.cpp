@@ -17,24 +17,24 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 #include <memory>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "engine/storage/fault_injection.h"
 #include "engine/storage/folder_lock.h"
 #include "tests/gui/folder_contents.h"
-#include "tests/gui/form_under_test.h"
+#include "tests/gui/window_under_test.h"
 #include "tests/gui/sample_files.h"
 #include "ui/percent_bar_delegate.h"
 #include "ui/settings_panel.h"
 
-using quor::TForm1;
+using quor::MainWindow;
 
 namespace {
 
@@ -61,13 +61,13 @@ struct RunSettings {
 
 Q_DECLARE_METATYPE(RunSettings)
 
-class TestBatchRun : public TFormUnderTest {
+class TestBatchRun : public WindowUnderTest {
   Q_OBJECT
 
  private:
 
 
-  QString Path(const QString& relative) const { return FFiles->filePath(relative); }
+  QString Path(const QString& relative) const { return files_->filePath(relative); }
 
   QString WriteFile(const QString& relative, const QByteArray& bytes) {
     const QString path = Path(relative);
@@ -109,28 +109,28 @@ class TestBatchRun : public TFormUnderTest {
   }
 
   void SetSettings(const RunSettings& s) {
-    quor::TSettingsPanel& panel = *Form().SettingsPanel;
-    panel.CmpLevelTrackBar->setValue(s.level);
-    panel.HoffmanCheckBox->setChecked(s.huffman);
-    panel.MaxCharsTrackBar->setValue(s.maxChars);
-    panel.ThresholdTrackBar->setValue(s.threshold);
-    panel.ThreadsTrackBar->setValue(s.threads);
+    quor::SettingsPanel& panel = *Window().settingsPanel;
+    panel.levelBar->setValue(s.level);
+    panel.huffmanOnlyBox->setChecked(s.huffman);
+    panel.maxCharsBar->setValue(s.maxChars);
+    panel.thresholdBar->setValue(s.threshold);
+    panel.threadsBar->setValue(s.threads);
   }
 
   // Presses START and answers its dialogs: the folder browser when the window has no existing
   // output folder, then the type dialog, and Yes to replacing a 05.CMP that was not opened when
   // `replaceIndex` is set. START opens them once its click has been answered.
   void PressStart(const QString& folder, quint16 type, bool replaceIndex = false) {
-    if (!QFileInfo(Form().OutputFolder()).isDir()) FDialogs->Then(ChooseFolder(folder));
-    FDialogs->Then(ChooseType(type));
-    if (replaceIndex) FDialogs->Then(PressButton(QMessageBox::Yes));
-    Form().StartBtn->click();
+    if (!QFileInfo(Window().OutputFolder()).isDir()) dialogs_->Then(ChooseFolder(folder));
+    dialogs_->Then(ChooseType(type));
+    if (replaceIndex) dialogs_->Then(PressButton(QMessageBox::Yes));
+    Window().startButton->click();
     QCoreApplication::processEvents();
-    QVERIFY(FDialogs->AllAnswered());
+    QVERIFY(dialogs_->AllAnswered());
   }
 
   bool WaitForReady() {
-    return QTest::qWaitFor([&] { return Form().ReadyPanel->isVisible(); }, kRunTimeoutMs);
+    return QTest::qWaitFor([&] { return Window().readyPanel->isVisible(); }, kRunTimeoutMs);
   }
 
   // Ticks until the run has finished its first chunk, as the timer would, but without waiting
@@ -138,37 +138,38 @@ class TestBatchRun : public TFormUnderTest {
   bool WaitForFirstChunk() {
     return QTest::qWaitFor(
         [&] {
-          Form().Timer1Timer();
-          return Form().ProgressBar1->value() >= 1 || Form().ReadyPanel->isVisible();
+          Window().OnTick();
+          return Window().progressBar->value() >= 1 || Window().readyPanel->isVisible();
         },
         kRunTimeoutMs) &&
-           !Form().ReadyPanel->isVisible();
+           !Window().readyPanel->isVisible();
   }
 
   QStringList GridColumn(int column) {
     QStringList texts;
-    for (int row = 0; row < Form().StringGrid1->rowCount(); ++row) texts << Form().StringGrid1->item(row, column)->text();
+    const QAbstractItemModel& grid = *Window().runGrid->model();
+    for (int row = 0; row < grid.rowCount(); ++row) texts << grid.index(row, column).data().toString();
     return texts;
   }
 
   void ExpectListClosedForGood() {
-    for (QWidget* control : std::initializer_list<QWidget*>{Form().TreeView1, Form().AddFilesBtn, Form().OutFolderBtn,
-                                                             Form().StartBtn, Form().CancelBtn,
-                                                             Form().SettingsPanel->MaxCharsTrackBar,
-                                                             Form().SettingsPanel->ThresholdTrackBar}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{Window().fileTree, Window().addFilesButton, Window().outputFolderButton,
+                                                             Window().startButton, Window().cancelButton,
+                                                             Window().settingsPanel->maxCharsBar,
+                                                             Window().settingsPanel->thresholdBar}) {
       QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
     }
-    for (QAction* command : {Form().FileMenuItem->menuAction(), Form().SettingsMenuItem, Form().CreateNewMenuItem,
-                             Form().OpenCmpMenuItem, Form().DeleteFileAction, Form().UndoAction}) {
+    for (QAction* command : {Window().fileMenu->menuAction(), Window().settingsAction, Window().createNewAction,
+                             Window().openIndexAction, Window().deleteAction, Window().undoAction}) {
       QVERIFY2(!command->isEnabled(), qPrintable(command->objectName()));
     }
     // The language and About menus stay.
-    QVERIFY(Form().EnglishMenuItem->isEnabled() && Form().RusMenuItem->isEnabled() && Form().AboutMenuItem->isEnabled());
+    QVERIFY(Window().englishAction->isEnabled() && Window().russianAction->isEnabled() && Window().aboutAction->isEnabled());
   }
 
  private slots:
-  void init() { StartForm(); }
-  void cleanup() { StopForm(); }
+  void init() { StartWindow(); }
+  void cleanup() { StopWindow(); }
 
   void aWholeRunWritesWhatTheCommandLineWrites_data() {
     QTest::addColumn<quint16>("type");
@@ -198,44 +199,44 @@ class TestBatchRun : public TFormUnderTest {
                                 WriteFile(QStringLiteral("old/OLD.DAT"), MapText(5000, 6))};
       QVERIFY(RunQuorLikeTheWindow(0x0102, RunSettings{}, windowOut, earlier));
       QVERIFY(RunQuorLikeTheWindow(0x0102, RunSettings{}, cliOut, earlier));
-      Form().OpenIndexFile(QDir(windowOut).filePath(QStringLiteral("05.CMP")));
+      Window().OpenIndexFile(QDir(windowOut).filePath(QStringLiteral("05.CMP")));
     }
-    Form().AddDroppedItems(files);
+    Window().AddDroppedItems(files);
     SetSettings(settings);
     QVERIFY(RunQuorLikeTheWindow(type, settings, cliOut, files,
                                  extend ? QDir(cliOut).filePath(QStringLiteral("05.CMP")) : QString()));
 
     PressStart(windowOut, type);
-    QCOMPARE(Form().windowTitle(), QStringLiteral("Quor Compressor -> Creating New ") + windowOut + QStringLiteral("/05.CMP"));
+    QCOMPARE(Window().windowTitle(), QStringLiteral("Quor Compressor -> Creating New ") + windowOut + QStringLiteral("/05.CMP"));
     QVERIFY(WaitForReady());
 
     QCOMPARE(ContentsOf(windowOut), ContentsOf(cliOut));
-    QVERIFY(!Form().StringGrid1->isVisible());
-    QVERIFY(Form().TreeView1->isVisible());
-    QVERIFY(!Form().Timer1.isActive());
-    QVERIFY(Form().Label1->text().startsWith(QStringLiteral("Elapsed Time: ")));
-    QVERIFY(Form().StatusBar1->text().endsWith(QStringLiteral(" bl/s")));
-    QCOMPARE(Form().ProgressBar1->value(), Form().ProgressBar1->maximum());
-    const QPoint offCentre = Form().ReadyPanel->geometry().center() - Form().TreeView1->geometry().center();
+    QVERIFY(!Window().runGrid->isVisible());
+    QVERIFY(Window().fileTree->isVisible());
+    QVERIFY(!Window().runTick.isActive());
+    QVERIFY(Window().statusLine->text().startsWith(QStringLiteral("Elapsed Time: ")));
+    QVERIFY(Window().fileCount->text().endsWith(QStringLiteral(" bl/s")));
+    QCOMPARE(Window().progressBar->value(), Window().progressBar->maximum());
+    const QPoint offCentre = Window().readyPanel->geometry().center() - Window().fileTree->geometry().center();
     QVERIFY2(qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1, "READY stands in the middle of the list");
     ExpectListClosedForGood();
 
     // After READY the program is left by closing it, which removes nothing.
-    QVERIFY(Form().close());
+    QVERIFY(Window().close());
     QCOMPARE(ContentsOf(windowOut), ContentsOf(cliOut));
   }
 
   void startAsksForTheFolderUnlessOneExists() {
     const QString out = MakeFolder(QStringLiteral("out"));
-    Form().AddDroppedItems({WriteFile(QStringLiteral("A.DAT"), MapText(1000, 1))});
-    Form().SetOutputFolder(out);
-    FDialogs->Then(ChooseType(2));
-    Form().StartBtn->click();
+    Window().AddDroppedItems({WriteFile(QStringLiteral("A.DAT"), MapText(1000, 1))});
+    Window().SetOutputFolder(out);
+    dialogs_->Then(ChooseType(2));
+    Window().startButton->click();
     QCoreApplication::processEvents();
     QVERIFY(WaitForReady());
-    QCOMPARE(FDialogs->Seen.size(), std::size_t{1});
-    QCOMPARE(FDialogs->Seen[0].name, QStringLiteral("DefineTypeForm"));
-    QCOMPARE(FDialogs->Seen[0].title, QStringLiteral("  Select Compression Type"));
+    QCOMPARE(dialogs_->Seen.size(), std::size_t{1});
+    QCOMPARE(dialogs_->Seen[0].name, QStringLiteral("DefineTypeForm"));
+    QCOMPARE(dialogs_->Seen[0].title, QStringLiteral("  Select Compression Type"));
     QVERIFY(QFile::exists(QDir(out).filePath(QStringLiteral("05.CMP"))));
   }
 
@@ -247,20 +248,20 @@ class TestBatchRun : public TFormUnderTest {
   void closingTheFolderBrowserOrTheTypeDialogLeavesTheWindowAsItWas() {
     QFETCH(bool, folderChosen);
     const QString out = MakeFolder(QStringLiteral("out"));
-    Form().AddDroppedItems({WriteFile(QStringLiteral("A.DAT"), MapText(1000, 1))});
-    const QString caption = Form().windowTitle();
-    FDialogs->Then(folderChosen ? ChooseFolder(out) : Cancel());
-    if (folderChosen) FDialogs->Then(Cancel());
-    Form().StartBtn->click();
+    Window().AddDroppedItems({WriteFile(QStringLiteral("A.DAT"), MapText(1000, 1))});
+    const QString caption = Window().windowTitle();
+    dialogs_->Then(folderChosen ? ChooseFolder(out) : Cancel());
+    if (folderChosen) dialogs_->Then(Cancel());
+    Window().startButton->click();
     QCoreApplication::processEvents();
-    QVERIFY(FDialogs->AllAnswered());
-    QCOMPARE(Form().windowTitle(), caption);
-    QVERIFY(Form().StartBtn->isEnabled() && Form().AddFilesBtn->isEnabled() && Form().TreeView1->isEnabled());
-    QVERIFY(Form().FileMenuItem->menuAction()->isEnabled() && Form().SettingsMenuItem->isEnabled());
-    QVERIFY(!Form().CancelBtn->isEnabled());
-    QVERIFY(Form().TreeView1->isVisible() && !Form().StringGrid1->isVisible());
-    QVERIFY(!Form().Timer1.isActive());
-    QVERIFY(!Form().StartPanel->isVisible());
+    QVERIFY(dialogs_->AllAnswered());
+    QCOMPARE(Window().windowTitle(), caption);
+    QVERIFY(Window().startButton->isEnabled() && Window().addFilesButton->isEnabled() && Window().fileTree->isEnabled());
+    QVERIFY(Window().fileMenu->menuAction()->isEnabled() && Window().settingsAction->isEnabled());
+    QVERIFY(!Window().cancelButton->isEnabled());
+    QVERIFY(Window().fileTree->isVisible() && !Window().runGrid->isVisible());
+    QVERIFY(!Window().runTick.isActive());
+    QVERIFY(!Window().startPicture->isVisible());
     QVERIFY(!QFile::exists(QDir(out).filePath(QStringLiteral("05.CMP"))));
   }
 
@@ -275,8 +276,8 @@ class TestBatchRun : public TFormUnderTest {
     QFETCH(bool, folderLocked);
     const QString out = MakeFolder(QStringLiteral("out"));
     const QString gone = WriteFile(QStringLiteral("GONE.DAT"), MapText(1000, 2));
-    Form().AddDroppedItems({WriteFile(QStringLiteral("A.DAT"), MapText(1000, 1)), gone});
-    Form().SetOutputFolder(out);
+    Window().AddDroppedItems({WriteFile(QStringLiteral("A.DAT"), MapText(1000, 1)), gone});
+    Window().SetOutputFolder(out);
     std::unique_ptr<quor::FolderLock> otherRun;
     if (folderLocked) {
       otherRun = quor::FolderLock::Acquire(QFile::encodeName(out).toStdString());
@@ -284,19 +285,19 @@ class TestBatchRun : public TFormUnderTest {
       QVERIFY(QFile::remove(gone));
     }
     const FolderContents before = ContentsOf(out);
-    const QString caption = Form().windowTitle();
-    FDialogs->Then(ChooseType(2));
-    FDialogs->Then(PressOk());
-    Form().StartBtn->click();
+    const QString caption = Window().windowTitle();
+    dialogs_->Then(ChooseType(2));
+    dialogs_->Then(PressOk());
+    Window().startButton->click();
     QCoreApplication::processEvents();
-    QVERIFY(FDialogs->AllAnswered());
-    QCOMPARE(FDialogs->Seen.back().name, QStringLiteral("MessageBox"));
-    QVERIFY2(FDialogs->Seen.back().text.contains(folderLocked ? out : gone), qPrintable(FDialogs->Seen.back().text));
-    QVERIFY(FDialogs->Seen.back().text.endsWith(QStringLiteral("No 05.CMP was written; the output folder is as it was.")));
+    QVERIFY(dialogs_->AllAnswered());
+    QCOMPARE(dialogs_->Seen.back().name, QStringLiteral("MessageBox"));
+    QVERIFY2(dialogs_->Seen.back().text.contains(folderLocked ? out : gone), qPrintable(dialogs_->Seen.back().text));
+    QVERIFY(dialogs_->Seen.back().text.endsWith(QStringLiteral("No 05.CMP was written; the output folder is as it was.")));
     QCOMPARE(ContentsOf(out), before);
-    QCOMPARE(Form().windowTitle(), caption);
-    QVERIFY(Form().StartBtn->isEnabled() && Form().TreeView1->isEnabled() && !Form().CancelBtn->isEnabled());
-    QVERIFY(!Form().StringGrid1->isVisible() && !Form().Timer1.isActive());
+    QCOMPARE(Window().windowTitle(), caption);
+    QVERIFY(Window().startButton->isEnabled() && Window().fileTree->isEnabled() && !Window().cancelButton->isEnabled());
+    QVERIFY(!Window().runGrid->isVisible() && !Window().runTick.isActive());
   }
 
   // Nothing of an opened index stays open until START, so another program may change it
@@ -304,21 +305,21 @@ class TestBatchRun : public TFormUnderTest {
   void anIndexChangedSinceItWasOpenedIsRefusedAtStart() {
     const QString out = MakeFolder(QStringLiteral("out"));
     QVERIFY(RunQuorLikeTheWindow(2, RunSettings{}, out, {WriteFile(QStringLiteral("old/A.DAT"), MapText(5000, 9))}));
-    Form().OpenIndexFile(QDir(out).filePath(QStringLiteral("05.CMP")));
-    Form().AddDroppedItems({WriteFile(QStringLiteral("src/B.DAT"), MapText(3000, 2))});
-    Form().SetOutputFolder(out);
+    Window().OpenIndexFile(QDir(out).filePath(QStringLiteral("05.CMP")));
+    Window().AddDroppedItems({WriteFile(QStringLiteral("src/B.DAT"), MapText(3000, 2))});
+    Window().SetOutputFolder(out);
     QVERIFY(RunQuor({QStringLiteral("compress"), QStringLiteral("-q"), QStringLiteral("-f"), QStringLiteral("-t"),
                      QStringLiteral("2.0"), QStringLiteral("-o"), out, WriteFile(QStringLiteral("other/C.DAT"), MapText(4000, 3))}));
     const FolderContents before = ContentsOf(out);
-    FDialogs->Then(ChooseType(2));
-    FDialogs->Then(PressOk());
-    Form().StartBtn->click();
+    dialogs_->Then(ChooseType(2));
+    dialogs_->Then(PressOk());
+    Window().startButton->click();
     QCoreApplication::processEvents();
-    QVERIFY(FDialogs->AllAnswered());
-    QVERIFY2(FDialogs->Seen.back().text.contains(QStringLiteral("05.CMP changed since it was read; open it again")),
-             qPrintable(FDialogs->Seen.back().text));
+    QVERIFY(dialogs_->AllAnswered());
+    QVERIFY2(dialogs_->Seen.back().text.contains(QStringLiteral("05.CMP changed since it was read; open it again")),
+             qPrintable(dialogs_->Seen.back().text));
     QCOMPARE(ContentsOf(out), before);
-    QVERIFY(Form().StartBtn->isEnabled() && Form().TreeView1->isEnabled());
+    QVERIFY(Window().startButton->isEnabled() && Window().fileTree->isEnabled());
   }
 
   // One worker: the files are compressed one after another in list order; the grid shows every
@@ -329,31 +330,31 @@ class TestBatchRun : public TFormUnderTest {
     for (int i = 0; i < names.size(); ++i) {
       files << WriteFile(names[i], SlowToDeflate(8 * 65536, static_cast<quint32>(i)));
     }
-    Form().AddDroppedItems(files);
+    Window().AddDroppedItems(files);
     SetSettings(RunSettings{9, false, 168, 3, 1});
     PressStart(MakeFolder(QStringLiteral("out")), 2);
-    QVERIFY(Form().StringGrid1->isVisible() && !Form().TreeView1->isVisible());
-    QVERIFY(!Form().FilesAddedPanel->isVisible());
-    QCOMPARE(Form().StringGrid1->columnWidth(0), 260);
+    QVERIFY(Window().runGrid->isVisible() && !Window().fileTree->isVisible());
+    QVERIFY(!Window().listMessage->isVisible());
+    QCOMPARE(Window().runGrid->columnWidth(0), 260);
 
     QStringList seenRunning;
     const QDeadlineTimer deadline(kRunTimeoutMs);
-    while (!Form().ReadyPanel->isVisible() && !deadline.hasExpired()) {
-      Form().Timer1Timer();
+    while (!Window().readyPanel->isVisible() && !deadline.hasExpired()) {
+      Window().OnTick();
       const QStringList rows = GridColumn(0);
       QVERIFY2(names.mid(names.size() - rows.size()) == rows, qPrintable(rows.join(u',')));
       for (int row = 0; row < rows.size(); ++row) {
-        const int done = Form().StringGrid1->item(row, 1)->text().toInt();
+        const int done = Window().runGrid->model()->index(row, 1).data().toInt();
         const int percent = done * 100 / 8;
         QVERIFY2(row == 0 || done == 0, qPrintable(rows[row] + QStringLiteral(" runs beside ") + rows[0]));
-        QCOMPARE(Form().StringGrid1->item(row, 2)->text(), QStringLiteral("8"));
-        QCOMPARE(Form().StringGrid1->item(row, 3)->text(), QString::number(percent) + QStringLiteral(" %"));
-        QCOMPARE(Form().StringGrid1->item(row, 4)->data(quor::TPercentBarDelegate::kPercentRole).toInt(), percent);
+        QCOMPARE(Window().runGrid->model()->index(row, 2).data().toString(), QStringLiteral("8"));
+        QCOMPARE(Window().runGrid->model()->index(row, 3).data().toString(), QString::number(percent) + QStringLiteral(" %"));
+        QCOMPARE(Window().runGrid->model()->index(row, 4).data(quor::PercentBarDelegate::kPercentRole).toInt(), percent);
         if (done > 0 && !seenRunning.contains(rows[row])) seenRunning << rows[row];
       }
       QTest::qWait(1);
     }
-    QVERIFY(Form().ReadyPanel->isVisible());
+    QVERIFY(Window().readyPanel->isVisible());
     QCOMPARE(seenRunning, names);
   }
 
@@ -362,25 +363,25 @@ class TestBatchRun : public TFormUnderTest {
     const QString windowOut = MakeFolder(QStringLiteral("window"));
     const QString cliOut = MakeFolder(QStringLiteral("cli"));
     QVERIFY(RunQuorLikeTheWindow(0x0102, RunSettings{}, cliOut, files));
-    Form().AddDroppedItems(files);
+    Window().AddDroppedItems(files);
     PressStart(windowOut, 0x0102);
     QVERIFY(WaitForReady());
     QCOMPARE(ContentsOf(windowOut), ContentsOf(cliOut));
-    QCOMPARE(Form().StatusBar1->text(), QStringLiteral("0 bl/s"));
-    QCOMPARE(Form().ProgressBar1->value(), Form().ProgressBar1->maximum());
-    QCOMPARE(Form().StringGrid1->rowCount(), 0);
+    QCOMPARE(Window().fileCount->text(), QStringLiteral("0 bl/s"));
+    QCOMPARE(Window().progressBar->value(), Window().progressBar->maximum());
+    QCOMPARE(Window().runGrid->model()->rowCount(), 0);
   }
 
   void carriedOverEntriesAloneCannotBeStarted() {
     const QString out = MakeFolder(QStringLiteral("out"));
     QVERIFY(RunQuorLikeTheWindow(2, RunSettings{}, out, {WriteFile(QStringLiteral("A.DAT"), MapText(1000, 1))}));
-    Form().OpenIndexFile(QDir(out).filePath(QStringLiteral("05.CMP")));
-    QCOMPARE(Form().RootNode()->childCount(), 1);
-    QVERIFY(!Form().StartBtn->isEnabled());
-    Form().StartBtnClick();
-    QVERIFY(FDialogs->Seen.empty());
-    QVERIFY(!Form().Timer1.isActive() && !Form().StringGrid1->isVisible());
-    QVERIFY(Form().TreeView1->isEnabled());
+    Window().OpenIndexFile(QDir(out).filePath(QStringLiteral("05.CMP")));
+    QCOMPARE(EntryRowCount(Window()), 1);
+    QVERIFY(!Window().startButton->isEnabled());
+    Window().StartRun();
+    QVERIFY(dialogs_->Seen.empty());
+    QVERIFY(!Window().runTick.isActive() && !Window().runGrid->isVisible());
+    QVERIFY(Window().fileTree->isEnabled());
   }
 
   // A file that changes before its turn fails; the others run on. At the end one message lists
@@ -392,7 +393,7 @@ class TestBatchRun : public TFormUnderTest {
     WriteFile(QStringLiteral("out/notes.txt"), "kept");
     const FolderContents before = ContentsOf(out);
     const QString changing = WriteFile(QStringLiteral("src/B.DAT"), MapText(70000, 2));
-    Form().AddDroppedItems({WriteFile(QStringLiteral("src/A.DAT"), SlowToDeflate(16 * 65536, 1)), changing,
+    Window().AddDroppedItems({WriteFile(QStringLiteral("src/A.DAT"), SlowToDeflate(16 * 65536, 1)), changing,
                             WriteFile(QStringLiteral("src/C.DAT"), MapText(3000, 3))});
     SetSettings(RunSettings{9, false, 168, 3, 1});
     PressStart(out, 2, true);
@@ -401,10 +402,10 @@ class TestBatchRun : public TFormUnderTest {
     QVERIFY(append.open(QIODevice::Append));
     append.write("more");
     append.close();
-    FDialogs->Then(PressOk());
-    QVERIFY(QTest::qWaitFor([&] { return FDialogs->AllAnswered(); }, kRunTimeoutMs));
+    dialogs_->Then(PressOk());
+    QVERIFY(QTest::qWaitFor([&] { return dialogs_->AllAnswered(); }, kRunTimeoutMs));
 
-    const TScriptedDialogs::Shown& message = FDialogs->Seen.back();
+    const ScriptedDialogs::Shown& message = dialogs_->Seen.back();
     QCOMPARE(message.name, QStringLiteral("MessageBox"));
     QCOMPARE(message.title, QStringLiteral("START"));
     const QStringList lines = message.text.split(u'\n');
@@ -413,36 +414,55 @@ class TestBatchRun : public TFormUnderTest {
     QCOMPARE(lines.last(), QStringLiteral("No 05.CMP was written; the output folder is as it was."));
     QCOMPARE(ContentsOf(out), before);
 
-    QVERIFY(!Form().ReadyPanel->isVisible());
+    QVERIFY(!Window().readyPanel->isVisible());
     QCOMPARE(GridColumn(0), QStringList{QStringLiteral("B.DAT")});
     QCOMPARE(GridColumn(3), QStringList{QStringLiteral("failed")});
     QVERIFY(GridColumn(4).first().startsWith(changing));
-    QCOMPARE(Form().Label1->text(), QStringLiteral("No 05.CMP was written; the output folder is as it was."));
+    QCOMPARE(Window().statusLine->text(), QStringLiteral("No 05.CMP was written; the output folder is as it was."));
     ExpectListClosedForGood();
-    QVERIFY(Form().close());
+    QVERIFY(Window().close());
     QCOMPARE(ContentsOf(out), before);
   }
 
-  // The commit fails at its first move: the folder is put back, and the window says so.
-  void aCommitThatFailsLeavesTheFolderAsItWas() {
+  // The commit fails at its first move and the folder is put back; or putting it back fails
+  // too, and the journal stays for the next command in the folder to finish or undo the commit.
+  // Either way the window says which, and the folder ends up as it was.
+  void aCommitThatFailsSaysWhatBecameOfTheFolder_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("undone") << QStringLiteral("rename:1")
+                            << QStringLiteral("No 05.CMP was written; the output folder is as it was.");
+    // Every rename from the second on fails: the commit stops, and so does putting it back.
+    QTest::newRow("left for the next command")
+        << QStringLiteral("rename:2+")
+        << QStringLiteral("The run could not be committed or undone; the next command in the output folder finishes "
+                          "or undoes it.");
+  }
+  void aCommitThatFailsSaysWhatBecameOfTheFolder() {
+    QFETCH(QString, fault);
+    QFETCH(QString, outcome);
     const QString out = MakeFolder(QStringLiteral("out"));
     QVERIFY(RunQuorLikeTheWindow(2, RunSettings{}, out, {WriteFile(QStringLiteral("old/A.DAT"), MapText(5000, 9))}));
     const FolderContents before = ContentsOf(out);
     // A run long enough to queue the message's answer while it goes on.
-    Form().AddDroppedItems({WriteFile(QStringLiteral("src/A.DAT"), SlowToDeflate(8 * 65536, 1)),
+    Window().AddDroppedItems({WriteFile(QStringLiteral("src/A.DAT"), SlowToDeflate(8 * 65536, 1)),
                             WriteFile(QStringLiteral("src/Road.idx"), MapText(3000, 2))});
     SetSettings(RunSettings{9, false, 168, 3, 1});
-    QVERIFY(quor::ArmFileFault("rename:1"));
+    QVERIFY(quor::ArmFileFault(fault.toStdString()));
     PressStart(out, 0x0102, true);
-    FDialogs->Then(PressOk());
-    QVERIFY(QTest::qWaitFor([&] { return FDialogs->AllAnswered(); }, kRunTimeoutMs));
+    dialogs_->Then(PressOk());
+    QVERIFY(QTest::qWaitFor([&] { return dialogs_->AllAnswered(); }, kRunTimeoutMs));
     quor::ArmFileFault({});
-    QCOMPARE(FDialogs->Seen.back().name, QStringLiteral("MessageBox"));
-    QVERIFY(FDialogs->Seen.back().text.endsWith(QStringLiteral("\n\nNo 05.CMP was written; the output folder is as it was.")));
-    QCOMPARE(ContentsOf(out), before);
-    QVERIFY(!Form().ReadyPanel->isVisible());
-    QCOMPARE(Form().Label1->text(), QStringLiteral("No 05.CMP was written; the output folder is as it was."));
+    QCOMPARE(dialogs_->Seen.back().name, QStringLiteral("MessageBox"));
+    QVERIFY2(dialogs_->Seen.back().text.contains(QStringLiteral("\n\n") + outcome), qPrintable(dialogs_->Seen.back().text));
+    QVERIFY(!Window().readyPanel->isVisible());
+    QCOMPARE(Window().statusLine->text(), outcome);
     ExpectListClosedForGood();
+    // The next command in the folder, whatever it is, puts it in order.
+    QProcess list;
+    list.start(QStringLiteral(QUOR_CLI_PROGRAM), {QStringLiteral("list"), out});
+    QVERIFY(list.waitForFinished(kRunTimeoutMs));
+    QCOMPARE(ContentsOf(out), before);
   }
 
   void cancelOrClosingDuringARunLeavesTheFolderAsItWas_data() {
@@ -457,53 +477,53 @@ class TestBatchRun : public TFormUnderTest {
     QVERIFY(RunQuorLikeTheWindow(2, RunSettings{}, out, {WriteFile(QStringLiteral("old/BIG.DAT"), MapText(5000, 9))}));
     WriteFile(QStringLiteral("out/notes.txt"), "kept");
     const FolderContents before = ContentsOf(out);
-    Form().AddDroppedItems({WriteFile(QStringLiteral("src/BIG.DAT"), SlowToDeflate(64 * 65536, 1)),
+    Window().AddDroppedItems({WriteFile(QStringLiteral("src/BIG.DAT"), SlowToDeflate(64 * 65536, 1)),
                             WriteFile(QStringLiteral("src/SMALL.IDX"), MapText(1000, 2))});
     SetSettings(RunSettings{9, false, 168, 3, 1});
     PressStart(out, 2, true);
     QVERIFY(WaitForFirstChunk());
-    QVERIFY(Form().ProgressBar1->value() < Form().ProgressBar1->maximum());
+    QVERIFY(Window().progressBar->value() < Window().progressBar->maximum());
 
     if (byCancel) {
-      Form().CancelBtn->click();
+      Window().cancelButton->click();
       // Answered at once, before any worker has stopped.
-      QCOMPARE(Form().Label1->text(), Form().Texts().FTextCanceling);
-      QCOMPARE(Form().ProgressBar1->value(), 0);
-      QVERIFY(!Form().CancelBtn->isEnabled());
+      QCOMPARE(Window().statusLine->text(), Window().Texts().canceling);
+      QCOMPARE(Window().progressBar->value(), 0);
+      QVERIFY(!Window().cancelButton->isEnabled());
     } else {
-      const QString label = Form().Label1->text();
-      QVERIFY2(!Form().close(), "the window closes once the run is cancelled");
-      QCOMPARE(Form().Label1->text(), label);
+      const QString label = Window().statusLine->text();
+      QVERIFY2(!Window().close(), "the window closes once the run is cancelled");
+      QCOMPARE(Window().statusLine->text(), label);
     }
-    QVERIFY(!Form().Timer1.isActive());
-    QVERIFY(QTest::qWaitFor([&] { return !Form().isVisible(); }, kRunTimeoutMs));
+    QVERIFY(!Window().runTick.isActive());
+    QVERIFY(QTest::qWaitFor([&] { return !Window().isVisible(); }, kRunTimeoutMs));
     QCOMPARE(ContentsOf(out), before);
     // The close request ran to its end once the run was cancelled.
-    QVERIFY(!Form().acceptDrops());
+    QVERIFY(!Window().acceptDrops());
   }
 
   // The bottom line and the status panel while the run goes on.
   void theBottomLineShowsTheTimeLeftOnceAChunkIsDone() {
-    Form().AddDroppedItems({WriteFile(QStringLiteral("BIG.DAT"), SlowToDeflate(16 * 65536, 1))});
+    Window().AddDroppedItems({WriteFile(QStringLiteral("BIG.DAT"), SlowToDeflate(16 * 65536, 1))});
     SetSettings(RunSettings{9, false, 168, 3, 1});
     PressStart(MakeFolder(QStringLiteral("out")), 2);
-    QCOMPARE(Form().Label1->text(), QStringLiteral("Calculating time . . . "));
-    QCOMPARE(Form().StatusBar1->text(), QStringLiteral("1 file(s)"));
+    QCOMPARE(Window().statusLine->text(), QStringLiteral("Calculating time . . . "));
+    QCOMPARE(Window().fileCount->text(), QStringLiteral("1 file(s)"));
     QVERIFY(WaitForFirstChunk());
     QVERIFY2(QRegularExpression(QStringLiteral("^Average Time Left: \\d\\d:\\d\\d:\\d\\d$"))
-                 .match(Form().Label1->text())
+                 .match(Window().statusLine->text())
                  .hasMatch(),
-             qPrintable(Form().Label1->text()));
-    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ bl/s$")).match(Form().StatusBar1->text()).hasMatch(),
-             qPrintable(Form().StatusBar1->text()));
+             qPrintable(Window().statusLine->text()));
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ bl/s$")).match(Window().fileCount->text()).hasMatch(),
+             qPrintable(Window().fileCount->text()));
     // The language switch puts the drop hint back; the next tick writes the time again.
-    Form().SetLanguage(1);
-    Form().Timer1Timer();
-    QVERIFY(Form().Label1->text().startsWith(QStringLiteral("Примерное время до завершения: ")) ||
-            Form().ReadyPanel->isVisible());
+    Window().SetLanguage(1);
+    Window().OnTick();
+    QVERIFY(Window().statusLine->text().startsWith(QStringLiteral("Примерное время до завершения: ")) ||
+            Window().readyPanel->isVisible());
     QVERIFY(WaitForReady());
-    QVERIFY(Form().Label1->text().startsWith(QStringLiteral("Затраченное время: ")));
-    QCOMPARE(Form().ReadyPanel->text(), QStringLiteral("ГОТОВО"));
+    QVERIFY(Window().statusLine->text().startsWith(QStringLiteral("Затраченное время: ")));
+    QCOMPARE(Window().readyPanel->text(), QStringLiteral("ГОТОВО"));
   }
 };
 

@@ -1,21 +1,23 @@
 // The batch situations through the window, each beside the command line's run of the same
 // files: the window refuses what "quor compress" refuses before anything is written, asks
-// where the command line wants -f, lists after READY what the command line warns of, and
-// leaves the same output folder.
+// where the command line wants -f, says of a file it leaves out of the list what the command
+// line says, lists after READY what the command line warns of, and leaves the same output
+// folder.
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <filesystem>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "engine/text/path_text.h"
 #include "tests/gui/folder_contents.h"
-#include "tests/gui/form_under_test.h"
+#include "tests/gui/window_under_test.h"
 #include "tests/support/batch_situations.h"
 
 namespace {
@@ -44,13 +46,23 @@ QString WordsOf(quor::NoticeKind kind) {
       return QStringLiteral("OLD.DAT: the header record does not begin with \"BCMP\"");
     case quor::NoticeKind::kEntryReplaced: return QStringLiteral("as entry MAP.DAT");
     case quor::NoticeKind::kStoredWhole: return QStringLiteral("again.dat: a stored chunk of it would read back as a compressed one");
+    case quor::NoticeKind::kInterruptedCommitUndone:
+      return QStringLiteral("Before this run, a commit that an earlier run left unfinished was undone: the old ");
     default: return QStringLiteral("unexpected notice");
+  }
+}
+
+QString WordsOf(quor::AddOutcome outcome) {
+  switch (outcome) {
+    case quor::AddOutcome::kUnusableName: return QStringLiteral("This file name cannot be an entry name: A:B.DAT");
+    case quor::AddOutcome::kForbiddenName: return QStringLiteral("Forbidden file name  LOADING.KWI");
+    default: return QStringLiteral("unexpected outcome");
   }
 }
 
 }  // namespace
 
-class TestBatchSituations : public TFormUnderTest {
+class TestBatchSituations : public WindowUnderTest {
   Q_OBJECT
 
  private:
@@ -68,8 +80,8 @@ class TestBatchSituations : public TFormUnderTest {
   }
 
  private slots:
-  void init() { StartForm(); }
-  void cleanup() { StopForm(); }
+  void init() { StartWindow(); }
+  void cleanup() { StopWindow(); }
 
   void theWindowRefusesAndSaysWhatTheCommandLineDoes_data() {
     QTest::addColumn<int>("row");
@@ -79,8 +91,8 @@ class TestBatchSituations : public TFormUnderTest {
   void theWindowRefusesAndSaysWhatTheCommandLineDoes() {
     QFETCH(int, row);
     const quor::test::BatchSituation& situation = quor::test::BatchSituations()[std::size_t(row)];
-    const fs::path windowRoot = fs::path(FFiles->filePath(QStringLiteral("window")).toStdString());
-    const fs::path cliRoot = fs::path(FFiles->filePath(QStringLiteral("cli")).toStdString());
+    const fs::path windowRoot = fs::path(files_->filePath(QStringLiteral("window")).toStdString());
+    const fs::path cliRoot = fs::path(files_->filePath(QStringLiteral("cli")).toStdString());
     fs::create_directories(windowRoot / "out");
     fs::create_directories(cliRoot / "out");
     const quor::test::SituationFiles windowFiles = situation.make(windowRoot);
@@ -88,29 +100,44 @@ class TestBatchSituations : public TFormUnderTest {
     const QString out = Shown(windowRoot / "out");
     const FolderContents before = ContentsOf(out);
 
-    if (!windowFiles.openIndex.empty()) Form().OpenIndexFile(Shown(windowFiles.openIndex));
+    if (!windowFiles.openIndex.empty()) Window().OpenIndexFile(Shown(windowFiles.openIndex));
     QStringList sources;
     for (const fs::path& source : windowFiles.sources) sources << Shown(source);
-    Form().AddDroppedItems(sources);
-    Form().SetOutputFolder(out);
-    FDialogs->Then(ChooseType(QString::fromLatin1(situation.type) == QStringLiteral("2.x") ? 0x0102 : 2));
+    if (situation.notAdded) {
+      // Each file dropped on its own, so that the one left out is said, with a beep.
+      QSignalSpy beeps(&Window(), &quor::MainWindow::beeped);
+      Window().AddDroppedItems({sources.front()});
+      QVERIFY2(Window().listMessage->text().contains(WordsOf(*situation.notAdded)),
+               qPrintable(Window().listMessage->text()));
+      QCOMPARE(beeps.count(), 1);
+      QCOMPARE(Window().List().entries().size(), std::size_t{0});
+      for (const QString& source : sources.mid(1)) Window().AddDroppedItems({source});
+    } else {
+      Window().AddDroppedItems(sources);
+    }
+    Window().SetOutputFolder(out);
+    dialogs_->Then(ChooseType(QString::fromLatin1(situation.type) == QStringLiteral("2.x") ? 0x0102 : 2));
     if (situation.answer != quor::test::ReplaceAnswer::kNotAsked) {
-      FDialogs->Then(PressButton(situation.answer == quor::test::ReplaceAnswer::kReplace ? QMessageBox::Yes
+      dialogs_->Then(PressButton(situation.answer == quor::test::ReplaceAnswer::kReplace ? QMessageBox::Yes
                                                                                         : QMessageBox::No));
     }
     // The refusal, or the notices after READY.
-    if (situation.answer != quor::test::ReplaceAnswer::kKeep) FDialogs->Then(PressOk());
-    Form().StartBtn->click();
-    QVERIFY(QTest::qWaitFor([&] { return FDialogs->AllAnswered(); }, kRunTimeoutMs));
+    const bool saysMore = situation.refusal || situation.notice;
+    if (saysMore && situation.answer != quor::test::ReplaceAnswer::kKeep) dialogs_->Then(PressOk());
+    Window().startButton->click();
+    QVERIFY(QTest::qWaitFor([&] { return dialogs_->AllAnswered(); }, kRunTimeoutMs));
+    if (!saysMore) QVERIFY(QTest::qWaitFor([&] { return Window().readyPanel->isVisible(); }, kRunTimeoutMs));
 
-    const TScriptedDialogs::Shown& said = FDialogs->Seen.back();
-    const QString words = situation.refusal ? WordsOf(*situation.refusal) : WordsOf(*situation.notice);
-    QVERIFY2(said.text.contains(words), qPrintable(said.text));
+    if (saysMore) {
+      const ScriptedDialogs::Shown& said = dialogs_->Seen.back();
+      const QString words = situation.refusal ? WordsOf(*situation.refusal) : WordsOf(*situation.notice);
+      QVERIFY2(said.text.contains(words), qPrintable(said.text));
+    }
     if (situation.refusal) {
       QCOMPARE(ContentsOf(out), before);
-      QVERIFY2(Form().StartBtn->isEnabled() && Form().TreeView1->isEnabled(), "the list stays open to put it right");
+      QVERIFY2(Window().startButton->isEnabled() && Window().fileTree->isEnabled(), "the list stays open to put it right");
     } else {
-      QVERIFY(Form().ReadyPanel->isVisible());
+      QVERIFY(Window().readyPanel->isVisible());
     }
     QCOMPARE(ContentsOf(out), ContentsOf(Shown(cliRoot / "out")));
   }

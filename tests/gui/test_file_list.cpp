@@ -1,6 +1,8 @@
 // Tests of the window's file list: adding by dialog, in a folder and by drop, the refusals,
 // replacement and order, the count panel and hint, deleting and undoing, and the list status.
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -11,19 +13,23 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 
 #include <memory>
+#include <utility>
 
 #include "app/command_line.h"
-#include "app/main_form.h"
-#include "tests/gui/form_under_test.h"
+#include "app/main_window.h"
+#include "tests/gui/window_under_test.h"
+#include "ui/panel_button.h"
 #include "ui/pictures.h"
+#include "ui/settings_panel.h"
 
-using quor::TForm1;
+using quor::MainWindow;
 
 namespace {
 
@@ -31,15 +37,15 @@ const QString kSeparator = QStringLiteral("     |->  ");
 
 }  // namespace
 
-class TestFileList : public TFormUnderTest {
+class TestFileList : public WindowUnderTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QSignalSpy> FBeeps;
+  std::unique_ptr<QSignalSpy> beeps_;
 
   // Creates a one-byte file (and its folders) under the test's folder; gives its full path.
   QString MakeFile(const QString& relative) const {
-    const QString path = FFiles->filePath(relative);
+    const QString path = files_->filePath(relative);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) qFatal("cannot create %s", qPrintable(path));
@@ -51,48 +57,50 @@ class TestFileList : public TFormUnderTest {
   // The texts of the root's children, in list order.
   QStringList NodeTexts() {
     QStringList texts;
-    for (int i = 0; i < Form().RootNode()->childCount(); ++i) texts << Form().RootNode()->child(i)->text(0);
+    for (int i = 0; i < EntryRowCount(Window()); ++i) texts << RowText(EntryRow(Window(), i));
     return texts;
   }
 
-  QTreeWidgetItem* Node(int i) { return Form().RootNode()->child(i); }
+  QModelIndex Node(int i) { return EntryRow(Window(), i); }
+  QModelIndex SelectedNode() {
+    const QModelIndexList selected = Window().fileTree->selectionModel()->selectedRows();
+    return selected.isEmpty() ? QModelIndex() : selected.first();
+  }
 
   void AddByDialog(const QStringList& files) {
-    FDialogs->Then(ChooseFiles(files));
-    Form().AddFilesBtnClick();
-    QVERIFY(FDialogs->AllAnswered());
+    dialogs_->Then(ChooseFiles(files));
+    Window().AddFiles();
+    QVERIFY(dialogs_->AllAnswered());
   }
 
   void AddInFolder(const QString& typed, const QStringList& files) {
-    FDialogs->Then(TypeText(typed));
-    FDialogs->Then(ChooseFiles(files));
-    Form().AddFilesinFolderItemClick();
-    QVERIFY(FDialogs->AllAnswered());
+    dialogs_->Then(TypeText(typed));
+    dialogs_->Then(ChooseFiles(files));
+    Window().AddFilesInFolder();
+    QVERIFY(dialogs_->AllAnswered());
   }
 
-  QString Panel() const { return FForm->FilesAddedPanel->isVisible() ? FForm->FilesAddedPanel->text() : QString(); }
-  int Beeps() const { return static_cast<int>(FBeeps->count()); }
+  QString Panel() const { return form_->listMessage->isVisible() ? form_->listMessage->text() : QString(); }
+  int Beeps() const { return static_cast<int>(beeps_->count()); }
 
-  static bool ShowsPicture(const QTreeWidgetItem* node, const QIcon& picture) {
-    return node->icon(0).cacheKey() == picture.cacheKey();
-  }
+  static bool ShowsPicture(const QModelIndex& node, const QIcon& picture) { return RowPicture(node) == picture.cacheKey(); }
 
-  void SelectNode(QTreeWidgetItem* node) { Form().TreeView1->setCurrentItem(node); }
+  void SelectNode(const QModelIndex& node) { Window().fileTree->setCurrentIndex(node); }
 
  private slots:
   void init() {
-    StartForm();
-    FBeeps = std::make_unique<QSignalSpy>(FForm.get(), &TForm1::beeped);
+    StartWindow();
+    beeps_ = std::make_unique<QSignalSpy>(form_.get(), &MainWindow::beeped);
   }
 
   void cleanup() {
-    FBeeps.reset();
-    StopForm();
+    beeps_.reset();
+    StopWindow();
   }
 
   void theAddFilesDialogTakesSeveralFilesWithoutAFilter() {
     const QString a = MakeFile(QStringLiteral("a.dat"));
-    FDialogs->Then(Inspect(
+    dialogs_->Then(Inspect(
         [](QDialog& dialog) {
           auto& files = static_cast<QFileDialog&>(dialog);
           QCOMPARE(files.fileMode(), QFileDialog::ExistingFiles);
@@ -101,26 +109,26 @@ class TestFileList : public TFormUnderTest {
           QCOMPARE(files.windowTitle(), QStringLiteral("Add File(s)"));
         },
         ChooseFiles({a})));
-    Form().AddFilesBtn->click();
-    QVERIFY(FDialogs->AllAnswered());
-    QVERIFY(!Form().StartPanel->isVisible());
+    Window().addFilesButton->click();
+    QVERIFY(dialogs_->AllAnswered());
+    QVERIFY(!Window().startPicture->isVisible());
     QCOMPARE(NodeTexts(), QStringList{QStringLiteral("A.DAT") + kSeparator + a});
-    QVERIFY(ShowsPicture(Node(0), Form().ImageList1[quor::pictures::kNewFilePicture]));
+    QVERIFY(ShowsPicture(Node(0), Window().listPictures[quor::pictures::kNewFilePicture]));
     // The File menu's "Add File(s)" is the same command.
     const QString b = MakeFile(QStringLiteral("b.dat"));
-    FDialogs->Then(ChooseFiles({b}));
-    Form().AddFilesItem->trigger();
+    dialogs_->Then(ChooseFiles({b}));
+    Window().addFilesAction->trigger();
     QCoreApplication::processEvents();  // the menu command runs once the trigger is answered
-    QCOMPARE(Form().RootNode()->childCount(), 2);
+    QCOMPARE(EntryRowCount(Window()), 2);
   }
 
   void cancellingTheDialogChangesNothing() {
-    FDialogs->Then(Cancel());
-    Form().AddFilesBtnClick();
-    QCOMPARE(Form().RootNode()->childCount(), 0);
+    dialogs_->Then(Cancel());
+    Window().AddFiles();
+    QCOMPARE(EntryRowCount(Window()), 0);
     QCOMPARE(Panel(), QString());
     QCOMPARE(Beeps(), 0);
-    QCOMPARE(Form().StatusBar1->text(), QString());
+    QCOMPARE(Window().fileCount->text(), QString());
   }
 
   void aSecondActionWithTheSameEntryNameReplacesTheFirst() {
@@ -131,7 +139,7 @@ class TestFileList : public TFormUnderTest {
     AddByDialog({second});
     QCOMPARE(Panel(), QStringLiteral("1 File(s) added or replaced."));
     QCOMPARE(NodeTexts(), QStringList{QStringLiteral("IDX/ROAD.IDX") + kSeparator + second});
-    QCOMPARE(Form().ListHint(), QStringLiteral("2 File(s) added."));
+    QCOMPARE(Window().ListHint(), QStringLiteral("2 File(s) added."));
     QCOMPARE(Beeps(), 0);
   }
 
@@ -141,8 +149,8 @@ class TestFileList : public TFormUnderTest {
     AddByDialog({x});
     QCOMPARE(Panel(), QStringLiteral("This file has been already added ! ! !"));
     QCOMPARE(Beeps(), 1);
-    QCOMPARE(Form().ListHint(), QString());  // a refusal switches the hint off
-    QCOMPARE(Form().RootNode()->childCount(), 1);
+    QCOMPARE(Window().ListHint(), QString());  // a refusal switches the hint off
+    QCOMPARE(EntryRowCount(Window()), 1);
   }
 
   void aListedFileAmongNewOnesIsLeftOutWithoutAWord() {
@@ -151,8 +159,8 @@ class TestFileList : public TFormUnderTest {
     AddByDialog({listed, MakeFile(QStringLiteral("n1.dat")), MakeFile(QStringLiteral("n2.dat"))});
     QCOMPARE(Panel(), QStringLiteral("2 File(s) added or replaced."));
     QCOMPARE(Beeps(), 0);
-    QCOMPARE(Form().RootNode()->childCount(), 3);
-    QCOMPARE(Form().ListHint(), QStringLiteral("3 File(s) added."));
+    QCOMPARE(EntryRowCount(Window()), 3);
+    QCOMPARE(Window().ListHint(), QStringLiteral("3 File(s) added."));
   }
 
   void refusalsShowAloneButNotInABatch_data() {
@@ -180,13 +188,13 @@ class TestFileList : public TFormUnderTest {
     QFETCH(QString, panel);
     QFETCH(int, beeps);
     QFETCH(int, nodes);
-    Form().SetLanguage(language);
+    Window().SetLanguage(language);
     QStringList files;
     for (const QString& name : names) files << MakeFile(name);
     AddByDialog(files);
     QCOMPARE(Panel(), panel);
     QCOMPARE(Beeps(), beeps);
-    QCOMPARE(Form().RootNode()->childCount(), nodes);
+    QCOMPARE(EntryRowCount(Window()), nodes);
   }
 
   void entriesAreSortedWithFoldersLast() {
@@ -197,9 +205,9 @@ class TestFileList : public TFormUnderTest {
     QCOMPARE(names, (QStringList{QStringLiteral("A.DAT"), QStringLiteral("Z.DAT"), QStringLiteral("BMP/LOGO.BMP"),
                                  QStringLiteral("IDX/C.IDX")}));
     // The window lists exactly the list module's entries, in its order.
-    QCOMPARE(Form().List().entries().size(), std::size_t{4});
+    QCOMPARE(Window().List().entries().size(), std::size_t{4});
     for (int i = 0; i < 4; ++i) {
-      QCOMPARE(QString::fromStdString(Form().List().entries()[std::size_t(i)].entryName), names[i]);
+      QCOMPARE(QString::fromStdString(Window().List().entries()[std::size_t(i)].entryName), names[i]);
     }
   }
 
@@ -218,9 +226,9 @@ class TestFileList : public TFormUnderTest {
     QFETCH(QString, caption);
     QFETCH(QString, prompt);
     QFETCH(QString, cancel);
-    Form().SetLanguage(language);
+    Window().SetLanguage(language);
     const QString file = MakeFile(QStringLiteral("Road.idx"));
-    FDialogs->Then(Inspect(
+    dialogs_->Then(Inspect(
         [&](QDialog& dialog) {
           auto& box = static_cast<QInputDialog&>(dialog);
           QCOMPARE(box.windowTitle(), caption);
@@ -229,23 +237,23 @@ class TestFileList : public TFormUnderTest {
           QCOMPARE(box.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text(), cancel);
         },
         TypeText(QStringLiteral("coverage\\lexus"))));
-    FDialogs->Then(ChooseFiles({file}));
-    Form().AddFilesinFolderItem->trigger();
+    dialogs_->Then(ChooseFiles({file}));
+    Window().addFilesInFolderAction->trigger();
     QCoreApplication::processEvents();  // the menu command runs once the trigger is answered
     QCOMPARE(NodeTexts(), QStringList{QStringLiteral("COVERAGE/LEXUS/ROAD.IDX") + kSeparator + file});
 
     // The next prompt offers the prefix as it was taken; cancelling it adds nothing.
-    FDialogs->Then(Cancel());
-    Form().AddFilesinFolderItemClick();
-    QCOMPARE(FDialogs->Seen.back().text, QStringLiteral("COVERAGE/LEXUS"));
-    QCOMPARE(Form().RootNode()->childCount(), 1);
+    dialogs_->Then(Cancel());
+    Window().AddFilesInFolder();
+    QCOMPARE(dialogs_->Seen.back().text, QStringLiteral("COVERAGE/LEXUS"));
+    QCOMPARE(EntryRowCount(Window()), 1);
   }
 
   // A window whose list holds its names in the code page stored as "CodePage".
   void RestartWithCodePage(qint32 codePage) {
-    quor::TStoredSettings::WriteRegInteger(QStringLiteral("CodePage"), codePage);
-    RestartForm();
-    FBeeps = std::make_unique<QSignalSpy>(FForm.get(), &TForm1::beeped);
+    quor::StoredSettings::WriteRegInteger(QStringLiteral("CodePage"), codePage);
+    RestartWindow();
+    beeps_ = std::make_unique<QSignalSpy>(form_.get(), &MainWindow::beeped);
   }
 
   void aPrefixReplacesTheTypeFolderOnlyForItsOwnAction() {
@@ -253,12 +261,12 @@ class TestFileList : public TFormUnderTest {
     const QString idx = MakeFile(QStringLiteral("a.idx"));
     // Letters of other scripts keep their typed case; the file name is upper-cased.
     AddInFolder(QStringLiteral("карты/x"), {idx});
-    QCOMPARE(Form().List().entries()[0].entryName, std::string("карты/X/A.IDX"));
+    QCOMPARE(Window().List().entries()[0].entryName, std::string("карты/X/A.IDX"));
     // An empty prefix means the usual folders; so does a plain addition afterwards.
     AddInFolder(QString(), {MakeFile(QStringLiteral("b.idx"))});
     AddByDialog({MakeFile(QStringLiteral("c.bmp"))});
     QStringList names;
-    for (const auto& e : Form().List().entries()) names << QString::fromStdString(e.entryName);
+    for (const auto& e : Window().List().entries()) names << QString::fromStdString(e.entryName);
     QCOMPARE(names, (QStringList{QStringLiteral("BMP/C.BMP"), QStringLiteral("IDX/B.IDX"), QStringLiteral("карты/X/A.IDX")}));
   }
 
@@ -288,18 +296,19 @@ class TestFileList : public TFormUnderTest {
     QFETCH(qint32, language);
     QFETCH(QString, typed);
     QFETCH(QString, message);
-    Form().SetLanguage(language);
-    FDialogs->Then(TypeText(typed));
-    FDialogs->Then(PressOk());  // the refusal
-    FDialogs->Then(Cancel());   // the prompt again
-    Form().AddFilesinFolderItemClick();
-    QVERIFY(FDialogs->AllAnswered());
-    QCOMPARE(FDialogs->Seen.size(), std::size_t{3});
-    QCOMPARE(FDialogs->Seen[1].name, QStringLiteral("MessageBox"));
-    QCOMPARE(FDialogs->Seen[1].title, Form().AddFilesinFolderItem->text());
-    QCOMPARE(FDialogs->Seen[1].text, message);
-    QCOMPARE(FDialogs->Seen[2].text, typed.toUpper().replace(u'\\', u'/'));  // the text comes back to be put right
-    QCOMPARE(Form().RootNode()->childCount(), 0);
+    Window().SetLanguage(language);
+    dialogs_->Then(TypeText(typed));
+    dialogs_->Then(PressOk());  // the refusal
+    dialogs_->Then(Cancel());   // the prompt again
+    Window().AddFilesInFolder();
+    QVERIFY(dialogs_->AllAnswered());
+    QCOMPARE(dialogs_->Seen.size(), std::size_t{3});
+    QCOMPARE(dialogs_->Seen[1].name, QStringLiteral("MessageBox"));
+    QCOMPARE(dialogs_->Seen[1].title,
+             language == 0 ? QStringLiteral("Add File(s) in Folder") : QStringLiteral("Добавить файл(ы) в папку"));
+    QCOMPARE(dialogs_->Seen[1].text, message);
+    QCOMPARE(dialogs_->Seen[2].text, typed.toUpper().replace(u'\\', u'/'));  // the text comes back to be put right
+    QCOMPARE(EntryRowCount(Window()), 0);
   }
 
   void aDroppedFolderGivesTheFilesLyingDirectlyInItHiddenOnesToo() {
@@ -307,17 +316,17 @@ class TestFileList : public TFormUnderTest {
     MakeFile(QStringLiteral("drop/.hidden"));
     MakeFile(QStringLiteral("drop/sub/deep.dat"));
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(FFiles->filePath(QStringLiteral("drop")))});
+    mime.setUrls({QUrl::fromLocalFile(files_->filePath(QStringLiteral("drop")))});
     QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(&Form(), &enter);
+    QApplication::sendEvent(&Window(), &enter);
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(&Form(), &drop);
+    QApplication::sendEvent(&Window(), &drop);
     QStringList names;
-    for (const auto& e : Form().List().entries()) names << QString::fromStdString(e.entryName);
+    for (const auto& e : Window().List().entries()) names << QString::fromStdString(e.entryName);
     QCOMPARE(names, (QStringList{QStringLiteral(".HIDDEN"), QStringLiteral("A.DAT")}));
     QCOMPARE(Panel(), QStringLiteral("2 File(s) added or replaced."));
-    QVERIFY2(!Form().StartPanel->isVisible(), "the dropped files must not lie under the start picture");
+    QVERIFY2(!Window().startPicture->isVisible(), "the dropped files must not lie under the start picture");
   }
 
   void dropsReportRefusalsOnlyForASingleFile_data() {
@@ -350,141 +359,203 @@ class TestFileList : public TFormUnderTest {
     MakeFile(QStringLiteral("g/a.dat"));
     MakeFile(QStringLiteral("ok.dat"));
     QStringList paths;
-    for (const QString& item : items) paths << FFiles->filePath(item);
-    Form().AddDroppedItems(paths);
+    for (const QString& item : items) paths << files_->filePath(item);
+    Window().AddDroppedItems(paths);
     QCOMPARE(Panel(), panel);
     QCOMPARE(Beeps(), beeps);
-    QCOMPARE(Form().RootNode()->childCount(), nodes);
+    QCOMPARE(EntryRowCount(Window()), nodes);
   }
 
   void aFileFromADroppedFolderWinsOverOneDroppedDirectly() {
     const QString direct = MakeFile(QStringLiteral("x/map.dat"));
     const QString inFolder = MakeFile(QStringLiteral("f/MAP.DAT"));
-    Form().AddDroppedItems({FFiles->filePath(QStringLiteral("f")), direct});
+    Window().AddDroppedItems({files_->filePath(QStringLiteral("f")), direct});
     QCOMPARE(NodeTexts(), QStringList{QStringLiteral("MAP.DAT") + kSeparator + inFolder});
     QCOMPARE(Panel(), QStringLiteral("2 File(s) added or replaced."));
   }
 
   void nothingIsAddedOrDeletedWhileTheListIsClosed() {
     AddByDialog({MakeFile(QStringLiteral("a.dat"))});
-    Form().TreeView1->setEnabled(false);
-    Form().AddDroppedItems({MakeFile(QStringLiteral("b.dat"))});
-    QCOMPARE(Form().RootNode()->childCount(), 1);
+    Window().fileTree->setEnabled(false);
+    Window().AddDroppedItems({MakeFile(QStringLiteral("b.dat"))});
+    QCOMPARE(EntryRowCount(Window()), 1);
     SelectNode(Node(0));
-    Form().DeleteFileActionUpdate();
-    QVERIFY(!Form().DeleteFileAction->isEnabled());
-    Form().DeleteFileActionExecute();
-    QCOMPARE(Form().RootNode()->childCount(), 1);
+    Window().RefreshDeleteCommand();
+    QVERIFY(!Window().deleteAction->isEnabled());
+    Window().DeleteSelectedEntry();
+    QCOMPARE(EntryRowCount(Window()), 1);
   }
 
   void theCountPanelStandsOverTheListForThreeSeconds() {
     AddByDialog({MakeFile(QStringLiteral("a.dat"))});
-    const QRect panel = Form().FilesAddedPanel->geometry();
-    const QRect list = Form().TreeView1->geometry();
+    const QRect panel = Window().listMessage->geometry();
+    const QRect list = Window().fileTree->geometry();
     QCOMPARE(panel.size(), QSize(241, 57));
     QCOMPARE(panel.left(), list.left() + list.width() / 2 - 241 / 2);
     QCOMPARE(panel.top(), list.top() + list.height() / 2 - 57 / 2);
-    QVERIFY(Form().Timer2.isActive());
-    QCOMPARE(Form().Timer2.interval(), 3000);
-    Form().Timer2.stop();
+    QVERIFY(Window().listMessageTimer.isActive());
+    QCOMPARE(Window().listMessageTimer.interval(), 3000);
+    Window().listMessageTimer.stop();
     // A later text replaces the earlier one at once and starts the three seconds anew.
     AddByDialog({MakeFile(QStringLiteral("a.dat"))});
     QCOMPARE(Panel(), QStringLiteral("This file has been already added ! ! !"));
-    QVERIFY(Form().Timer2.isActive());
-    QVERIFY(QTest::qWaitFor([&] { return !Form().FilesAddedPanel->isVisible(); }, 5000));
-    QVERIFY(!Form().Timer2.isActive());
+    QVERIFY(Window().listMessageTimer.isActive());
+    QVERIFY(QTest::qWaitFor([&] { return !Window().listMessage->isVisible(); }, 5000));
+    QVERIFY(!Window().listMessageTimer.isActive());
   }
 
   void theStatusFollowsTheNewFiles() {
-    QCOMPARE(Form().StatusBar1->text(), QString());
-    QVERIFY(!Form().StartBtn->isEnabled());
-    QVERIFY(Form().OpenCmpMenuItem->isEnabled());
+    QCOMPARE(Window().fileCount->text(), QString());
+    QVERIFY(!Window().startButton->isEnabled());
+    QVERIFY(Window().openIndexAction->isEnabled());
     AddByDialog({MakeFile(QStringLiteral("a.dat")), MakeFile(QStringLiteral("b.dat"))});
-    QCOMPARE(Form().StatusBar1->text(), QStringLiteral("2 file(s)"));
-    QVERIFY(Form().StartBtn->isEnabled());
-    QVERIFY(!Form().OpenCmpMenuItem->isEnabled());
-    Form().SetLanguage(1);
-    QCOMPARE(Form().StatusBar1->text(), QStringLiteral("2 file(s)"));  // the same text in both languages
+    QCOMPARE(Window().fileCount->text(), QStringLiteral("2 file(s)"));
+    QVERIFY(Window().startButton->isEnabled());
+    QVERIFY(!Window().openIndexAction->isEnabled());
+    Window().SetLanguage(1);
+    QCOMPARE(Window().fileCount->text(), QStringLiteral("2 file(s)"));  // the same text in both languages
     SelectNode(Node(0));
-    Form().DeleteFileActionExecute();
+    Window().DeleteSelectedEntry();
     SelectNode(Node(0));
-    Form().DeleteFileActionExecute();
-    QCOMPARE(Form().StatusBar1->text(), QStringLiteral("0 file(s)"));
-    QVERIFY(!Form().StartBtn->isEnabled());
-    QVERIFY(Form().OpenCmpMenuItem->isEnabled());
+    Window().DeleteSelectedEntry();
+    QCOMPARE(Window().fileCount->text(), QStringLiteral("0 file(s)"));
+    QVERIFY(!Window().startButton->isEnabled());
+    QVERIFY(Window().openIndexAction->isEnabled());
   }
 
   void deleteIsAvailableForAChildOfTheRootOnly() {
     AddByDialog({MakeFile(QStringLiteral("a.dat"))});
-    Form().TreeView1->clearSelection();
-    Form().DeleteFileActionUpdate();
-    QVERIFY(!Form().DeleteFileAction->isEnabled());
-    SelectNode(Form().RootNode());
-    Form().DeleteFileActionUpdate();
-    QVERIFY(!Form().DeleteFileAction->isEnabled());
-    Form().DeleteFileActionExecute();
-    QCOMPARE(Form().RootNode()->childCount(), 1);
+    Window().fileTree->clearSelection();
+    Window().RefreshDeleteCommand();
+    QVERIFY(!Window().deleteAction->isEnabled());
+    SelectNode(RootRow(Window()));
+    Window().RefreshDeleteCommand();
+    QVERIFY(!Window().deleteAction->isEnabled());
+    Window().DeleteSelectedEntry();
+    QCOMPARE(EntryRowCount(Window()), 1);
     QCOMPARE(Beeps(), 0);
     SelectNode(Node(0));
-    QVERIFY2(Form().DeleteFileAction->isEnabled(), "a selection refreshes the command");
+    QVERIFY2(Window().deleteAction->isEnabled(), "a selection refreshes the command");
   }
 
   void theDeleteKeyTheMenuAndTheContextMenuDelete() {
     AddByDialog({MakeFile(QStringLiteral("a.dat")), MakeFile(QStringLiteral("b.dat")), MakeFile(QStringLiteral("c.dat"))});
     SelectNode(Node(0));
-    QTest::keyClick(Form().TreeView1, Qt::Key_Delete, Qt::ShiftModifier);
-    QCOMPARE(Form().RootNode()->childCount(), 2);
+    QTest::keyClick(Window().fileTree, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(EntryRowCount(Window()), 2);
     QCOMPARE(Panel(), QStringLiteral("1 File(s) deleted."));
     QCOMPARE(Beeps(), 1);
 
     // A right click selects the node under the pointer, and the context menu deletes it.
-    const QRect last = Form().TreeView1->visualItemRect(Node(1));
-    QTest::mousePress(Form().TreeView1->viewport(), Qt::RightButton, {}, last.center());
-    QCOMPARE(Form().TreeView1->selectedItems(), QList<QTreeWidgetItem*>{Node(1)});
-    Form().PopupMenu1Popup();
-    QVERIFY(Form().PopupMenu1->actions().contains(Form().DeleteFileAction));
-    QVERIFY(Form().DeleteFileAction->isEnabled());
-    Form().DeleteFileAction->trigger();
+    const QRect last = Window().fileTree->visualRect(Node(1));
+    QTest::mousePress(Window().fileTree->viewport(), Qt::RightButton, {}, last.center());
+    QCOMPARE(SelectedNode(), Node(1));
+    Window().PrepareListContextMenu();
+    QVERIFY(Window().listContextMenu->actions().contains(Window().deleteAction));
+    QVERIFY(Window().deleteAction->isEnabled());
+    Window().deleteAction->trigger();
     QCOMPARE(NodeTexts().size(), 1);
     QVERIFY(NodeTexts()[0].startsWith(QStringLiteral("B.DAT")));
     QCOMPARE(Beeps(), 2);
-    QCOMPARE(Form().ListHint(), QStringLiteral("3 File(s) added.\n2 File(s) deleted.."));
-    Form().SetLanguage(1);
+    QCOMPARE(Window().ListHint(), QStringLiteral("3 File(s) added.\n2 File(s) deleted.."));
+    Window().SetLanguage(1);
     SelectNode(Node(0));
-    Form().DeleteFileActionExecute();
+    Window().DeleteSelectedEntry();
     QCOMPARE(Panel(), QStringLiteral("1 файл(ов) удалено"));
-    QCOMPARE(Form().ListHint(), QStringLiteral("3 файл(ов) добавлено.\n3 файл(ов) удалено."));
+    QCOMPARE(Window().ListHint(), QStringLiteral("3 файл(ов) добавлено.\n3 файл(ов) удалено."));
+  }
+
+  // The list's commands from the keyboard alone: Insert adds, Delete deletes, Ctrl+Z undoes,
+  // Ctrl+N empties the list, and Shift+F10 or the menu key opens the context menu at the
+  // selected node.
+  void theListIsWorkedFromTheKeyboard() {
+    QVERIFY(QTest::qWaitForWindowActive(&Window()));
+    const QString a = MakeFile(QStringLiteral("a.dat"));
+    dialogs_->Then(ChooseFiles({a, MakeFile(QStringLiteral("b.dat"))}));
+    QTest::keyClick(&Window(), Qt::Key_Insert);
+    QVERIFY(QTest::qWaitFor([&] { return dialogs_->AllAnswered() && EntryRowCount(Window()) == 2; }));
+
+    Window().fileTree->setFocus();
+    SelectNode(Node(0));
+    QTest::keyClick(Window().fileTree, Qt::Key_Delete);
+    QCOMPARE(NodeTexts().size(), 1);
+    QTest::keyClick(Window().fileTree, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(NodeTexts().size(), 2);
+    QCOMPARE(NodeTexts()[0], QStringLiteral("A.DAT") + kSeparator + a);
+
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+                                          std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}}) {
+      QTest::keyClick(Window().fileTree, key, modifiers);
+      QVERIFY(Window().listContextMenu->isVisible());
+      const QRect row = Window().fileTree->visualRect(Window().fileTree->currentIndex());
+      QVERIFY(Window().listContextMenu->geometry().contains(Window().fileTree->viewport()->mapToGlobal(row.center()) + QPoint(1, 1)));
+      Window().listContextMenu->hide();
+    }
+
+    QTest::keyClick(&Window(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(EntryRowCount(Window()), 0);
+  }
+
+  // Escape closes the settings panel, which the keyboard entered when it opened, and the list
+  // has the focus again; Tab walks the panel's controls down to its two buttons, which Space
+  // presses.
+  void theSettingsPanelIsWorkedFromTheKeyboard() {
+    QVERIFY(QTest::qWaitForWindowActive(&Window()));
+    Window().settingsAction->trigger();
+    QVERIFY(Window().settingsPanel->isVisible());
+    QCOMPARE(QApplication::focusWidget(), Window().settingsPanel->levelBar);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!Window().settingsPanel->isVisible());
+    QCOMPARE(QApplication::focusWidget(), Window().fileTree);
+
+    Window().settingsAction->trigger();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(Window().settingsPanel->levelBar->value(), 6);
+    QList<QWidget*> walked;
+    for (int i = 0; i < 8; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      walked << QApplication::focusWidget();
+    }
+    QCOMPARE(walked.mid(0, 6),
+             (QList<QWidget*>{Window().settingsPanel->huffmanOnlyBox, Window().settingsPanel->libraryBox,
+                              Window().settingsPanel->maxCharsBar, Window().settingsPanel->thresholdBar,
+                              Window().settingsPanel->threadsBar, Window().settingsPanel->defaultButton}));
+    QCOMPARE(walked[6], Window().settingsPanel->okButton);
+    QCOMPARE(walked[7], Window().addFilesButton);
+    QTest::keyClick(Window().settingsPanel->defaultButton, Qt::Key_Space);
+    QCOMPARE(Window().settingsPanel->levelBar->value(), 5);
+    QVERIFY(!Window().settingsPanel->isVisible());
   }
 
   void undoBringsBackTheDeletedNodesMostRecentFirst() {
     AddByDialog({MakeFile(QStringLiteral("a.dat")), MakeFile(QStringLiteral("b.dat"))});
     SelectNode(Node(0));
-    Form().DeleteFileActionExecute();
-    QCOMPARE(Form().TreeView1->selectedItems().value(0), Node(0));  // the next node takes the selection
-    Form().DeleteFileActionExecute();
-    QCOMPARE(Form().RootNode()->childCount(), 0);
-    QVERIFY(!Form().StartBtn->isEnabled());
+    Window().DeleteSelectedEntry();
+    QCOMPARE(SelectedNode(), Node(0));  // the next node takes the selection
+    Window().DeleteSelectedEntry();
+    QCOMPARE(EntryRowCount(Window()), 0);
+    QVERIFY(!Window().startButton->isEnabled());
 
-    Form().DeleteFileActionUpdate();
-    QVERIFY(Form().UndoAction->isEnabled());
-    Form().UndoAction->trigger();
+    Window().RefreshDeleteCommand();
+    QVERIFY(Window().undoAction->isEnabled());
+    Window().undoAction->trigger();
     QCOMPARE(NodeTexts().size(), 1);
     QVERIFY(NodeTexts()[0].startsWith(QStringLiteral("B.DAT")));
-    QCOMPARE(Form().TreeView1->selectedItems().value(0), Node(0));
-    QVERIFY(Form().StartBtn->isEnabled());
-    QCOMPARE(Form().ListHint(), QStringLiteral("2 File(s) added.\n1 File(s) deleted.."));
-    Form().UndoActionExecute();
+    QCOMPARE(SelectedNode(), Node(0));
+    QVERIFY(Window().startButton->isEnabled());
+    QCOMPARE(Window().ListHint(), QStringLiteral("2 File(s) added.\n1 File(s) deleted.."));
+    Window().UndoDelete();
     QVERIFY(NodeTexts()[0].startsWith(QStringLiteral("A.DAT")));
-    QCOMPARE(Form().ListHint(), QStringLiteral("2 File(s) added."));
-    QVERIFY(!Form().UndoAction->isEnabled());
+    QCOMPARE(Window().ListHint(), QStringLiteral("2 File(s) added."));
+    QVERIFY(!Window().undoAction->isEnabled());
     QCOMPARE(Beeps(), 2);  // undoing is silent
 
     // Emptying the list forgets what could be undone.
     SelectNode(Node(0));
-    Form().DeleteFileActionExecute();
-    Form().CreateNewMenuItemClick();
-    QVERIFY(!Form().UndoAction->isEnabled());
-    QCOMPARE(Form().ListHint(), QString());
+    Window().DeleteSelectedEntry();
+    Window().CreateNewIndex();
+    QVERIFY(!Window().undoAction->isEnabled());
+    QCOMPARE(Window().ListHint(), QString());
   }
 
   void commandLineItemsAreAddedAsADrop_data() {
@@ -505,7 +576,7 @@ class TestFileList : public TFormUnderTest {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, items);
     QFETCH(bool, error);
-    const quor::TCommandLine line = quor::ParseCommandLine(arguments);
+    const quor::WindowCommandLine line = quor::ParseCommandLine(arguments);
     QCOMPARE(line.error.isEmpty(), !error);
     if (error) return;
     QCOMPARE(line.items, items);

@@ -11,20 +11,20 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "batch/opened_index.h"
 #include "engine/index/index_file.h"
-#include "tests/gui/form_under_test.h"
-#include "ui/define_type_form.h"
+#include "tests/gui/window_under_test.h"
+#include "ui/type_dialog.h"
 #include "ui/pictures.h"
 
-using quor::TForm1;
+using quor::MainWindow;
 
 namespace {
 
@@ -35,7 +35,7 @@ struct StoredEntry {
 
 }  // namespace
 
-class TestOpenedIndex : public TFormUnderTest {
+class TestOpenedIndex : public WindowUnderTest {
   Q_OBJECT
 
  private:
@@ -43,7 +43,7 @@ class TestOpenedIndex : public TFormUnderTest {
 
   // Writes an index of these entries in this order; compressed entries get a small record.
   QString WriteIndex(const QString& relative, const std::vector<StoredEntry>& entries) {
-    const QString path = FFiles->filePath(relative);
+    const QString path = files_->filePath(relative);
     QDir().mkpath(QFileInfo(path).absolutePath());
     const std::vector<std::uint8_t> record(18, 0);
     std::vector<quor::IndexEntryToWrite> toWrite;
@@ -55,7 +55,7 @@ class TestOpenedIndex : public TFormUnderTest {
   }
 
   QString WriteBytes(const QString& relative, const QByteArray& bytes) {
-    const QString path = FFiles->filePath(relative);
+    const QString path = files_->filePath(relative);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) qFatal("cannot create %s", qPrintable(path));
     file.write(bytes);
@@ -65,29 +65,29 @@ class TestOpenedIndex : public TFormUnderTest {
   QString MakeFile(const QString& relative) { return WriteBytes(relative, QByteArrayLiteral("x")); }
 
   void Open(const QString& path) {
-    FDialogs->Then(ChooseFiles({path}));
-    Form().OpenCmpMenuItem->trigger();
+    dialogs_->Then(ChooseFiles({path}));
+    Window().openIndexAction->trigger();
     QCoreApplication::processEvents();  // the menu command runs once the trigger is answered
-    QVERIFY(FDialogs->AllAnswered());
+    QVERIFY(dialogs_->AllAnswered());
   }
 
   QStringList NodeTexts() {
     QStringList texts;
-    for (int i = 0; i < Form().RootNode()->childCount(); ++i) texts << Form().RootNode()->child(i)->text(0);
+    for (int i = 0; i < EntryRowCount(Window()); ++i) texts << RowText(EntryRow(Window(), i));
     return texts;
   }
 
   bool RootShows(quor::pictures::ListPicture picture) {
-    return Form().RootNode()->icon(0).cacheKey() == Form().ImageList1[picture].cacheKey();
+    return RowPicture(RootRow(Window())) == Window().listPictures[picture].cacheKey();
   }
 
  private slots:
-  void init() { StartForm(); }
-  void cleanup() { StopForm(); }
+  void init() { StartWindow(); }
+  void cleanup() { StopWindow(); }
 
   void theOpenDialogOffers05CmpAmongCmpFiles() {
     const QString index = WriteIndex(QStringLiteral("05.CMP"), {{"A.DAT", 2}});
-    FDialogs->Then(Inspect(
+    dialogs_->Then(Inspect(
         [](QDialog& dialog) {
           auto& files = static_cast<QFileDialog&>(dialog);
           QCOMPARE(files.fileMode(), QFileDialog::ExistingFile);
@@ -96,10 +96,10 @@ class TestOpenedIndex : public TFormUnderTest {
           QCOMPARE(files.windowTitle(), QStringLiteral("Open 05.CMP"));
         },
         ChooseFiles({index})));
-    Form().OpenCmpMenuItem->trigger();
+    Window().openIndexAction->trigger();
     QCoreApplication::processEvents();  // the menu command runs once the trigger is answered
-    QVERIFY(FDialogs->AllAnswered());
-    QVERIFY(!Form().StartPanel->isVisible());
+    QVERIFY(dialogs_->AllAnswered());
+    QVERIFY(!Window().startPicture->isVisible());
     QCOMPARE(NodeTexts(), QStringList{QStringLiteral("A.DAT")});
   }
 
@@ -110,26 +110,25 @@ class TestOpenedIndex : public TFormUnderTest {
     QCOMPARE(NodeTexts(), (QStringList{QStringLiteral("A.DAT"), QStringLiteral("Z.DAT"), QStringLiteral("BMP/LOGO.BMP"),
                                        QStringLiteral("IDX/ROAD.IDX")}));
     for (int i = 0; i < 4; ++i) {
-      QTreeWidgetItem* node = Form().RootNode()->child(i);
-      QCOMPARE(node->icon(0).cacheKey(), Form().ImageList1[quor::pictures::kCarriedOverPicture].cacheKey());
-      QVERIFY(!Form().List().entries()[std::size_t(i)].IsNewFile());
+      QCOMPARE(RowPicture(EntryRow(Window(), i)), Window().listPictures[quor::pictures::kCarriedOverPicture].cacheKey());
+      QVERIFY(!Window().List().entries()[std::size_t(i)].IsNewFile());
     }
-    QCOMPARE(Form().RootNode()->text(0), QStringLiteral("05.CMP"));
+    QCOMPARE(RowText(RootRow(Window())), QStringLiteral("05.CMP"));
     QVERIFY(RootShows(quor::pictures::kOpenedIndexPicture));
-    QVERIFY(Form().RootNode()->isExpanded());
-    QCOMPARE(Form().windowTitle(), QStringLiteral("Quor Compressor   ") + QDir::toNativeSeparators(index));
-    QCOMPARE(Form().StatusBar1->text(), QStringLiteral("4 file(s)"));
-    QVERIFY2(!Form().StartBtn->isEnabled(), "carried-over entries alone cannot be started");
-    QVERIFY(Form().OpenCmpMenuItem->isEnabled());
-    QCOMPARE(Form().IndexType(), 0x0102);
-    QVERIFY(Form().OpenedIndexRead() != nullptr);
+    QVERIFY(Window().fileTree->isExpanded(RootRow(Window())));
+    QCOMPARE(Window().windowTitle(), QStringLiteral("Quor Compressor   ") + QDir::toNativeSeparators(index));
+    QCOMPARE(Window().fileCount->text(), QStringLiteral("4 file(s)"));
+    QVERIFY2(!Window().startButton->isEnabled(), "carried-over entries alone cannot be started");
+    QVERIFY(Window().openIndexAction->isEnabled());
+    QCOMPARE(Window().IndexType(), 0x0102);
+    QVERIFY(Window().OpenedIndexRead() != nullptr);
     // The directory positions of the opened file go with the entries, whatever their order now.
     quor::IndexReader reader{std::filesystem::path(index.toStdString())};
     const quor::DirectoryListing listing = reader.ReadIndexDirectory();
-    QCOMPARE(Form().OpenedIndexRead()->entries.size(), listing.entries.size());
+    QCOMPARE(Window().OpenedIndexRead()->entries.size(), listing.entries.size());
     for (const quor::DirectoryEntry& d : listing.entries) {
       bool found = false;
-      for (const auto& e : Form().List().entries()) found |= e.entryName == d.name && e.directoryPosition == d.position;
+      for (const auto& e : Window().List().entries()) found |= e.entryName == d.name && e.directoryPosition == d.position;
       QVERIFY2(found, d.name.c_str());
     }
   }
@@ -148,22 +147,22 @@ class TestOpenedIndex : public TFormUnderTest {
     std::vector<StoredEntry> entries;
     for (int i = 0; i < codes.size(); ++i) entries.push_back({"F" + std::to_string(i) + ".DAT", std::uint16_t(codes[i])});
     Open(WriteIndex(QStringLiteral("05.CMP"), entries));
-    QCOMPARE(Form().IndexType(), indexType);
-    Form().DefineTypeForm->SetFadeStepMs(0);
-    FDialogs->Then(Cancel());
-    Form().AskCompressionType();
-    QCOMPARE(Form().DefineTypeForm->MarkedType(), indexType);
+    QCOMPARE(Window().IndexType(), indexType);
+    Window().typeDialog->SetFadeStepMs(0);
+    dialogs_->Then(Cancel());
+    Window().AskCompressionType();
+    QCOMPARE(Window().typeDialog->MarkedType(), indexType);
   }
 
   void cancellingTheOpenDialogChangesNothing() {
     Open(WriteIndex(QStringLiteral("05.CMP"), {{"A.DAT", 1}}));
-    const quor::OpenedIndex* opened = Form().OpenedIndexRead();
-    FDialogs->Then(Cancel());
-    Form().OpenCmpMenuItemClick();
+    const quor::OpenedIndex* opened = Window().OpenedIndexRead();
+    dialogs_->Then(Cancel());
+    Window().OpenIndex();
     QCOMPARE(NodeTexts(), QStringList{QStringLiteral("A.DAT")});
-    QCOMPARE(Form().RootNode()->text(0), QStringLiteral("05.CMP"));
-    QCOMPARE(Form().IndexType(), 1);
-    QCOMPARE(Form().OpenedIndexRead(), opened);
+    QCOMPARE(RowText(RootRow(Window())), QStringLiteral("05.CMP"));
+    QCOMPARE(Window().IndexType(), 1);
+    QCOMPARE(Window().OpenedIndexRead(), opened);
   }
 
   void aSecondIndexTakesThePlaceOfTheFirst() {
@@ -171,35 +170,35 @@ class TestOpenedIndex : public TFormUnderTest {
     const QString second = WriteIndex(QStringLiteral("two/05.CMP"), {{"TWO.DAT", 2}});
     Open(second);
     QCOMPARE(NodeTexts(), QStringList{QStringLiteral("TWO.DAT")});
-    QCOMPARE(QString::fromStdString(Form().OpenedIndexRead()->path.string()), second);
-    QCOMPARE(Form().IndexType(), 2);
+    QCOMPARE(QString::fromStdString(Window().OpenedIndexRead()->path.string()), second);
+    QCOMPARE(Window().IndexType(), 2);
   }
 
   void createNewEmptiesTheListAndForgetsTheIndex() {
     Open(WriteIndex(QStringLiteral("05.CMP"), {{"A.DAT", 1}, {"B.DAT", 1}}));
-    Form().SetLanguage(1);
-    Form().CreateNewMenuItem->trigger();
-    QCOMPARE(Form().RootNode()->childCount(), 0);
-    QCOMPARE(Form().RootNode()->text(0), QStringLiteral("Новый 05.CMP"));
+    Window().SetLanguage(1);
+    Window().createNewAction->trigger();
+    QCOMPARE(EntryRowCount(Window()), 0);
+    QCOMPARE(RowText(RootRow(Window())), QStringLiteral("Новый 05.CMP"));
     QVERIFY(RootShows(quor::pictures::kNewIndexPicture));
-    QCOMPARE(Form().windowTitle(), QStringLiteral("Quor Compressor"));
-    QCOMPARE(Form().StatusBar1->text(), QStringLiteral("0 file(s)"));
-    QCOMPARE(Form().IndexType(), 0);
-    QVERIFY2(Form().OpenedIndexRead() == nullptr, "a new index carries nothing over");
-    QVERIFY(Form().OpenCmpMenuItem->isEnabled());
+    QCOMPARE(Window().windowTitle(), QStringLiteral("Quor Compressor"));
+    QCOMPARE(Window().fileCount->text(), QStringLiteral("0 file(s)"));
+    QCOMPARE(Window().IndexType(), 0);
+    QVERIFY2(Window().OpenedIndexRead() == nullptr, "a new index carries nothing over");
+    QVERIFY(Window().openIndexAction->isEnabled());
   }
 
   void aNewFileReplacesACarriedOverEntryOfItsName() {
     Open(WriteIndex(QStringLiteral("05.CMP"), {{"MAP.DAT", 2}, {"OTHER.DAT", 2}}));
     const QString file = MakeFile(QStringLiteral("map.dat"));
-    FDialogs->Then(ChooseFiles({file}));
-    Form().AddFilesBtnClick();
+    dialogs_->Then(ChooseFiles({file}));
+    Window().AddFiles();
     QCOMPARE(NodeTexts(), (QStringList{QStringLiteral("MAP.DAT     |->  ") + file, QStringLiteral("OTHER.DAT")}));
-    QCOMPARE(Form().RootNode()->child(0)->icon(0).cacheKey(),
-             Form().ImageList1[quor::pictures::kNewFilePicture].cacheKey());
-    QVERIFY(Form().StartBtn->isEnabled());
-    QVERIFY(!Form().OpenCmpMenuItem->isEnabled());
-    QCOMPARE(Form().FilesAddedPanel->text(), QStringLiteral("1 File(s) added or replaced."));
+    QCOMPARE(RowPicture(EntryRow(Window(), 0)),
+             Window().listPictures[quor::pictures::kNewFilePicture].cacheKey());
+    QVERIFY(Window().startButton->isEnabled());
+    QVERIFY(!Window().openIndexAction->isEnabled());
+    QCOMPARE(Window().listMessage->text(), QStringLiteral("1 File(s) added or replaced."));
   }
 
   // The index holds its names in an ANSI code page: 1252 unless the store says "CodePage" 1251.
@@ -208,8 +207,8 @@ class TestOpenedIndex : public TFormUnderTest {
     Open(index);
     QCOMPARE(NodeTexts(), (QStringList{QStringLiteral("CAFÉ.DAT"), QStringLiteral("ÊÀÐÒÀ.DAT")}));
 
-    quor::TStoredSettings::WriteRegInteger(QStringLiteral("CodePage"), 1251);
-    RestartForm();
+    quor::StoredSettings::WriteRegInteger(QStringLiteral("CodePage"), 1251);
+    RestartWindow();
     Open(index);
     QCOMPARE(NodeTexts(), (QStringList{QStringLiteral("CAFЙ.DAT"), QStringLiteral("КАРТА.DAT")}));
   }
@@ -226,30 +225,33 @@ class TestOpenedIndex : public TFormUnderTest {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, words);
     Open(WriteIndex(QStringLiteral("good/05.CMP"), {{"GOOD.DAT", 1}}));
-    const QString bad = bytes.isEmpty() ? FFiles->filePath(QStringLiteral("gone.CMP")) : WriteBytes(QStringLiteral("bad.CMP"), bytes);
-    FDialogs->Then(PressOk());
-    Form().OpenIndexFile(bad);
-    QVERIFY(FDialogs->AllAnswered());
-    QCOMPARE(FDialogs->Seen.back().name, QStringLiteral("MessageBox"));
-    QCOMPARE(FDialogs->Seen.back().title, QStringLiteral("Open 05.CMP"));
-    QVERIFY2(FDialogs->Seen.back().text.contains(words), qPrintable(FDialogs->Seen.back().text));
-    QVERIFY2(FDialogs->Seen.back().text.contains(bad), "the reader names the file");
-    QCOMPARE(Form().RootNode()->childCount(), 0);
-    QCOMPARE(Form().RootNode()->text(0), QStringLiteral("New 05.CMP"));
+    const QString bad = bytes.isEmpty() ? files_->filePath(QStringLiteral("gone.CMP")) : WriteBytes(QStringLiteral("bad.CMP"), bytes);
+    dialogs_->Then(PressOk());
+    Window().OpenIndexFile(bad);
+    QVERIFY(dialogs_->AllAnswered());
+    QCOMPARE(dialogs_->Seen.back().name, QStringLiteral("MessageBox"));
+    QCOMPARE(dialogs_->Seen.back().title, QStringLiteral("Open 05.CMP"));
+    QVERIFY2(dialogs_->Seen.back().text.contains(words), qPrintable(dialogs_->Seen.back().text));
+    QVERIFY2(dialogs_->Seen.back().text.contains(bad), "the reader names the file");
+    QCOMPARE(EntryRowCount(Window()), 0);
+    QCOMPARE(RowText(RootRow(Window())), QStringLiteral("New 05.CMP"));
     QVERIFY(RootShows(quor::pictures::kNewIndexPicture));
-    QCOMPARE(Form().windowTitle(), QStringLiteral("Quor Compressor"));
-    QCOMPARE(Form().StatusBar1->text(), QStringLiteral("0 file(s)"));
-    QVERIFY(!Form().StartBtn->isEnabled());
-    QVERIFY(Form().OpenCmpMenuItem->isEnabled());
-    QCOMPARE(Form().IndexType(), 0);
-    QCOMPARE(Form().OpenedIndexRead(), nullptr);
+    QCOMPARE(Window().windowTitle(), QStringLiteral("Quor Compressor"));
+    QCOMPARE(Window().fileCount->text(), QStringLiteral("0 file(s)"));
+    QVERIFY(!Window().startButton->isEnabled());
+    QVERIFY(Window().openIndexAction->isEnabled());
+    QCOMPARE(Window().IndexType(), 0);
+    QCOMPARE(Window().OpenedIndexRead(), nullptr);
   }
 
   void theOpenedRootKeepsItsNameAcrossLanguages() {
     Open(WriteIndex(QStringLiteral("05.CMP"), {{"A.DAT", 1}}));
-    Form().SetLanguage(1);
-    QCOMPARE(Form().RootNode()->text(0), QStringLiteral("05.CMP"));
-    QCOMPARE(Form().RootNode()->data(0, Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Открытый индекс"));
+    Window().SetLanguage(1);
+    QCOMPARE(RowText(RootRow(Window())), QStringLiteral("05.CMP"));
+    QCOMPARE(RowMeaning(RootRow(Window())), QStringLiteral("Открытый индекс"));
+    Window().SetLanguage(0);
+    QCOMPARE(RowText(RootRow(Window())), QStringLiteral("05.CMP"));
+    QCOMPARE(RowMeaning(RootRow(Window())), QStringLiteral("Opened index"));
   }
 
   void theBrowserPreselectsTheRememberedFolderAndTheChoiceIsKept_data() {
@@ -265,14 +267,14 @@ class TestOpenedIndex : public TFormUnderTest {
     QFETCH(qint32, language);
     QFETCH(QString, title);
     QFETCH(QString, label);
-    Form().SetLanguage(language);
-    const QString remembered = FFiles->filePath(QStringLiteral("out/last"));
-    const QString chosen = FFiles->filePath(QStringLiteral("out/new"));
+    Window().SetLanguage(language);
+    const QString remembered = files_->filePath(QStringLiteral("out/last"));
+    const QString chosen = files_->filePath(QStringLiteral("out/new"));
     QDir().mkpath(remembered);
     QDir().mkpath(chosen);
-    QSettings(FStore->StoreFile(), QSettings::IniFormat).setValue(QStringLiteral("CmpFolder"), remembered);
+    QSettings(store_->StoreFile(), QSettings::IniFormat).setValue(QStringLiteral("CmpFolder"), remembered);
 
-    FDialogs->Then(Inspect(
+    dialogs_->Then(Inspect(
         [&](QDialog& dialog) {
           auto& browser = static_cast<QFileDialog&>(dialog);
           QCOMPARE(browser.windowTitle(), title);
@@ -281,30 +283,30 @@ class TestOpenedIndex : public TFormUnderTest {
           QCOMPARE(browser.selectedFiles(), QStringList{remembered});
         },
         ChooseFolder(chosen)));
-    Form().OutFolderBtn->click();
-    QVERIFY(FDialogs->AllAnswered());
-    QCOMPARE(Form().OutputFolder(), chosen);
-    QCOMPARE(Form().Label1->text(), label + chosen);
-    QCOMPARE(QSettings(FStore->StoreFile(), QSettings::IniFormat).value(QStringLiteral("CmpFolder")).toString(), chosen);
+    Window().outputFolderButton->click();
+    QVERIFY(dialogs_->AllAnswered());
+    QCOMPARE(Window().OutputFolder(), chosen);
+    QCOMPARE(Window().statusLine->text(), label + chosen);
+    QCOMPARE(QSettings(store_->StoreFile(), QSettings::IniFormat).value(QStringLiteral("CmpFolder")).toString(), chosen);
 
     // Cancelling changes nothing; a language switch puts the drop hint back but keeps the folder.
-    FDialogs->Then(Inspect([&](QDialog& dialog) { QCOMPARE(static_cast<QFileDialog&>(dialog).selectedFiles(), QStringList{chosen}); },
+    dialogs_->Then(Inspect([&](QDialog& dialog) { QCOMPARE(static_cast<QFileDialog&>(dialog).selectedFiles(), QStringList{chosen}); },
                            Cancel()));
-    QVERIFY(!Form().ChooseOutputFolder());
-    QCOMPARE(Form().Label1->text(), label + chosen);
-    Form().SetLanguage(language);
-    QCOMPARE(Form().Label1->text(), Form().Texts().Label1);
-    QCOMPARE(Form().OutputFolder(), chosen);
+    QVERIFY(!Window().ChooseOutputFolder());
+    QCOMPARE(Window().statusLine->text(), label + chosen);
+    Window().SetLanguage(language);
+    QCOMPARE(Window().statusLine->text(), Window().Texts().statusLine);
+    QCOMPARE(Window().OutputFolder(), chosen);
   }
 
   void aFreshStartHasNoOutputFolderWhateverIsRemembered() {
-    QSettings(FStore->StoreFile(), QSettings::IniFormat).setValue(QStringLiteral("CmpFolder"), FFiles->path());
-    TForm1 fresh;
+    QSettings(store_->StoreFile(), QSettings::IniFormat).setValue(QStringLiteral("CmpFolder"), files_->path());
+    MainWindow fresh;
     QCOMPARE(fresh.OutputFolder(), QString());
     // Without a remembered folder the browser opens without a selection.
-    QSettings(FStore->StoreFile(), QSettings::IniFormat).remove(QStringLiteral("CmpFolder"));
-    fresh.SetDialogRunner(FDialogs.get());
-    FDialogs->Then(Inspect([](QDialog& dialog) {
+    QSettings(store_->StoreFile(), QSettings::IniFormat).remove(QStringLiteral("CmpFolder"));
+    fresh.SetDialogRunner(dialogs_.get());
+    dialogs_->Then(Inspect([](QDialog& dialog) {
       QCOMPARE(static_cast<QFileDialog&>(dialog).findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QString());
     }, Cancel()));
     QVERIFY(!fresh.ChooseOutputFolder());

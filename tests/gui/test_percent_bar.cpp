@@ -7,7 +7,7 @@
 
 #include "ui/percent_bar_delegate.h"
 
-using quor::TPercentBarDelegate;
+using quor::PercentBarDelegate;
 
 namespace {
 
@@ -29,11 +29,11 @@ class TestPercentBar : public QObject {
     QTableWidget grid(1, 5);
     grid.horizontalHeader()->hide();
     grid.verticalHeader()->hide();
-    grid.setItemDelegateForColumn(4, new TPercentBarDelegate(&grid));
+    grid.setItemDelegateForColumn(4, new PercentBarDelegate(&grid));
     grid.setColumnWidth(4, 120);
     grid.setRowHeight(0, 24);
     auto* cell = new QTableWidgetItem;
-    cell->setData(TPercentBarDelegate::kPercentRole, percent);
+    cell->setData(PercentBarDelegate::kPercentRole, percent);
     grid.setItem(0, 4, cell);
     grid.resize(700, 100);
     grid.show();

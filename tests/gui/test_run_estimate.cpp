@@ -8,14 +8,14 @@
 #include "app/run_estimate.h"
 
 using quor::FormatRunTime;
-using quor::TRunEstimate;
+using quor::RunEstimate;
 using namespace std::chrono_literals;
 
 namespace {
 
 // A moment `offset` after the run's start.
-TRunEstimate::Clock::time_point At(std::chrono::milliseconds offset) {
-  return TRunEstimate::Clock::time_point(std::chrono::hours(1000)) + offset;
+RunEstimate::Clock::time_point At(std::chrono::milliseconds offset) {
+  return RunEstimate::Clock::time_point(std::chrono::hours(1000)) + offset;
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ class TestRunEstimate : public QObject {
 
  private slots:
   void nothingIsEstimatedBeforeTheFirstChunk() {
-    TRunEstimate estimate(At(0ms));
+    RunEstimate estimate(At(0ms));
     QVERIFY(!estimate.Tick(At(1000ms), 0, 500));
     QVERIFY(!estimate.Tick(At(2000ms), 0, 500));
     // The first chunk after two empty ticks counts from the start.
@@ -39,7 +39,7 @@ class TestRunEstimate : public QObject {
   // any count of workers; the first estimate stands as it is, later ones are averaged with the
   // value shown before.
   void theTimeLeftSettlesAsTheMeanOfTheShownAndTheNewEstimate() {
-    TRunEstimate estimate(At(0ms));
+    RunEstimate estimate(At(0ms));
     const auto first = estimate.Tick(At(10000ms), 100, 400);
     QCOMPARE(first->timeLeft, 30000ms);  // 10 s x 300 / 100
     const auto second = estimate.Tick(At(20000ms), 250, 400);
@@ -50,7 +50,7 @@ class TestRunEstimate : public QObject {
   }
 
   void chunksPerSecondCountSinceThePreviousReadingOverItsTime() {
-    TRunEstimate estimate(At(0ms));
+    RunEstimate estimate(At(0ms));
     QCOMPARE(estimate.Tick(At(1000ms), 40, 1000)->chunksPerSecond, std::int64_t{40});
     QCOMPARE(estimate.Tick(At(2000ms), 100, 1000)->chunksPerSecond, std::int64_t{60});
     // A tick that comes two seconds late does not show twice the pace.
@@ -76,7 +76,7 @@ class TestRunEstimate : public QObject {
     QFETCH(int, elapsedMs);
     QFETCH(qint64, total);
     QFETCH(qint64, perSecond);
-    const TRunEstimate estimate(At(0ms));
+    const RunEstimate estimate(At(0ms));
     QCOMPARE(estimate.AverageChunksPerSecond(At(std::chrono::milliseconds(elapsedMs)), total), perSecond);
     QCOMPARE(estimate.Elapsed(At(std::chrono::milliseconds(elapsedMs))), std::chrono::milliseconds(elapsedMs));
   }

@@ -10,16 +10,16 @@
 #include "tests/gui/temporary_store.h"
 #include "ui/stored_settings.h"
 
-using quor::TStoredSettings;
+using quor::StoredSettings;
 
 class TestStoredSettings : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TemporaryStore> FStore;
+  std::unique_ptr<TemporaryStore> store_;
 
   // The store file as the test reads and writes it, bypassing the code under test.
-  QString StoreFile() const { return FStore->StoreFile(); }
+  QString StoreFile() const { return store_->StoreFile(); }
   void WriteRaw(const QString& name, const QVariant& value) const {
     QSettings raw(StoreFile(), QSettings::IniFormat);
     raw.setValue(name, value);
@@ -28,28 +28,28 @@ class TestStoredSettings : public QObject {
 
  private slots:
   void init() {
-    FStore = std::make_unique<TemporaryStore>();
-    QVERIFY(FStore->isValid());
+    store_ = std::make_unique<TemporaryStore>();
+    QVERIFY(store_->isValid());
   }
 
   void missingStoreReadsAsEmptyAndZeroWithoutCreatingIt() {
-    QCOMPARE(TStoredSettings::ReadRegString(QStringLiteral("CmpFolder")), QString());
-    QCOMPARE(TStoredSettings::ReadRegInteger(QStringLiteral("Language")), 0);
-    QCOMPARE(TStoredSettings::Language(), 0);
-    QCOMPARE(TStoredSettings::CmpFolder(), QString());
+    QCOMPARE(StoredSettings::ReadRegString(QStringLiteral("CmpFolder")), QString());
+    QCOMPARE(StoredSettings::ReadRegInteger(QStringLiteral("Language")), 0);
+    QCOMPARE(StoredSettings::Language(), 0);
+    QCOMPARE(StoredSettings::CmpFolder(), QString());
     QVERIFY2(!QFile::exists(StoreFile()), "a read created the store");
   }
 
   void accessorsWriteTheNamedValuesOfTheVelmarootStore() {
     const QString folder = QStringLiteral("/home/карты/Lexus 2024/out");
-    TStoredSettings::SetLanguage(1);
-    TStoredSettings::SetCmpFolder(folder);
+    StoredSettings::SetLanguage(1);
+    StoredSettings::SetCmpFolder(folder);
     QVERIFY2(QFile::exists(StoreFile()), "the values are not in the organisation's per-user file");
     QCOMPARE(ReadRaw(QStringLiteral("Language")).toInt(), 1);
     QCOMPARE(ReadRaw(QStringLiteral("CmpFolder")).toString(), folder);
     QCOMPARE(QSettings(StoreFile(), QSettings::IniFormat).allKeys().size(), 2);
-    QCOMPARE(TStoredSettings::Language(), 1);
-    QCOMPARE(TStoredSettings::CmpFolder(), folder);
+    QCOMPARE(StoredSettings::Language(), 1);
+    QCOMPARE(StoredSettings::CmpFolder(), folder);
   }
 
   void integersComeBackAsWritten_data() {
@@ -63,8 +63,8 @@ class TestStoredSettings : public QObject {
   }
   void integersComeBackAsWritten() {
     QFETCH(qint32, value);
-    TStoredSettings::WriteRegInteger(QStringLiteral("Language"), value);
-    QCOMPARE(TStoredSettings::ReadRegInteger(QStringLiteral("Language")), value);
+    StoredSettings::WriteRegInteger(QStringLiteral("Language"), value);
+    QCOMPARE(StoredSettings::ReadRegInteger(QStringLiteral("Language")), value);
   }
 
   void integerReadOfAForeignValue_data() {
@@ -80,29 +80,29 @@ class TestStoredSettings : public QObject {
     QFETCH(QVariant, stored);
     QFETCH(qint32, expected);
     WriteRaw(QStringLiteral("Language"), stored);
-    QCOMPARE(TStoredSettings::ReadRegInteger(QStringLiteral("Language")), expected);
+    QCOMPARE(StoredSettings::ReadRegInteger(QStringLiteral("Language")), expected);
   }
 
   void missingValueInAnExistingStoreFallsBack() {
     WriteRaw(QStringLiteral("Other"), 5);
-    QCOMPARE(TStoredSettings::ReadRegInteger(QStringLiteral("Language")), 0);
-    QCOMPARE(TStoredSettings::ReadRegString(QStringLiteral("CmpFolder")), QString());
+    QCOMPARE(StoredSettings::ReadRegInteger(QStringLiteral("Language")), 0);
+    QCOMPARE(StoredSettings::ReadRegString(QStringLiteral("CmpFolder")), QString());
   }
 
   void unwritableStoreIsIgnoredSilently() {
     // A regular file where the store's folder should be: no write can succeed, even as root.
-    const QString blocker = FStore->filePath(QStringLiteral("blocker"));
+    const QString blocker = store_->filePath(QStringLiteral("blocker"));
     QFile file(blocker);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, blocker + QStringLiteral("/store"));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, blocker + QStringLiteral("/store"));
 
-    TStoredSettings::SetLanguage(1);
-    TStoredSettings::SetCmpFolder(QStringLiteral("/maps"));
+    StoredSettings::SetLanguage(1);
+    StoredSettings::SetCmpFolder(QStringLiteral("/maps"));
     QVERIFY(!QDir(blocker + QStringLiteral("/store")).exists());
-    QCOMPARE(TStoredSettings::Language(), 0);
-    QCOMPARE(TStoredSettings::CmpFolder(), QString());
+    QCOMPARE(StoredSettings::Language(), 0);
+    QCOMPARE(StoredSettings::CmpFolder(), QString());
   }
 };
 

@@ -9,10 +9,10 @@
 
 #include "app/taskbar_progress.h"
 
-using quor::TTaskbarProgress;
+using quor::TaskbarProgress;
 
 // Hears the launcher entry's updates as a dock would.
-class TDock : public QObject {
+class Dock : public QObject {
   Q_OBJECT
 
  public:
@@ -30,22 +30,22 @@ class TestTaskbarProgress : public QObject {
   Q_OBJECT
 
  private:
-  TDock FDock;
+  Dock dock_;
 
   bool HeardAfter(std::size_t count) {
-    return QTest::qWaitFor([&] { return FDock.Heard.size() > count; }, 5000);
+    return QTest::qWaitFor([&] { return dock_.Heard.size() > count; }, 5000);
   }
 
   // Shows and clears a progress of its own and waits for both: what was heard before them is
   // all that was sent before them, for the bus keeps one sender's signals in order.
   void ExpectNothingBeyond(std::size_t count) {
     {
-      TTaskbarProgress marker;
+      TaskbarProgress marker;
       marker.Show(1, 2);
     }
-    QVERIFY(QTest::qWaitFor([&] { return FDock.Heard.size() >= count + 2; }, 5000));
-    QCOMPARE(FDock.Heard.size(), count + 2);
-    QCOMPARE(FDock.Heard[count].properties.value(QStringLiteral("progress")).toDouble(), 0.5);
+    QVERIFY(QTest::qWaitFor([&] { return dock_.Heard.size() >= count + 2; }, 5000));
+    QCOMPARE(dock_.Heard.size(), count + 2);
+    QCOMPARE(dock_.Heard[count].properties.value(QStringLiteral("progress")).toDouble(), 0.5);
   }
 
  private slots:
@@ -53,22 +53,22 @@ class TestTaskbarProgress : public QObject {
     QCoreApplication::setApplicationName(QStringLiteral("test"));
     QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run under dbus-run-session");
     QVERIFY(QDBusConnection::sessionBus().connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
-                                                  QStringLiteral("Update"), &FDock,
+                                                  QStringLiteral("Update"), &dock_,
                                                   SLOT(Hear(QString, QVariantMap))));
   }
 
   void theLauncherEntryShowsTheShareDoneAndIsTakenAwayAtTheEnd() {
-    FDock.Heard.clear();
+    dock_.Heard.clear();
     {
-      TTaskbarProgress progress;
+      TaskbarProgress progress;
       progress.Show(3, 4);
       QVERIFY(HeardAfter(0));
-      QCOMPARE(FDock.Heard[0].application, QStringLiteral("application://quor-compressor.desktop"));
-      QCOMPARE(FDock.Heard[0].properties.value(QStringLiteral("progress")).toDouble(), 0.75);
-      QCOMPARE(FDock.Heard[0].properties.value(QStringLiteral("progress-visible")).toBool(), true);
+      QCOMPARE(dock_.Heard[0].application, QStringLiteral("application://quor-compressor.desktop"));
+      QCOMPARE(dock_.Heard[0].properties.value(QStringLiteral("progress")).toDouble(), 0.75);
+      QCOMPARE(dock_.Heard[0].properties.value(QStringLiteral("progress-visible")).toBool(), true);
       progress.Clear();
       QVERIFY(HeardAfter(1));
-      QCOMPARE(FDock.Heard[1].properties.value(QStringLiteral("progress-visible")).toBool(), false);
+      QCOMPARE(dock_.Heard[1].properties.value(QStringLiteral("progress-visible")).toBool(), false);
       // Cleared once: neither a second Clear nor the end of the object says it again.
       progress.Clear();
     }
@@ -76,20 +76,20 @@ class TestTaskbarProgress : public QObject {
   }
 
   void aProgressLeftShownIsTakenAwayWithItsObject() {
-    FDock.Heard.clear();
+    dock_.Heard.clear();
     {
-      TTaskbarProgress progress;
+      TaskbarProgress progress;
       progress.Show(1, 8);
       QVERIFY(HeardAfter(0));
-      QCOMPARE(FDock.Heard[0].properties.value(QStringLiteral("progress")).toDouble(), 0.125);
+      QCOMPARE(dock_.Heard[0].properties.value(QStringLiteral("progress")).toDouble(), 0.125);
     }
     QVERIFY(HeardAfter(1));
-    QCOMPARE(FDock.Heard[1].properties.value(QStringLiteral("progress-visible")).toBool(), false);
+    QCOMPARE(dock_.Heard[1].properties.value(QStringLiteral("progress-visible")).toBool(), false);
   }
 
   void aRunWithNothingToCompressShowsNothing() {
-    FDock.Heard.clear();
-    TTaskbarProgress progress;
+    dock_.Heard.clear();
+    TaskbarProgress progress;
     progress.Show(0, 0);
     progress.Clear();
     ExpectNothingBeyond(0);

@@ -135,22 +135,26 @@ TEST(FileList, RefusesForbiddenNamesAndTheSamePathTwiceAndReplacesSameEntries) {
   EXPECT_TRUE(list.entries()[1].IsNewFile()) << "a carried-over entry becomes a new file";
 }
 
-TEST(FileList, UndoBringsBackDeletionsMostRecentFirstUntilTheListIsEmptied) {
+TEST(FileList, UndoBringsBackDeletionsMostRecentFirstInTheirPlacesUntilTheListIsEmptied) {
   FileList list;
   list.AddCarriedOver("OLD.DAT", 4);
   list.AddFile("/a/one.dat");
   list.AddFile("/a/two.dat");
+  list.Sort();  // OLD.DAT, ONE.DAT, TWO.DAT
   EXPECT_FALSE(list.CanUndo());
   list.Delete(0);  // OLD.DAT
   list.Delete(1);  // TWO.DAT
   ASSERT_EQ(list.entries().size(), 1u);
+  EXPECT_EQ(list.UndoPlace(), 1u);
   ASSERT_EQ(list.Undo(), 1u);
   EXPECT_EQ(list.entries()[1].entryName, "TWO.DAT");
   EXPECT_EQ(list.entries()[1].sourcePath, "/a/two.dat");
-  ASSERT_EQ(list.Undo(), 2u);
-  EXPECT_EQ(list.entries()[2].entryName, "OLD.DAT");
-  EXPECT_EQ(list.entries()[2].directoryPosition, 4u) << "a carried-over entry comes back as one";
+  ASSERT_EQ(list.Undo(), 0u) << "back before ONE.DAT, where the list's order puts it";
+  EXPECT_EQ(list.entries()[0].entryName, "OLD.DAT");
+  EXPECT_EQ(list.entries()[0].directoryPosition, 4u) << "a carried-over entry comes back as one";
+  EXPECT_FALSE(list.UndoPlace());
   EXPECT_FALSE(list.Undo());
+  EXPECT_EQ(list.AddFile("/a/two.dat"), AddOutcome::kAlreadyAdded) << "an entry brought back counts as listed";
 
   list.Delete(0);
   list.Clear();
@@ -168,11 +172,35 @@ TEST(FileList, AnAddedFileVoidsTheDeletionsItWouldClashWith) {
   list.Delete(0);
   ASSERT_EQ(list.AddFile("/b/ROAD.IDX"), AddOutcome::kAdded);      // the same entry name
   ASSERT_EQ(list.AddFile("/a/map.dat", "MAPS"), AddOutcome::kAdded);  // the same source, another name
-  ASSERT_EQ(list.Undo(), 2u);
-  EXPECT_EQ(list.entries()[2].entryName, "KEEP.DAT");
+  list.Sort();  // IDX/ROAD.IDX, MAPS/MAP.DAT
+  ASSERT_EQ(list.Undo(), 0u);
+  EXPECT_EQ(list.entries()[0].entryName, "KEEP.DAT");
   EXPECT_FALSE(list.Undo()) << "the two clashing deletions are gone";
-  EXPECT_EQ(list.entries()[0].sourcePath, "/b/ROAD.IDX");
-  EXPECT_EQ(list.entries()[1].entryName, "MAPS/MAP.DAT");
+  EXPECT_EQ(list.entries()[1].sourcePath, "/b/ROAD.IDX");
+  EXPECT_EQ(list.entries()[2].entryName, "MAPS/MAP.DAT");
+}
+
+// What a list model needs to move its rows with the entries: where an added or replaced entry
+// stands, and where sorting took each entry from.
+TEST(FileList, SaysWhereEntriesWentWhenAddedReplacedDeletedAndSorted) {
+  FileList list;
+  AddDetails details;
+  ASSERT_EQ(list.AddFile("/a/z.dat", {}, &details), AddOutcome::kAdded);
+  EXPECT_EQ(details.position, 0u);
+  ASSERT_EQ(list.AddFile("/a/b/c.idx", {}, &details), AddOutcome::kAdded);
+  EXPECT_EQ(details.position, 1u);
+  ASSERT_EQ(list.AddFile("/a/m.dat", {}, &details), AddOutcome::kAdded);
+  EXPECT_EQ(details.position, 2u);
+  ASSERT_EQ(list.AddFile("/b/Z.dat", {}, &details), AddOutcome::kReplaced);
+  EXPECT_EQ(details.position, 0u) << "a replacing file takes the place of the entry it replaces";
+
+  const std::vector<std::size_t> from = list.Sort();  // M.DAT, Z.DAT, IDX/C.IDX
+  EXPECT_EQ(from, (std::vector<std::size_t>{2, 0, 1}));
+  EXPECT_EQ(list.entries()[1].sourcePath, "/b/Z.dat");
+
+  list.Delete(1);
+  EXPECT_EQ(list.AddFile("/b/Z.dat"), AddOutcome::kAdded) << "a deleted file is no longer listed";
+  EXPECT_EQ(list.AddFile("/a/z.dat"), AddOutcome::kReplaced) << "its entry name is listed again";
 }
 
 TEST(FileList, TellsWhichSourceAFileReplaced) {

@@ -8,6 +8,8 @@
 #include "engine/format/byte_order.h"
 #include "engine/format/cmp_format.h"
 #include "engine/index/index_file.h"
+#include "engine/storage/commit_journal.h"
+#include "engine/storage/temporary_names.h"
 #include "tests/support/test_support.h"
 
 namespace quor::test {
@@ -28,6 +30,21 @@ fs::path Written(const fs::path& path, const Bytes& bytes) {
 void EarlierRun(const fs::path& root, const Bytes& record) {
   Written(Out(root) / "OLD.DAT", Text(3000, 7));
   WriteIndexFile(Out(root) / kIndexFileName, std::vector<IndexEntryToWrite>{{"OLD.DAT", kType2, record}});
+}
+
+// An output folder whose first run died during its commit: its journal names two moves, the
+// data file already in place and the new 05.CMP still under its temporary name. The next run
+// must undo that commit before it starts, leaving the folder empty.
+void InterruptedFirstRun(const fs::path& root) {
+  const std::string token = "0123456789ab";
+  Journal journal;
+  journal.token = token;
+  journal.moves = {{TemporaryPath("EARLY.DAT", token + "-1"), "EARLY.DAT", false},
+                   {TemporaryPath(kIndexFileName, token), kIndexFileName, false}};
+  Written(Out(root) / "EARLY.DAT", Text(3000, 7));
+  Written(Out(root) / TemporaryPath(kIndexFileName, token), Text(100, 3));
+  const std::string text = SerializeJournal(journal);
+  Written(Out(root) / kJournalFileName, Bytes(text.begin(), text.end()));
 }
 
 }  // namespace
@@ -53,7 +70,7 @@ const std::vector<BatchSituation>& BatchSituations() {
   static const std::vector<BatchSituation> situations = {
       {"own source in the output folder", "2.0",
        [](const fs::path& root) { return SituationFiles{{Written(Out(root) / "ROAD.DAT", RoadRecords(200000, 1))}, {}}; },
-       ReplaceAnswer::kNotAsked, RefusalKind::kSourceWouldBeOverwritten, std::nullopt},
+       ReplaceAnswer::kNotAsked, RefusalKind::kSourceWouldBeOverwritten, std::nullopt, std::nullopt},
 #ifndef _WIN32  // a link to a folder needs rights a Windows user may lack
       {"own source reached through a link to the output folder", "2.0",
        [](const fs::path& root) {
@@ -61,7 +78,7 @@ const std::vector<BatchSituation>& BatchSituations() {
          fs::create_directory_symlink(Out(root), root / "alias");
          return SituationFiles{{root / "alias" / "ROAD.DAT"}, {}};
        },
-       ReplaceAnswer::kNotAsked, RefusalKind::kSourceWouldBeOverwritten, std::nullopt},
+       ReplaceAnswer::kNotAsked, RefusalKind::kSourceWouldBeOverwritten, std::nullopt, std::nullopt},
 #endif
       {"own source as a hard link", "2.0",
        [](const fs::path& root) {
@@ -70,39 +87,39 @@ const std::vector<BatchSituation>& BatchSituations() {
          fs::create_hard_link(Out(root) / "ROAD.DAT", root / "in" / "road.dat");
          return SituationFiles{{root / "in" / "road.dat"}, {}};
        },
-       ReplaceAnswer::kNotAsked, RefusalKind::kSourceWouldBeOverwritten, std::nullopt},
+       ReplaceAnswer::kNotAsked, RefusalKind::kSourceWouldBeOverwritten, std::nullopt, std::nullopt},
       {"index not opened, kept", "2.0",
        [](const fs::path& root) {
          EarlierRun(root, {});
          return SituationFiles{{Written(root / "in" / "new.dat", Text(5000, 2))}, {}};
        },
-       ReplaceAnswer::kKeep, RefusalKind::kIndexWouldBeReplaced, std::nullopt},
+       ReplaceAnswer::kKeep, RefusalKind::kIndexWouldBeReplaced, std::nullopt, std::nullopt},
       {"index not opened, replaced", "2.0",
        [](const fs::path& root) {
          EarlierRun(root, {});
          return SituationFiles{{Written(root / "in" / "new.dat", Text(5000, 2))}, {}};
        },
-       ReplaceAnswer::kReplace, std::nullopt, NoticeKind::kDataFileLeftBehind},
+       ReplaceAnswer::kReplace, std::nullopt, NoticeKind::kDataFileLeftBehind, std::nullopt},
       {"carried entry without its data file", "2.0",
        [](const fs::path& root) {
          EarlierRun(root, {});
          fs::remove(Out(root) / "OLD.DAT");
          return SituationFiles{{Written(root / "in" / "new.dat", Text(5000, 2))}, Out(root) / kIndexFileName};
        },
-       ReplaceAnswer::kNotAsked, std::nullopt, NoticeKind::kCarriedWithoutDataFile},
+       ReplaceAnswer::kNotAsked, std::nullopt, NoticeKind::kCarriedWithoutDataFile, std::nullopt},
       {"carried record without BCMP", "2.0",
        [](const fs::path& root) {
          EarlierRun(root, {'X', 'C', 'M', 'P', 0, 0, 0, 0, 0, 0, 0, 0});
          return SituationFiles{{Written(root / "in" / "new.dat", Text(5000, 2))}, Out(root) / kIndexFileName};
        },
-       ReplaceAnswer::kNotAsked, std::nullopt, NoticeKind::kCarriedRecordWithoutMagic},
+       ReplaceAnswer::kNotAsked, std::nullopt, NoticeKind::kCarriedRecordWithoutMagic, std::nullopt},
       {"same entry name replaced", "2.0",
        [](const fs::path& root) {
          return SituationFiles{{Written(root / "in" / "a" / "MAP.DAT", Text(4000, 3)),
                                 Written(root / "in" / "b" / "map.dat", Text(6000, 4))},
                                {}};
        },
-       ReplaceAnswer::kNotAsked, std::nullopt, NoticeKind::kEntryReplaced},
+       ReplaceAnswer::kNotAsked, std::nullopt, NoticeKind::kEntryReplaced, std::nullopt},
       {"look-alike chunk stored whole", "2.x",
        [](const fs::path& root) {
          Bytes source = CompressedType2XChunkFillingItsSectors();
@@ -110,7 +127,27 @@ const std::vector<BatchSituation>& BatchSituations() {
          source.insert(source.end(), text.begin(), text.end());
          return SituationFiles{{Written(root / "in" / "again.dat", source)}, {}};
        },
-       ReplaceAnswer::kNotAsked, std::nullopt, NoticeKind::kStoredWhole},
+       ReplaceAnswer::kNotAsked, std::nullopt, NoticeKind::kStoredWhole, std::nullopt},
+#ifndef _WIN32  // no Windows file system holds these names
+      {"unusable file name", "2.0",
+       [](const fs::path& root) {
+         return SituationFiles{{Written(root / "in" / "A:B.DAT", Text(3000, 8)), Written(root / "in" / "road.dat", Text(5000, 2))},
+                               {}};
+       },
+       ReplaceAnswer::kNotAsked, std::nullopt, std::nullopt, AddOutcome::kUnusableName},
+#endif
+      {"forbidden file name", "2.0",
+       [](const fs::path& root) {
+         return SituationFiles{{Written(root / "in" / "loading.kwi", Text(3000, 9)), Written(root / "in" / "road.dat", Text(5000, 2))},
+                               {}};
+       },
+       ReplaceAnswer::kNotAsked, std::nullopt, std::nullopt, AddOutcome::kForbiddenName},
+      {"interrupted run's journal in the folder", "2.0",
+       [](const fs::path& root) {
+         InterruptedFirstRun(root);
+         return SituationFiles{{Written(root / "in" / "new.dat", Text(5000, 2))}, {}};
+       },
+       ReplaceAnswer::kNotAsked, std::nullopt, NoticeKind::kInterruptedCommitUndone, std::nullopt},
   };
   return situations;
 }

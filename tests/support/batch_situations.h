@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/batch_report.h"
+#include "list/file_list.h"
 #include "tests/support/test_support.h"
 
 namespace quor::test {
@@ -33,6 +34,9 @@ struct BatchSituation {
   ReplaceAnswer answer;
   std::optional<RefusalKind> refusal;  // the run writes nothing
   std::optional<NoticeKind> notice;    // the run commits and says this
+  // The first source is not taken into the list for this reason, which is said as it is
+  // added; the others are compressed.
+  std::optional<AddOutcome> notAdded;
 };
 
 const std::vector<BatchSituation>& BatchSituations();

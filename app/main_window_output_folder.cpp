@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QLabel>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "ui/about_panel.h"
 #include "ui/dialog_runner.h"
 #include "ui/settings_panel.h"
@@ -13,35 +13,35 @@
 
 namespace quor {
 
-bool TForm1::ChooseOutputFolder() {
-  QFileDialog browser(this, FTexts.FTextSelectFolder);
+bool MainWindow::ChooseOutputFolder() {
+  QFileDialog browser(this, texts_.selectFolder);
   browser.setObjectName(QStringLiteral("FolderBrowser"));
   browser.setFileMode(QFileDialog::Directory);
   browser.setOption(QFileDialog::ShowDirsOnly);
   // The browser opens beside the remembered folder with that folder selected, so that one
   // confirmation takes it again.
-  const QFileInfo remembered(TStoredSettings::CmpFolder());
+  const QFileInfo remembered(StoredSettings::CmpFolder());
   if (!remembered.filePath().isEmpty() && remembered.isDir()) {
     browser.setDirectory(remembered.absolutePath());
     browser.selectFile(remembered.absoluteFilePath());
   }
-  if (FDialogRunner->Exec(browser) != QDialog::Accepted) return false;
+  if (dialogRunner_->Exec(browser) != QDialog::Accepted) return false;
   const QStringList chosen = browser.selectedFiles();
   if (chosen.isEmpty() || chosen.first().isEmpty()) return false;
   SetOutputFolder(QDir::toNativeSeparators(chosen.first()));
   return true;
 }
 
-void TForm1::SetOutputFolder(const QString& path) {
-  FOutputFolder = path;
-  TStoredSettings::SetCmpFolder(path);
-  Label1->setText(FTexts.FTextOutputFolder + path);
+void MainWindow::SetOutputFolder(const QString& path) {
+  outputFolder_ = path;
+  StoredSettings::SetCmpFolder(path);
+  statusLine->setText(texts_.outputFolder + path);
 }
 
-void TForm1::OutFolderBtnClick() {
-  StartPanel->hide();
-  SettingsPanel->hide();
-  AboutPanel->hide();
+void MainWindow::AskOutputFolder() {
+  startPicture->hide();
+  settingsPanel->hide();
+  aboutPanel->hide();
   ChooseOutputFolder();
 }
 

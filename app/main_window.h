@@ -16,6 +16,7 @@
 #include "app/taskbar_progress.h"
 #include "batch/batch.h"
 #include "batch/opened_index.h"
+#include "engine/format/cmp_format.h"
 #include "list/file_list.h"
 #include "ui/language_texts.h"
 #include "ui/stored_settings.h"
@@ -27,70 +28,68 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
-class QTableWidgetItem;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTableView;
+class QTreeView;
 
 namespace quor {
 
-class TAboutPanel;
-class TRunController;
+class AboutPanel;
+class FileListModel;
+class RunGridModel;
+class RunController;
 struct EntryProgress;
 struct RunSnapshot;
-class TDefineTypeForm;
-class TDialogRunner;
-class TSettingsPanel;
+class TypeDialog;
+class DialogRunner;
+class SettingsPanel;
 
 // The root's text for an opened index in both languages, the default name in "Open 05.CMP".
 inline const QString kOpenedIndexRoot = QStringLiteral("05.CMP");
 
-// The program's one main window. Its creation runs FormCreate (drops accepted, caption, stored
+// The program's one main window. Its creation runs StartUp (drops accepted, caption, stored
 // UI language) and then creates the compression type dialog, hidden. Every request to close it
-// runs FormCloseQuery, which never refuses, though during a run it puts the close off until the
+// runs MayClose, which never refuses, though during a run it puts the close off until the
 // run is cancelled. Main thread only.
 //
-// The controls are public, as the window's design publishes them: the list, the run and the
-// tests reach them by their design names.
+// The controls are public, named by their role: the tests reach them by these names, and
+// scripts and screen readers by their object names, which keep the names of the window's design.
 //
-// The class is implemented in five files: main_form.cpp (the frame, the overlays, the language
-// switch and closing), main_form_list.cpp (the file list: adding, dropping, deleting, undoing
-// and the list's panel, hint and status), main_form_index.cpp (Create New and Open 05.CMP),
-// main_form_output_folder.cpp (the output folder choice) and main_form_run.cpp (START, the
+// The class is implemented in five files: main_window.cpp (the frame, the overlays, the language
+// switch and closing), main_window_list.cpp (the file list: adding, dropping, deleting, undoing
+// and the list's panel, hint and status), main_window_index.cpp (Create New and Open 05.CMP),
+// main_window_output_folder.cpp (the output folder choice) and main_window_run.cpp (START, the
 // run's progress, its end and Cancel).
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
-  ~TForm1() override;
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The language switch: 0 English, any other value Russian; the value is kept as given and is
   // what the close request stores. Sets the language texts and every caption, renames a new
   // index's root, places the two overlays for the language's caption widths, hides them and
   // puts the drop hint back into the status line.
   void SetLanguage(qint32 language);
-  qint32 Language() const { return FLanguage; }
+  qint32 Language() const { return language_; }
 
   // The texts of the current language that other parts compose their messages from
-  // (FTextTimeLeft ... FTextSelectType), and the captions the switch has set.
-  const TLanguageTexts& Texts() const { return FTexts; }
+  // (timeLeft ... selectType), and the captions the switch has set.
+  const LanguageTexts& Texts() const { return texts_; }
 
   // START's question: marks the opened index's type, titles the type dialog in the current
   // language and runs it. Gives the chosen code, or nothing when the dialog was closed.
   std::optional<quint16> AskCompressionType();
-  qint32 IndexType() const { return FIndexType; }
+  qint32 IndexType() const { return indexType_; }
 
   // Who runs the window's modal dialogs; the window keeps a plain runner until told otherwise,
   // and nullptr puts the plain one back. The runner is not owned and must outlive its use.
-  void SetDialogRunner(TDialogRunner* runner);
+  void SetDialogRunner(DialogRunner* runner);
 
-  // The list's root node: the index being built.
-  QTreeWidgetItem* RootNode() const;
-
-  // The entries of the next run, in list order; the children of the root show them in the
-  // same order.
-  const FileList& List() const { return FFileList; }
+  // The list as the tree shows it: the root row (the index being built) with the entries of
+  // the next run below it, in list order.
+  const FileListModel& ListModel() const { return *listModel_; }
+  const FileList& List() const;
 
   // Adds one file or replaces the entry of its name, by the list's rules; a refusal is shown
   // only when `report` is set (the file is the only one the user's action offered). True when
@@ -119,7 +118,7 @@ class TForm1 : public QMainWindow {
   void OpenIndexFile(const QString& path);
   // The index read by "Open 05.CMP", whose entries START carries over; nullptr for a new
   // index. Nothing of it stays open.
-  const OpenedIndex* OpenedIndexRead() const { return FOpenedIndex ? &*FOpenedIndex : nullptr; }
+  const OpenedIndex* OpenedIndexRead() const { return openedIndex_ ? &*openedIndex_ : nullptr; }
 
   // Runs the folder browser, preselecting the remembered folder; true when a folder was
   // chosen, which is then the output folder, remembered and shown in the status line.
@@ -127,117 +126,123 @@ class TForm1 : public QMainWindow {
   // Takes `path` as the output folder, as a confirmed browser does.
   void SetOutputFolder(const QString& path);
   // Empty until a folder has been chosen since the program started.
-  const QString& OutputFolder() const { return FOutputFolder; }
+  const QString& OutputFolder() const { return outputFolder_; }
 
-  // Handlers of the window's events, named after their controls.
-  void FormCreate();
+  // What the window's commands do, named by what they do.
+  void StartUp();
   // The close request. With a run going, it asks the run to stop and gives false: the window
   // closes once the run is cancelled and its files removed. Otherwise it withdraws drops,
   // closes an opened index, stores the language and gives true.
-  bool FormCloseQuery();
-  void ExitMenuItemClick();
-  void SettingsMenuItemClick();
-  void AboutMenuItemClick();
-  void LanguageMenuItemClick(QAction* item);
-  void HideSettingsPanelOnClick();
-  void AddFilesBtnClick();
-  void AddFilesinFolderItemClick();
-  void OutFolderBtnClick();
-  void CreateNewMenuItemClick();
-  void OpenCmpMenuItemClick();
-  void Timer2Timer();
-  void DeleteFileActionUpdate();
-  void DeleteFileActionExecute();
-  void UndoActionExecute();
-  void PopupMenu1Popup();
+  bool MayClose();
+  void Exit();
+  void ShowSettingsPanel();
+  void ShowAboutPanel();
+  void ChooseLanguage(QAction* item);
+  void HideOverlays();
+  // Escape: closes the settings and About panels, and the focus goes back to the list.
+  void CloseOverlays();
+  void AddFiles();
+  void AddFilesInFolder();
+  void AskOutputFolder();
+  void CreateNewIndex();
+  void OpenIndex();
+  void HideListMessage();
+  void RefreshDeleteCommand();
+  void DeleteSelectedEntry();
+  void UndoDelete();
+  void PrepareListContextMenu();
   // START: asks for the output folder when none exists, asks for the type, closes the list
   // for good and hands the list's entries to the run core with the settings panel's values.
-  void StartBtnClick();
+  void StartRun();
   // The run's tick: the worker count from the threads bar, and the grid, the bars and the
   // bottom line from the run's counts. The run never waits for it.
-  void Timer1Timer();
+  void OnTick();
   // Shows that the run is being cancelled and closes the window, which cancels the run.
-  void CancelBtnClick();
+  void CancelRun();
 
   // Work area.
-  QWidget* WorkArea;
-  QTreeWidget* TreeView1;
-  QLabel* StartPanel;
-  QTableWidget* StringGrid1;
-  QLabel* ReadyPanel;
-  QLabel* FilesAddedPanel;
-  TSettingsPanel* SettingsPanel;
-  TAboutPanel* AboutPanel;
+  QWidget* workArea;
+  QTreeView* fileTree;
+  QLabel* startPicture;
+  QTableView* runGrid;
+  QLabel* readyPanel;
+  QLabel* listMessage;
+  SettingsPanel* settingsPanel;
+  AboutPanel* aboutPanel;
 
   // Bottom bar and progress strip.
-  QFrame* Panel1;
-  QLabel* Label1;
-  QPushButton* AddFilesBtn;
-  QPushButton* OutFolderBtn;
-  QPushButton* StartBtn;
-  QPushButton* CancelBtn;
-  QFrame* Panel3;
-  QProgressBar* ProgressBar1;
-  QLabel* StatusBar1;
+  QFrame* bottomBar;
+  QLabel* statusLine;
+  QPushButton* addFilesButton;
+  QPushButton* outputFolderButton;
+  QPushButton* startButton;
+  QPushButton* cancelButton;
+  QFrame* progressStrip;
+  QProgressBar* progressBar;
+  QLabel* fileCount;
 
   // Main menu, the list's commands and its context menu.
-  QMenu* FileMenuItem;
-  QAction* CreateNewMenuItem;
-  QAction* OpenCmpMenuItem;
-  QAction* AddFilesItem;
-  QAction* AddFilesinFolderItem;
-  QAction* ExitMenuItem;
-  QMenu* EditMenuItem;
-  QAction* DeleteFileAction;
-  QAction* UndoAction;
-  QAction* SettingsMenuItem;
-  QAction* EnglishMenuItem;
-  QAction* RusMenuItem;
-  QAction* AboutMenuItem;
-  QMenu* PopupMenu1;
+  QMenu* fileMenu;
+  QAction* createNewAction;
+  QAction* openIndexAction;
+  QAction* addFilesAction;
+  QAction* addFilesInFolderAction;
+  QAction* exitAction;
+  QMenu* editMenu;
+  QAction* deleteAction;
+  QAction* undoAction;
+  QAction* settingsAction;
+  QAction* englishAction;
+  QAction* russianAction;
+  QAction* aboutAction;
+  QMenu* listContextMenu;
 
   // The run's one-second tick, and the clock that hides the list's message panel.
-  QTimer Timer1;
-  QTimer Timer2;
+  QTimer runTick;
+  QTimer listMessageTimer;
 
   // The run's progress outside the window.
-  TTaskbarProgress TaskBar1;
+  TaskbarProgress taskbarProgress;
 
   // The list's pictures, by the indices of pictures::ListPicture.
-  std::array<QIcon, 4> ImageList1;
+  std::array<QIcon, 4> listPictures;
 
   // The file dialog of "Add File(s)" (several files at once) and the one of "Open 05.CMP";
   // each keeps the folder it was last left in.
-  QFileDialog* OpenDialog1;
-  QFileDialog* OpenCmpDlg;
+  QFileDialog* addFilesDialog;
+  QFileDialog* openIndexDialog;
 
-  TDefineTypeForm* DefineTypeForm = nullptr;
+  TypeDialog* typeDialog = nullptr;
 
  signals:
   // The window has sounded the system's message beep (a refusal, a count of 0, a deletion).
   void beeped();
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // Every text of the window in the installed language.
+  void RetranslateUi();
   void CreateWorkArea();
   void CreateBottomBars();
   void CreateMenus();
   void CreateFileDialogs();
   void ConnectListCommands();
   void CentreStartPanel();
+  void ShowListContextMenu(const QPoint& globalPos);
 
-  // The list's side of the window (main_form_list.cpp). After every change of the list: sort
-  // it, show it, refresh START, "Open 05.CMP", the status and the edit commands. The node of
-  // `selectEntry`, or else the node selected before, is selected again when it is still there.
-  void FinishListChange(const std::string& selectEntry = {});
-  void ShowList(const std::string& selectEntry);
-  void DescribeNodes();
-  QTreeWidgetItem* SelectedNode() const;
+  // The list's side of the window (main_window_list.cpp). After every change of the list: sort
+  // it, refresh START, "Open 05.CMP", the status and the edit commands. The row of entry
+  // `select` becomes the selected one; without it the selection stays with its entry.
+  void FinishListChange(std::optional<std::size_t> select = std::nullopt);
+  void SelectEntry(std::size_t entry);
+  // The selected entry, or nullopt when nothing or the root is selected.
+  std::optional<std::size_t> SelectedEntry() const;
   bool DeleteAvailable() const;
   bool UndoAvailable() const;
   void RefreshEditCommands();
@@ -252,7 +257,7 @@ class TForm1 : public QMainWindow {
   void ShowRootAsNewIndex();
   void ShowRootAsOpenedIndex();
 
-  // The run's side of the window (main_form_run.cpp).
+  // The run's side of the window (main_window_run.cpp).
   // The batch of the list, or nullptr when it is refused, which has been said then. Asks before
   // a 05.CMP that was not opened is replaced.
   std::unique_ptr<Batch> PrepareRun(const CompressSettings& settings);
@@ -261,9 +266,6 @@ class TForm1 : public QMainWindow {
   QString NoticesText(const QString& heading) const;
   void LockListForRun(bool locked);
   void ShowRunProgress(const RunSnapshot& snapshot);
-  void FillGrid(const RunSnapshot& snapshot);
-  void ShowGridRow(int row, const std::string& entryName, const EntryProgress& entry);
-  QTableWidgetItem* SetGridCell(int row, int column, const QString& text);
   void RunFinished();
   void RunCancelled();
   void RunCommitted(const CommitOutcome& outcome);
@@ -276,26 +278,27 @@ class TForm1 : public QMainWindow {
   // The run cancel of the close request: gives true when a run is going, which then stops.
   bool CancelRunBeforeClosing();
 
-  TDialogRunner* FDialogRunner;
+  DialogRunner* dialogRunner_;
 
-  FileList FFileList{TStoredSettings::IndexCodePage()};
-  std::optional<OpenedIndex> FOpenedIndex;
-  std::vector<Notice> FNotices;  // what the run has to say, from START on
+  FileListModel* listModel_;
+  RunGridModel* gridModel_;
+  std::optional<OpenedIndex> openedIndex_;
+  std::vector<Notice> notices_;  // what the run has to say, from START on
   // From START until the run has ended: a child of the window, so that a window destroyed
   // during a run cancels it.
-  TRunController* FRun = nullptr;
-  bool FCloseAfterCommit = false;  // the window was closed while the run was being committed
-  std::optional<TRunEstimate> FEstimate;
-  qint64 FTotalChunks = 0;
-  QString FOutputFolder;
-  TLanguageTexts FTexts;
-  quint16 FRunType = 1;
-  qint32 FIndexType = 0;
-  qint32 FFilesAdded = 0;
-  qint32 FFilesDeleted = 0;
-  qint32 FLanguage = 0;
-  QString FFolderPrefix;
-  bool FUseFolderPrefix = false;
+  RunController* run_ = nullptr;
+  bool closeAfterCommit_ = false;  // the window was closed while the run was being committed
+  std::optional<RunEstimate> estimate_;
+  qint64 totalChunks_ = 0;
+  QString outputFolder_;
+  LanguageTexts texts_;
+  quint16 runType_ = kType1;
+  qint32 indexType_ = 0;
+  qint32 filesAdded_ = 0;
+  qint32 filesDeleted_ = 0;
+  qint32 language_ = 0;
+  QString folderPrefix_;
+  bool useFolderPrefix_ = false;
 };
 
 }  // namespace quor

@@ -3,34 +3,35 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 
-#include "ui/define_type_form.h"
+#include "ui/type_dialog.h"
 #include "ui/flat_button.h"
 
-using quor::TDefineTypeForm;
-using quor::TFlatButton;
+using quor::TypeDialog;
+using quor::FlatButton;
 
 namespace {
 
-std::array<QLabel*, 3> Marks(const TDefineTypeForm& dialog) { return {dialog.Label1, dialog.Label2, dialog.Label3}; }
-std::array<TFlatButton*, 3> Buttons(const TDefineTypeForm& dialog) {
-  return {dialog.Type10Btn, dialog.Type20Btn, dialog.Type2XBtn};
+std::array<QLabel*, 3> Marks(const TypeDialog& dialog) { return {dialog.type10Mark, dialog.type20Mark, dialog.type2XMark}; }
+std::array<FlatButton*, 3> Buttons(const TypeDialog& dialog) {
+  return {dialog.type10Button, dialog.type20Button, dialog.type2XButton};
 }
 
 }  // namespace
 
-class TestDefineTypeForm : public QObject {
+class TestTypeDialog : public QObject {
   Q_OBJECT
 
  private slots:
   void buttonsCarryTheTypeNamesInRowOrder() {
-    TDefineTypeForm dialog;
-    QCOMPARE(dialog.Type10Btn->text(), QStringLiteral("Type 1.0 - Denso, Generation 5, 6"));
-    QCOMPARE(dialog.Type20Btn->text(), QStringLiteral("Type 2.0 - Aisin, Generation 5"));
-    QCOMPARE(dialog.Type2XBtn->text(), QStringLiteral("Type 2.X - Aisin, Generation 6"));
-    QVERIFY(dialog.Type10Btn->y() < dialog.Type20Btn->y());
-    QVERIFY(dialog.Type20Btn->y() < dialog.Type2XBtn->y());
+    TypeDialog dialog;
+    QCOMPARE(dialog.type10Button->text(), QStringLiteral("Type 1.0 - Denso, Generation 5, 6"));
+    QCOMPARE(dialog.type20Button->text(), QStringLiteral("Type 2.0 - Aisin, Generation 5"));
+    QCOMPARE(dialog.type2XButton->text(), QStringLiteral("Type 2.X - Aisin, Generation 6"));
+    QVERIFY(dialog.type10Button->y() < dialog.type20Button->y());
+    QVERIFY(dialog.type20Button->y() < dialog.type2XButton->y());
     for (int row = 0; row < 3; ++row) {
       // Each mark stands beside its own button.
       const QRect button = Buttons(dialog)[static_cast<std::size_t>(row)]->geometry();
@@ -49,7 +50,7 @@ class TestDefineTypeForm : public QObject {
   void rowsStandWhereTheyWereDesigned() {
     QFETCH(int, row);
     QFETCH(int, top);
-    TDefineTypeForm dialog;
+    TypeDialog dialog;
     QCOMPARE(dialog.size(), QSize(503, 252));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     QVERIFY(dialog.windowFlags().testFlag(Qt::Tool));
@@ -58,7 +59,7 @@ class TestDefineTypeForm : public QObject {
     QVERIFY(!dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(dialog.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Base));
 
-    const TFlatButton* button = Buttons(dialog)[static_cast<std::size_t>(row)];
+    const FlatButton* button = Buttons(dialog)[static_cast<std::size_t>(row)];
     QCOMPARE(button->geometry(), QRect(117, top, 385, 50));
     QCOMPARE(button->Color, QColor(0x38, 0x4E, 0x77));
     QCOMPARE(button->ColorFocused, QColor(0x1F, 0x2B, 0x41));
@@ -93,8 +94,9 @@ class TestDefineTypeForm : public QObject {
     QFETCH(qint32, marked);
     QFETCH(int, row);
     QFETCH(bool, blinking);
-    TDefineTypeForm dialog;
+    TypeDialog dialog;
     dialog.SetMarkedType(marked);
+    dialog.SetMarkMeaning(QStringLiteral("type of the opened 05.CMP"));
     dialog.show();
     for (int i = 0; i < 3; ++i) {
       QLabel* mark = Marks(dialog)[static_cast<std::size_t>(i)];
@@ -102,40 +104,47 @@ class TestDefineTypeForm : public QObject {
       QCOMPARE(mark->text(), QStringLiteral(">>>"));
       QVERIFY(Buttons(dialog)[static_cast<std::size_t>(i)]->isVisible());
     }
-    QCOMPARE(dialog.Timer1.isActive(), blinking);
-    QCOMPARE(dialog.Timer1.interval(), 600);
+    QCOMPARE(dialog.blinkTimer.isActive(), blinking);
+    QCOMPARE(dialog.blinkTimer.interval(), 600);
+    // The keyboard starts on the marked type (the first without a mark), and a screen reader
+    // hears why that button is marked.
+    QCOMPARE(dialog.focusWidget(), Buttons(dialog)[static_cast<std::size_t>(std::max(row, 0))]);
+    for (int i = 0; i < 3; ++i) {
+      QCOMPARE(Buttons(dialog)[static_cast<std::size_t>(i)]->accessibleDescription(),
+               i == row ? QStringLiteral("type of the opened 05.CMP") : QString());
+    }
   }
 
   void markCyclesThroughItsFourPhases() {
-    TDefineTypeForm dialog;
+    TypeDialog dialog;
     dialog.SetMarkedType(2);
     dialog.show();
-    QCOMPARE(dialog.Label2->text(), QStringLiteral(">>>"));
+    QCOMPARE(dialog.type20Mark->text(), QStringLiteral(">>>"));
     const QStringList expected{QString(), QStringLiteral(">"), QStringLiteral(">>"), QStringLiteral(">>>"),
                                QString(), QStringLiteral(">")};
     for (const QString& phase : expected) {
-      dialog.Timer1Timer();
-      QCOMPARE(dialog.Label2->text(), phase);
+      dialog.OnTick();
+      QCOMPARE(dialog.type20Mark->text(), phase);
       // Hidden marks keep step so that no row can show a stale phase.
-      QCOMPARE(dialog.Label1->text(), phase);
-      QCOMPARE(dialog.Label3->text(), phase);
-      QVERIFY(dialog.Label2->isVisible());
+      QCOMPARE(dialog.type10Mark->text(), phase);
+      QCOMPARE(dialog.type2XMark->text(), phase);
+      QVERIFY(dialog.type20Mark->isVisible());
     }
   }
 
   void markStepsOnEachTickOfItsClock() {
-    TDefineTypeForm dialog;
+    TypeDialog dialog;
     dialog.SetMarkedType(0x0102);
     dialog.show();
-    QVERIFY(dialog.Timer1.isActive());
-    QCOMPARE(dialog.Timer1.interval(), 600);
+    QVERIFY(dialog.blinkTimer.isActive());
+    QCOMPARE(dialog.blinkTimer.interval(), 600);
     // The clock's tick is delivered by hand: what counts is that each tick steps the mark,
     // not how long a tick takes to come.
     const QStringList expected{QString(), QStringLiteral(">"), QStringLiteral(">>"), QStringLiteral(">>>")};
     for (const QString& phase : expected) {
-      QVERIFY(QMetaObject::invokeMethod(&dialog.Timer1, "timeout"));
-      QCOMPARE(dialog.Label3->text(), phase);
-      QVERIFY(dialog.Label3->isVisible());
+      QVERIFY(QMetaObject::invokeMethod(&dialog.blinkTimer, "timeout"));
+      QCOMPARE(dialog.type2XMark->text(), phase);
+      QVERIFY(dialog.type2XMark->isVisible());
     }
   }
 
@@ -153,57 +162,57 @@ class TestDefineTypeForm : public QObject {
     QFETCH(int, row);
     QFETCH(qint32, marked);
     QFETCH(int, code);
-    TDefineTypeForm dialog;
+    TypeDialog dialog;
     dialog.SetFadeStepMs(0);
     dialog.SetMarkedType(marked);
     dialog.show();
-    TFlatButton* pressed = Buttons(dialog)[static_cast<std::size_t>(row)];
+    FlatButton* pressed = Buttons(dialog)[static_cast<std::size_t>(row)];
     QTest::mouseClick(pressed, Qt::LeftButton);
 
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.ChosenType(), quint16(code));
     QVERIFY(!dialog.isVisible());
-    QVERIFY(!dialog.Timer1.isActive());
+    QVERIFY(!dialog.blinkTimer.isActive());
     QCOMPARE(dialog.windowOpacity(), 0.0);
     // Only the pressed row stayed while the dialog faded.
-    for (TFlatButton* button : Buttons(dialog)) QCOMPARE(!button->isHidden(), button == pressed);
+    for (FlatButton* button : Buttons(dialog)) QCOMPARE(!button->isHidden(), button == pressed);
   }
 
   void nextShowingUndoesTheFade() {
-    TDefineTypeForm dialog;
+    TypeDialog dialog;
     dialog.SetFadeStepMs(0);
     dialog.show();
-    QTest::mouseClick(dialog.Type20Btn, Qt::LeftButton);
+    QTest::mouseClick(dialog.type20Button, Qt::LeftButton);
     QCOMPARE(dialog.windowOpacity(), 0.0);
 
     dialog.SetMarkedType(1);
     dialog.show();
     QCOMPARE(dialog.windowOpacity(), 1.0);
-    for (TFlatButton* button : Buttons(dialog)) QVERIFY(button->isVisible());
-    QVERIFY(dialog.Label1->isVisible());
-    QCOMPARE(dialog.Label1->text(), QStringLiteral(">>>"));
+    for (FlatButton* button : Buttons(dialog)) QVERIFY(button->isVisible());
+    QVERIFY(dialog.type10Mark->isVisible());
+    QCOMPARE(dialog.type10Mark->text(), QStringLiteral(">>>"));
   }
 
   void closingGivesNoChoiceAndStopsTheBlink() {
-    TDefineTypeForm dialog;
+    TypeDialog dialog;
     dialog.SetFadeStepMs(0);
     dialog.show();
-    QTest::mouseClick(dialog.Type20Btn, Qt::LeftButton);
+    QTest::mouseClick(dialog.type20Button, Qt::LeftButton);
     QCOMPARE(dialog.ChosenType(), quint16(2));
 
     dialog.SetMarkedType(0x0102);
     dialog.setResult(QDialog::Accepted);
     dialog.show();
-    dialog.Timer1Timer();
-    QVERIFY(dialog.Timer1.isActive());
+    dialog.OnTick();
+    QVERIFY(dialog.blinkTimer.isActive());
     QVERIFY(dialog.close());
 
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(dialog.ChosenType(), quint16(2));
-    QVERIFY(!dialog.Timer1.isActive());
+    QVERIFY(!dialog.blinkTimer.isActive());
     QVERIFY(!dialog.isVisible());
   }
 };
 
-QTEST_MAIN(TestDefineTypeForm)
-#include "test_define_type_form.moc"
+QTEST_MAIN(TestTypeDialog)
+#include "test_type_dialog.moc"

@@ -1,0 +1,77 @@
+// Create New and Open 05.CMP: what the next run builds on, a new index or an opened one whose
+// entries are carried over.
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+
+#include <exception>
+#include <filesystem>
+
+#include "app/file_list_model.h"
+#include "app/file_system_path.h"
+#include "app/main_window.h"
+#include "list/index_type.h"
+#include "ui/application_title.h"
+#include "ui/caption.h"
+#include "ui/dialog_runner.h"
+#include "ui/pictures.h"
+
+namespace quor {
+
+void MainWindow::ShowRootAsNewIndex() {
+  listModel_->ShowRoot(texts_.newIndex, listPictures[pictures::kNewIndexPicture], texts_.newIndexNode);
+}
+
+void MainWindow::ShowRootAsOpenedIndex() {
+  listModel_->ShowRoot(kOpenedIndexRoot, listPictures[pictures::kOpenedIndexPicture], texts_.openedIndexNode);
+}
+
+void MainWindow::CreateNewIndex() {
+  startPicture->hide();
+  openedIndex_.reset();
+  listModel_->Clear();
+  setWindowTitle(ApplicationTitle());
+  ShowRootAsNewIndex();
+  FinishListChange();
+  indexType_ = 0;
+  ResetListCounters();
+}
+
+void MainWindow::OpenIndex() {
+  startPicture->hide();
+  openIndexDialog->setWindowTitle(PlainCaption(texts_.openIndexAction));
+  openIndexDialog->selectFile(kOpenedIndexRoot);
+  if (dialogRunner_->Exec(*openIndexDialog) != QDialog::Accepted) return;
+  const QStringList chosen = openIndexDialog->selectedFiles();
+  if (chosen.isEmpty()) return;
+  OpenIndexFile(QDir::toNativeSeparators(chosen.first()));
+}
+
+void MainWindow::OpenIndexFile(const QString& path) {
+  ResetListCounters();
+  listModel_->Clear();
+  openedIndex_.reset();
+  indexType_ = 0;
+  try {
+    OpenedIndex index = ReadOpenedIndex(std::filesystem::path(ToFileSystemPath(path)), List().codePage());
+    listModel_->ListOpenedIndex(index);
+    for (const OpenedEntry& entry : index.entries) indexType_ = TrackIndexType(indexType_, entry.typeCode);
+    openedIndex_ = std::move(index);
+  } catch (const std::exception& failure) {
+    // Nothing of a file that cannot be read to its end is carried over: the window is back at
+    // a new index, so that neither the list nor the caption names an index that is not open.
+    listModel_->Clear();
+    indexType_ = 0;
+    setWindowTitle(ApplicationTitle());
+    ShowRootAsNewIndex();
+    FinishListChange();
+    ShowMessageBox(PlainCaption(texts_.openIndexAction), QString::fromUtf8(failure.what()));
+    return;
+  }
+  ShowRootAsOpenedIndex();
+  FinishListChange();
+  setWindowTitle(ApplicationTitle() + QStringLiteral("   ") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
+
+}  // namespace quor

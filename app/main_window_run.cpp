@@ -1,0 +1,276 @@
+// The batch run of the main window: START, the tick that shows the run's progress in the grid,
+// the bars and the bottom line, the end with READY or with the files that failed, and Cancel.
+// The run core does the work on its own threads; everything here runs on the main thread and
+// never waits for a worker.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableView>
+#include <QTreeView>
+
+#include <algorithm>
+#include <exception>
+
+#include "app/batch_texts.h"
+#include "app/file_system_path.h"
+#include "app/main_window.h"
+#include "app/run_controller.h"
+#include "app/run_grid_model.h"
+#include "engine/format/cmp_format.h"
+#include "engine/text/path_text.h"
+#include "list/entry_name.h"
+#include "ui/about_panel.h"
+#include "ui/application_title.h"
+#include "ui/caption.h"
+#include "ui/dialog_runner.h"
+#include "ui/settings_panel.h"
+
+namespace quor {
+namespace {
+
+using Clock = RunEstimate::Clock;
+
+constexpr int kNameColumnWidth = 260;
+
+
+}  // namespace
+
+void MainWindow::StartRun() {
+  startPicture->hide();
+  settingsPanel->hide();
+  aboutPanel->hide();
+  // START is enabled only for a list with a new file and before any run; a call from
+  // elsewhere (a test, the accessibility layer) obeys the same rule.
+  if (!startButton->isEnabled()) return;
+  if (!QFileInfo(outputFolder_).isDir() && !ChooseOutputFolder()) return;
+  const std::optional<quint16> chosen = AskCompressionType();
+  if (!chosen) return;
+  runType_ = *chosen;
+  const CompressSettings settings = settingsPanel->RunSettings(runType_);
+  std::unique_ptr<Batch> batch = PrepareRun(settings);
+  // A refused run wrote nothing and the list stays open, so that the cause can be put right
+  // and START pressed again.
+  if (!batch) return;
+
+  setWindowTitle(ApplicationTitle() + QStringLiteral(" -> ") + texts_.creatingNew + outputFolder_ +
+                 QDir::separator() + QLatin1String(kIndexFileName));
+  LockListForRun(true);
+  notices_ = batch->notices();
+  run_ = new RunController(std::move(batch), this);
+  connect(run_, &RunController::finished, this, &MainWindow::RunFinished);
+  connect(run_, &RunController::cancelled, this, &MainWindow::RunCancelled);
+  connect(run_, &RunController::committed, this, &MainWindow::RunCommitted);
+
+  const RunSnapshot first = run_->Snapshot();
+  totalChunks_ = first.totalChunks;
+  // A bar with no range would show itself busy; a run of empty files has one step to make.
+  progressBar->setRange(0, static_cast<int>(std::max<qint64>(totalChunks_, 1)));
+  progressBar->setValue(0);
+  estimate_.emplace(Clock::now());
+  std::vector<std::string> names;
+  for (const ListEntry& entry : List().entries()) names.push_back(entry.entryName);
+  gridModel_->StartRun(std::move(names));
+  runGrid->setColumnWidth(RunGridModel::kNameColumn, kNameColumnWidth);
+  // The list's count panel would lie over the grid until its clock ran out.
+  HideListMessage();
+  fileTree->hide();
+  runGrid->show();
+  ShowRunProgress(first);
+  run_->Start();
+  runTick.start();
+}
+
+std::unique_ptr<Batch> MainWindow::PrepareRun(const CompressSettings& settings) {
+  BatchRequest request;
+  request.list = &List();
+  request.openedIndex = OpenedIndexRead();
+  request.outputFolder = ToFileSystemPath(outputFolder_);
+  request.settings = settings;
+  request.workerCount = settingsPanel->threadsBar->value();
+  Preparation prepared = PrepareBatch(request);
+  // A 05.CMP that was not opened is the user's to give up; asked only when nothing else stands
+  // in the way, so that a No leaves nothing else unsaid.
+  if (prepared.refusals.size() == 1 && prepared.refusals[0].kind == RefusalKind::kIndexWouldBeReplaced) {
+    if (!AskReplaceIndex(prepared.refusals[0].path)) return nullptr;
+    request.mayReplaceIndex = true;
+    prepared = PrepareBatch(request);
+  }
+  if (prepared.refusals.empty()) return std::move(prepared.batch);
+  QStringList lines;
+  for (const Refusal& refusal : prepared.refusals) lines << RefusalText(texts_, refusal);
+  ShowMessageBox(PlainCaption(texts_.startButton), lines.join(u'\n') + QStringLiteral("\n\n") + texts_.nothingWritten);
+  return nullptr;
+}
+
+bool MainWindow::AskReplaceIndex(const std::filesystem::path& index) {
+  QMessageBox box(QMessageBox::Question, PlainCaption(texts_.startButton),
+                  texts_.replaceIndex.arg(QDir::toNativeSeparators(QString::fromStdString(PathText(index)))),
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setObjectName(QStringLiteral("ReplaceIndexBox"));
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  dialogRunner_->Exec(box);
+  return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+QString MainWindow::NoticesText(const QString& heading) const {
+  if (notices_.empty()) return {};
+  QString text = heading;
+  for (const Notice& notice : notices_) text += u'\n' + NoticeText(texts_, notice);
+  return text;
+}
+
+void MainWindow::LockListForRun(bool locked) {
+  for (QAction* command : {settingsAction, fileMenu->menuAction(), createNewAction}) command->setEnabled(!locked);
+  for (QWidget* control : std::initializer_list<QWidget*>{fileTree, addFilesButton, outputFolderButton,
+                                                           settingsPanel->maxCharsBar,
+                                                           settingsPanel->thresholdBar}) {
+    control->setEnabled(!locked);
+  }
+  cancelButton->setEnabled(locked);
+  if (locked) {
+    startButton->setEnabled(false);
+    openIndexAction->setEnabled(false);
+  } else {
+    UpdateListStatus();
+  }
+  // Delete and Undo follow the list.
+  RefreshEditCommands();
+}
+
+void MainWindow::OnTick() {
+  if (!run_ || run_->Committing()) return;
+  // The bar is read anew at every tick: moving it changes the number of workers at once.
+  run_->SetWorkerCount(settingsPanel->threadsBar->value());
+  ShowRunProgress(run_->Snapshot());
+}
+
+void MainWindow::ShowRunProgress(const RunSnapshot& snapshot) {
+  gridModel_->Show(snapshot);
+  const qint64 done = snapshot.chunksDone;
+  progressBar->setValue(static_cast<int>(done));
+  taskbarProgress.Show(done, totalChunks_);
+  if (done >= totalChunks_) return;  // the end is the workers' to tell
+  const std::optional<RunEstimate::Reading> reading = estimate_->Tick(Clock::now(), done, totalChunks_);
+  if (!reading) {
+    statusLine->setText(texts_.calculating);
+    return;
+  }
+  statusLine->setText(texts_.timeLeft + FormatRunTime(reading->timeLeft));
+  fileCount->setText(QString::number(reading->chunksPerSecond) + texts_.chunksPerSecond);
+}
+
+void MainWindow::RunFinished() {
+  runTick.stop();
+  const RunSnapshot last = run_->Snapshot();
+  gridModel_->Show(last);
+  progressBar->setValue(static_cast<int>(last.chunksDone));
+  if (last.failures > 0) {
+    run_->Discard();
+    QStringList failures;
+    for (const EntryProgress& entry : last.entries) {
+      if (entry.state == EntryState::kFailed) failures << QString::fromStdString(entry.failure);
+    }
+    EndWithoutIndex(texts_.failedFiles.arg(last.failures) + QStringLiteral("\n\n") + failures.join(u'\n'),
+                    texts_.nothingWritten);
+    return;
+  }
+  // The commit flushes the run to disk: the window keeps answering meanwhile.
+  cancelButton->setEnabled(false);
+  run_->Commit();
+}
+
+void MainWindow::RunCommitted(const CommitOutcome& outcome) {
+  if (outcome.failure) {
+    EndWithoutIndex(FailureText(texts_, *outcome.failure), outcome.result == CommitResult::kLeftForNextCommand
+                                                               ? texts_.leftForNextCommand
+                                                               : texts_.nothingWritten);
+  } else {
+    ReleaseRun();
+    ShowReady();
+    notices_.insert(notices_.end(), outcome.notices.begin(), outcome.notices.end());
+    if (const QString notices = NoticesText(texts_.runNotices); !notices.isEmpty()) {
+      ShowMessageBox(PlainCaption(texts_.startButton), notices);
+    }
+  }
+  if (closeAfterCommit_) close();
+}
+
+void MainWindow::ReleaseRun() {
+  // The controller may be in the middle of sending the signal that led here.
+  run_->deleteLater();
+  run_ = nullptr;
+  taskbarProgress.Clear();
+  cancelButton->setEnabled(false);
+}
+
+void MainWindow::ShowReady() {
+  runGrid->hide();
+  fileTree->show();
+  CentreReadyPanel();
+  readyPanel->show();
+  readyPanel->raise();
+  const Clock::time_point now = Clock::now();
+  statusLine->setText(texts_.elapsed + FormatRunTime(estimate_->Elapsed(now)));
+  fileCount->setText(QString::number(estimate_->AverageChunksPerSecond(now, totalChunks_)) + texts_.chunksPerSecond);
+  progressBar->setValue(progressBar->maximum());
+  // Flashes the taskbar button while the window is not in front.
+  QApplication::alert(this);
+}
+
+void MainWindow::EndWithoutIndex(const QString& why, const QString& outcome) {
+  // The grid stays, with the rows of the files that failed.
+  ReleaseRun();
+  statusLine->setText(outcome);
+  QApplication::alert(this);
+  QString text = why + QStringLiteral("\n\n") + outcome;
+  // What preparing found (an earlier run's commit finished or undone, say) still holds.
+  if (const QString notices = NoticesText(texts_.runNotices); !notices.isEmpty()) {
+    text += QStringLiteral("\n\n") + notices;
+  }
+  ShowMessageBox(PlainCaption(texts_.startButton), text);
+}
+
+void MainWindow::CentreReadyPanel() {
+  // The list fills the work area.
+  readyPanel->move(workArea->width() / 2 - readyPanel->width() / 2, workArea->height() / 2 - readyPanel->height() / 2);
+}
+
+void MainWindow::CancelRun() {
+  startPicture->hide();
+  // The text is painted before anything else happens, so the click is answered at once.
+  statusLine->setText(texts_.canceling);
+  statusLine->repaint();
+  progressBar->setValue(0);
+  cancelButton->setEnabled(false);
+  runTick.stop();
+  close();
+}
+
+bool MainWindow::CancelRunBeforeClosing() {
+  if (!run_) return false;
+  // A commit under way decides the run by itself; the window closes once it has.
+  if (run_->Committing()) {
+    closeAfterCommit_ = true;
+    return true;
+  }
+  // The workers are asked to stop and the window answers meanwhile; once they have stopped
+  // (within a chunk's work) and what the run wrote is removed, the close comes again.
+  runTick.stop();
+  cancelButton->setEnabled(false);
+  run_->Cancel();
+  return true;
+}
+
+void MainWindow::RunCancelled() {
+  ReleaseRun();
+  close();
+}
+
+}  // namespace quor
