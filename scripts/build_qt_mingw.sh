@@ -49,7 +49,7 @@ configure_args=(
   -DFEATURE_concurrent=OFF
   -DFEATURE_xml=OFF
   -DFEATURE_dbus=OFF
-  -DFEATURE_opengl=OFF
+  -DINPUT_opengl=no
   -DFEATURE_opengl_dynamic=OFF
   -DFEATURE_vulkan=OFF
   -DFEATURE_pkg_config=OFF
@@ -91,8 +91,18 @@ if [ -d "$prefix" ]; then
   exit 0
 fi
 
+# What interrupted builds left, of this key or of others that no build holds now.
+for partial in "$cache_root"/.qt-mingw-*.partial; do
+  [ -e "$partial" ] || continue
+  other=$(basename "$partial" .partial)
+  if [ "$other" = ".qt-mingw-$key" ]; then
+    rm -rf "$partial"
+  else
+    # Removed under that build's lock, so never while it runs.
+    (exec 8>"$cache_root/${other#.}.lock" && flock -n 8 && rm -rf "$partial") || true
+  fi
+done
 work=$cache_root/.qt-mingw-$key.partial
-rm -rf "$work"
 mkdir -p "$work"
 start=$SECONDS
 echo "Building Qt $qt_version for $triple in $work (about an hour of CPU time)"

@@ -1,4 +1,6 @@
-// The per-user settings store of one test: a temporary folder of its own, removed afterwards.
+// The per-user settings store of one test, of its own and removed afterwards: a temporary
+// folder where QSettings keeps its per-user files, or on Windows a temporary registry key that
+// stands in for the current user's hive.
 #pragma once
 
 #include <QSettings>
@@ -7,17 +9,24 @@
 
 class TemporaryStore {
  public:
-  // Points both settings formats of the user scope at the new folder.
-  TemporaryStore() {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, FDir.path());
-  }
+  // Points the code under test at the new store.
+  TemporaryStore();
+  ~TemporaryStore();
+  TemporaryStore(const TemporaryStore&) = delete;
+  TemporaryStore& operator=(const TemporaryStore&) = delete;
 
-  bool isValid() const { return FDir.isValid(); }
-  QString filePath(const QString& name) const { return FDir.filePath(name); }
-  // The store file itself, for reading and writing it past the code under test.
-  QString StoreFile() const { return filePath(QStringLiteral("Velmaroot.conf")); }
+  bool isValid() const;
+  // The window's values as the test reads and writes them, past the code under test.
+  QSettings Values() const;
+  // Whether the window's key (or file) exists.
+  bool Exists() const;
+  // From now on no write to the store can succeed, even as root or administrator; false when
+  // that could not be arranged.
+  bool MakeUnwritable();
 
  private:
   QTemporaryDir FDir;
+  // Where QSettings keeps the per-user files; the registry key's handle on Windows.
+  QString FFolder;
+  void* FKey = nullptr;
 };

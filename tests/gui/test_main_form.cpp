@@ -168,8 +168,7 @@ class TestMainForm : public QObject {
  private:
   std::unique_ptr<TemporaryStore> FStore;
 
-  QString StoreFile() const { return FStore->StoreFile(); }
-  QSettings RawStore() const { return QSettings(StoreFile(), QSettings::IniFormat); }
+  QSettings RawStore() const { return FStore->Values(); }
 
   static QColor TextColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 

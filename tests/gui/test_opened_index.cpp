@@ -270,7 +270,7 @@ class TestOpenedIndex : public TFormUnderTest {
     const QString chosen = FFiles->filePath(QStringLiteral("out/new"));
     QDir().mkpath(remembered);
     QDir().mkpath(chosen);
-    QSettings(FStore->StoreFile(), QSettings::IniFormat).setValue(QStringLiteral("CmpFolder"), remembered);
+    FStore->Values().setValue(QStringLiteral("CmpFolder"), remembered);
 
     FDialogs->Then(Inspect(
         [&](QDialog& dialog) {
@@ -285,7 +285,7 @@ class TestOpenedIndex : public TFormUnderTest {
     QVERIFY(FDialogs->AllAnswered());
     QCOMPARE(Form().OutputFolder(), chosen);
     QCOMPARE(Form().Label1->text(), label + chosen);
-    QCOMPARE(QSettings(FStore->StoreFile(), QSettings::IniFormat).value(QStringLiteral("CmpFolder")).toString(), chosen);
+    QCOMPARE(FStore->Values().value(QStringLiteral("CmpFolder")).toString(), chosen);
 
     // Cancelling changes nothing; a language switch puts the drop hint back but keeps the folder.
     FDialogs->Then(Inspect([&](QDialog& dialog) { QCOMPARE(static_cast<QFileDialog&>(dialog).selectedFiles(), QStringList{chosen}); },
@@ -298,11 +298,11 @@ class TestOpenedIndex : public TFormUnderTest {
   }
 
   void aFreshStartHasNoOutputFolderWhateverIsRemembered() {
-    QSettings(FStore->StoreFile(), QSettings::IniFormat).setValue(QStringLiteral("CmpFolder"), FFiles->path());
+    FStore->Values().setValue(QStringLiteral("CmpFolder"), FFiles->path());
     TForm1 fresh;
     QCOMPARE(fresh.OutputFolder(), QString());
     // Without a remembered folder the browser opens without a selection.
-    QSettings(FStore->StoreFile(), QSettings::IniFormat).remove(QStringLiteral("CmpFolder"));
+    FStore->Values().remove(QStringLiteral("CmpFolder"));
     fresh.SetDialogRunner(FDialogs.get());
     FDialogs->Then(Inspect([](QDialog& dialog) {
       QCOMPARE(static_cast<QFileDialog&>(dialog).findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QString());
