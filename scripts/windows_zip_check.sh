@@ -48,7 +48,8 @@ window() {
   local language=$1 value=$2
   "$wine" "$folder/quor-compressor.exe" &
   local pid=$!
-  if ! python3 "$here/x_window_shot.py" "Quor Compressor" "$shots/zip-window-$language.png" 90; then
+  # Debian's python, which has python3-xlib.
+  if ! /usr/bin/python3 "$here/x_window_shot.py" "Quor Compressor" "$shots/zip-window-$language.png" 90; then
     kill "$pid" 2>/dev/null || true
     return 1
   fi

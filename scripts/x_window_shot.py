@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Waits until a window whose title holds TEXT is shown on the X display, lets it draw, and
 saves the screen area it covers as a PNG. For programs whose pictures cannot be taken from
 inside (a Windows program under wine).
