@@ -34,8 +34,9 @@ QString NoticeText(const TLanguageTexts& t, const Notice& n) {
   switch (n.kind) {
     case NoticeKind::kCarriedWithoutDataFile: return t.NoticeCarriedWithoutDataFile.arg(Shown(n.name));
     case NoticeKind::kCarriedRecordWithoutMagic: return t.NoticeRecordWithoutMagic.arg(Shown(n.name));
-    // What an interrupted run left was put right by the run core, which says what in its words.
-    case NoticeKind::kFolderTidied: return t.FolderPutInOrder + u' ' + Shown(n.reason);
+    case NoticeKind::kInterruptedCommitFinished: return t.InterruptedCommitFinished.arg(Shown(n.other));
+    case NoticeKind::kInterruptedCommitUndone: return t.InterruptedCommitUndone.arg(Shown(n.other));
+    case NoticeKind::kUnfinishedFilesRemoved: return t.UnfinishedFilesRemoved.arg(n.count);
     case NoticeKind::kStoredWhole: return t.NoticeStoredWhole.arg(Shown(n.path));
     case NoticeKind::kDataFileLeftBehind: return t.NoticeDataFileLeftBehind.arg(Shown(n.path));
     case NoticeKind::kEntryReplaced: return t.NoticeFileReplaced.arg(Shown(n.path), Shown(n.other), Shown(n.name));

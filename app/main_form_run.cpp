@@ -25,8 +25,8 @@
 #include "engine/text/path_text.h"
 #include "list/entry_name.h"
 #include "ui/about_panel.h"
-#include "ui/dialog_runner.h"
 #include "ui/application_title.h"
+#include "ui/dialog_runner.h"
 #include "ui/percent_bar_delegate.h"
 #include "ui/settings_panel.h"
 

@@ -11,8 +11,8 @@
 
 #include "batch/batch_report.h"
 #include "batch/opened_index.h"
-#include "engine/run/compress_run.h"
 #include "engine/error.h"
+#include "engine/run/compress_run.h"
 #include "engine/run/run_settings.h"
 #include "list/file_list.h"
 

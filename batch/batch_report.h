@@ -23,7 +23,9 @@ enum class RefusalKind {
 enum class NoticeKind {
   kCarriedWithoutDataFile,    // name: a carried-over entry whose data file the output folder lacks
   kCarriedRecordWithoutMagic, // name: a carried-over entry whose record does not begin with "BCMP"
-  kFolderTidied,              // path: the output folder; reason: what was done about an interrupted run
+  kInterruptedCommitFinished, // path: the output folder; other: the new 05.CMP an interrupted run's commit put in place
+  kInterruptedCommitUndone,   // path: the output folder; other: the old 05.CMP an interrupted run's commit put back
+  kUnfinishedFilesRemoved,    // path: the output folder; count: files an interrupted run left under temporary names
   kStoredWhole,               // path: the source, stored whole because a stored chunk would read back as compressed
   kDataFileLeftBehind,        // path: a data file the replaced 05.CMP listed and the new one does not
   kEntryReplaced,             // name: the entry; path: its file; other: the file of the same entry name it replaced
@@ -43,6 +45,7 @@ struct Notice {
   std::filesystem::path other;
   std::string name;
   std::string reason;
+  int count = 0;
 };
 
 }  // namespace quor

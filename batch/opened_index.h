@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/text/code_page.h"
 #include "engine/storage/file_stamp.h"
+#include "engine/text/code_page.h"
 
 namespace quor {
 

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "engine/format/cmp_format.h"
-#include "engine/text/entry_path.h"
 #include "engine/storage/file_identity.h"
+#include "engine/text/entry_path.h"
 
 namespace quor {
 

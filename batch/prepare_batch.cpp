@@ -1,5 +1,6 @@
 // The rules a run is checked against before it writes anything.
 #include <algorithm>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -7,12 +8,12 @@
 #include "batch/own_source_check.h"
 #include "batch/run_plan_builder.h"
 #include "engine/format/cmp_format.h"
-#include "engine/text/code_page.h"
-#include "engine/text/entry_path.h"
-#include "engine/storage/file_io.h"
-#include "engine/text/path_text.h"
 #include "engine/index/carried_record.h"
 #include "engine/index/index_file.h"
+#include "engine/storage/file_io.h"
+#include "engine/text/code_page.h"
+#include "engine/text/entry_path.h"
+#include "engine/text/path_text.h"
 
 namespace quor {
 
@@ -102,6 +103,22 @@ Refusal RefusalOfTheRunCore(const Error& failure, const fs::path& outputFolder) 
   return {kind, failure.file().empty() ? outputFolder : PathFromText(failure.file()), {}, {}, failure.reason()};
 }
 
+// What taking the folder's lock put right of an interrupted run. A repair that failed never
+// arrives here: it keeps the run from starting.
+std::optional<Notice> NoticeOf(const FolderRepair& repair, const fs::path& outputFolder) {
+  switch (repair.kind) {
+    case FolderRepairKind::kCommitFinished:
+      return Notice{NoticeKind::kInterruptedCommitFinished, outputFolder, repair.index, {}, {}};
+    case FolderRepairKind::kCommitUndone:
+      return Notice{NoticeKind::kInterruptedCommitUndone, outputFolder, repair.index, {}, {}};
+    case FolderRepairKind::kUnfinishedFilesRemoved:
+      return Notice{NoticeKind::kUnfinishedFilesRemoved, outputFolder, {}, {}, {}, repair.count};
+    case FolderRepairKind::kRepairFailed:
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Preparation PrepareBatch(const BatchRequest& request) {
@@ -136,8 +153,8 @@ Preparation PrepareBatch(const BatchRequest& request) {
     refusals.push_back(RefusalOfTheRunCore(failure, request.outputFolder));
     return prepared;
   }
-  for (const std::string& note : run->folderNotes()) {
-    notices.push_back({NoticeKind::kFolderTidied, request.outputFolder, {}, {}, note});
+  for (const FolderRepair& repair : run->folderRepairs()) {
+    if (auto notice = NoticeOf(repair, request.outputFolder)) notices.push_back(*notice);
   }
   prepared.batch = std::make_unique<Batch>(std::move(run), std::move(notices), std::move(replacedEntries), Replacements(list));
   return prepared;

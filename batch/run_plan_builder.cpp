@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "engine/text/code_page.h"
 #include "engine/error.h"
+#include "engine/text/code_page.h"
 #include "engine/text/path_text.h"
 
 namespace quor {

@@ -22,13 +22,13 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "engine/codecs/deflate_backend.h"
+#include "engine/codecs/gzip_chunk_encoder.h"
 #include "engine/format/byte_order.h"
 #include "engine/format/cmp_format.h"
-#include "engine/run/compress_run.h"
-#include "engine/codecs/deflate_backend.h"
 #include "engine/format/file_header.h"
-#include "engine/codecs/gzip_chunk_encoder.h"
 #include "engine/index/index_file.h"
+#include "engine/run/compress_run.h"
 
 #ifdef QUOR_HAVE_LIBDEFLATE
 #include <libdeflate.h>

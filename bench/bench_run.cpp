@@ -29,9 +29,9 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "engine/codecs/deflate_backend.h"
 #include "engine/format/cmp_format.h"
 #include "engine/run/compress_run.h"
-#include "engine/codecs/deflate_backend.h"
 #include "tests/support/test_support.h"
 
 #ifdef QUOR_HAVE_LIBDEFLATE

@@ -67,8 +67,14 @@ void PrintNotice(const Notice& notice) {
     case NoticeKind::kCarriedRecordWithoutMagic:
       PrintWarning(notice.name, "the header record does not begin with \"BCMP\"; carried over unchanged");
       break;
-    case NoticeKind::kFolderTidied:
-      PrintError(PathText(notice.path), notice.reason);
+    case NoticeKind::kInterruptedCommitFinished:
+      PrintError(PathText(notice.path), FolderRepairWords({FolderRepairKind::kCommitFinished, notice.other}));
+      break;
+    case NoticeKind::kInterruptedCommitUndone:
+      PrintError(PathText(notice.path), FolderRepairWords({FolderRepairKind::kCommitUndone, notice.other}));
+      break;
+    case NoticeKind::kUnfinishedFilesRemoved:
+      PrintError(PathText(notice.path), FolderRepairWords({FolderRepairKind::kUnfinishedFilesRemoved, {}, notice.count}));
       break;
     case NoticeKind::kStoredWhole:
       PrintWarning(PathText(notice.path), "a stored chunk of it would read back as a compressed one; the file is stored whole");

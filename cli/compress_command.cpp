@@ -17,11 +17,11 @@
 #include "cli/report.h"
 #include "cli/source_items.h"
 #include "cli/usage.h"
-#include "engine/format/cmp_format.h"
-#include "engine/text/code_page.h"
-#include "engine/run/compress_run.h"
 #include "engine/codecs/deflate_backend.h"
 #include "engine/error.h"
+#include "engine/format/cmp_format.h"
+#include "engine/run/compress_run.h"
+#include "engine/text/code_page.h"
 #include "engine/text/path_text.h"
 #include "list/collation.h"
 #include "list/file_list.h"
@@ -35,11 +35,6 @@ namespace {
 // waits for this clock.
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
-std::uint16_t TypeCodeOf(const std::string& type) {
-  if (type == "1.0") return kType1;
-  if (type == "2.0") return kType2;
-  return kType2X;  // "2.x" / "2.X": the only other value the option accepts
-}
 
 // The gzip level is the last of --level, -1 ... -9 and --best on the command line, as in gzip;
 // options that the chosen type does not use are noted for a warning.
@@ -59,7 +54,7 @@ void ResolveAfterParsing(const CLI::App& cmd, CompressOptions& options) {
   }
   const auto given = [&cmd](const std::string& name) { return cmd.count(name) > 0; };
   std::vector<std::string> notUsed;
-  if (TypeCodeOf(options.type) == kType1) {
+  if (options.typeCode == kType1) {
     if (given("--level")) notUsed.push_back("--level");
     if (given("--best")) notUsed.push_back("--best");
     for (int digit = 1; digit <= 9; ++digit) {
@@ -79,8 +74,8 @@ void ResolveAfterParsing(const CLI::App& cmd, CompressOptions& options) {
 
 CompressSettings SettingsOf(const CompressOptions& options) {
   CompressSettings settings;
-  settings.typeCode = TypeCodeOf(options.type);
-  settings.gzip.backend = options.deflate == "libdeflate" ? DeflateBackendKind::kLibdeflate : DeflateBackendKind::kZlib;
+  settings.typeCode = options.typeCode;
+  settings.gzip.backend = options.deflate;
   settings.gzip.level = options.bestLevel ? MaxGzipLevel(settings.gzip.backend) : options.level;
   settings.gzip.huffmanOnly = options.huffman;
   settings.bytePair.maxChars = options.maxChars;
@@ -120,9 +115,10 @@ int DriveRun(CompressRun& run, const CompressOptions& options) {
 
 CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
   CLI::App* cmd = app.add_subcommand("compress", "Compress files into data files and a 05.CMP in an output folder");
-  cmd->add_option("-t,--type", options.type, "Compression type: 1.0, 2.0 or 2.x")
+  cmd->add_option("-t,--type", options.typeCode, "Compression type: 1.0, 2.0 or 2.x")
       ->required()
-      ->check(CLI::IsMember({"1.0", "2.0", "2.x", "2.X"}));
+      ->transform(OneOf<std::uint16_t>({{"1.0", kType1}, {"2.0", kType2}, {"2.x", kType2X}}))
+      ->type_name("TYPE");
   cmd->add_option("-o,--output", options.outputFolder, "Output folder (created if missing)")
       ->required()
       ->type_name("DIR");
@@ -143,8 +139,10 @@ CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
   cmd->add_option("--deflate", options.deflate,
                   "Deflate library for Type 2.0 and 2.X: zlib (the reference bytes) or libdeflate (faster, other but "
                   "equally valid bytes)")
-      ->check(CLI::IsMember({"zlib", "libdeflate"}))
-      ->capture_default_str();
+      ->transform(OneOf<DeflateBackendKind>(
+          {{"zlib", DeflateBackendKind::kZlib}, {"libdeflate", DeflateBackendKind::kLibdeflate}}))
+      ->type_name("LIBRARY")
+      ->default_str("zlib");
   cmd->add_option("--max-chars", options.maxChars, "Type 1.0: distinct byte values per block, 80 to 225")
       ->check(Number())
       ->check(CLI::Range(BytePairSettings::kMinMaxChars, BytePairSettings::kMaxMaxChars))
@@ -211,7 +209,7 @@ int RunCompress(const CompressOptions& options) {
     if (const auto problem = DeflateSettingsProblem(settings.gzip)) {
       // Name the option at fault: the level when only libdeflate has it.
       const bool levelAtFault = settings.gzip.level > MaxGzipLevel(settings.gzip.backend);
-      const std::string option = levelAtFault ? "--level " + std::to_string(settings.gzip.level) : "--deflate " + options.deflate;
+      const std::string option = levelAtFault ? "--level " + std::to_string(settings.gzip.level) : "--deflate libdeflate";
       return UsageError(option + ": " + *problem, "compress");
     }
   }
@@ -233,6 +231,7 @@ int RunCompress(const CompressOptions& options) {
     return 1;
   }
   const AddedSources added = AddSources(items, prefix, list);
+  if (!added.refusals.empty()) return PrintRefusals(added.refusals, options.outputFolder);
   list.Sort();
 
   CatchInterrupts();

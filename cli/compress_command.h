@@ -1,6 +1,7 @@
 // "quor compress": a whole run, headless, the way START runs it in the window.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,13 +14,13 @@ class App;
 namespace quor::cli {
 
 struct CompressOptions {
-  std::string type;  // "1.0", "2.0" or "2.x"
+  std::uint16_t typeCode = kType2X;  // --type: kType1, kType2 or kType2X
   std::string outputFolder;
   int jobs = kDefaultWorkerCount;
   int level = GzipSettings::kDefaultLevel;  // the last of --level and -1 ... -9, after parsing
   bool bestLevel = false;  // --best came last: the highest level of the deflate library
   bool huffman = false;
-  std::string deflate = "zlib";  // the deflate backend: "zlib" or "libdeflate"
+  DeflateBackendKind deflate = DeflateBackendKind::kZlib;
   int maxChars = BytePairSettings::kDefaultMaxChars;
   int threshold = BytePairSettings::kDefaultThreshold;
   int codePage = 0;          // of the entry names in 05.CMP: 1252 or 1251

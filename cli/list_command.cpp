@@ -8,13 +8,13 @@
 #include "cli/code_page_option.h"
 #include "cli/index_commands.h"
 #include "cli/report.h"
+#include "engine/error.h"
 #include "engine/format/byte_order.h"
 #include "engine/format/cmp_format.h"
-#include "engine/text/entry_path.h"
-#include "engine/error.h"
-#include "engine/storage/folder_handle.h"
-#include "engine/text/path_text.h"
 #include "engine/index/index_file.h"
+#include "engine/storage/folder_handle.h"
+#include "engine/text/entry_path.h"
+#include "engine/text/path_text.h"
 
 namespace quor::cli {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <system_error>
 
-#include "engine/format/cmp_format.h"
 #include "engine/error.h"
+#include "engine/format/cmp_format.h"
 #include "engine/storage/folder_lock.h"
 #include "engine/text/path_text.h"
 #include "engine/text/utf8.h"
@@ -106,13 +106,23 @@ void PrintEntryRow(const EntryRow& row) {
               EscapeControlCharacters(row.name).c_str());
 }
 
-void PrintFolderNotes(const std::filesystem::path& folder, const std::vector<std::string>& notes) {
-  for (const std::string& note : notes) PrintError(PathText(folder), note);
+std::string FolderRepairWords(const FolderRepair& repair) {
+  switch (repair.kind) {
+    case FolderRepairKind::kCommitFinished:
+      return "finished a commit that was interrupted: the new " + PathText(repair.index) + " and its data files are in place";
+    case FolderRepairKind::kCommitUndone:
+      return "undid a commit that was interrupted: the old " + PathText(repair.index) + " and its data files are as they were";
+    case FolderRepairKind::kUnfinishedFilesRemoved:
+      return "removed " + std::to_string(repair.count) + " unfinished file(s) of a run that was interrupted";
+    case FolderRepairKind::kRepairFailed:
+      break;
+  }
+  return "could not tidy up after an interrupted run: " + repair.reason;
 }
 
 void ReportRecovery(const std::filesystem::path& folder) {
   const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
-  PrintFolderNotes(where, RecoverFolderIfIdle(where));
+  for (const FolderRepair& repair : RecoverFolderIfIdle(where)) PrintError(PathText(where), FolderRepairWords(repair));
 }
 
 }  // namespace quor::cli

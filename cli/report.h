@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/folder_repair.h"
+
 namespace quor {
 class Error;
 }
@@ -46,8 +48,8 @@ struct EntryRow {
 void PrintEntryTableHeader();
 void PrintEntryRow(const EntryRow& row);
 
-// Says what was done to `folder` on taking its lock (an interrupted run tidied up).
-void PrintFolderNotes(const std::filesystem::path& folder, const std::vector<std::string>& notes);
+// What was done about an interrupted run in a folder, in the command line's words.
+std::string FolderRepairWords(const FolderRepair& repair);
 // For the commands that read a folder: tidies up after a run that died in it, and says so.
 void ReportRecovery(const std::filesystem::path& folder);
 

@@ -46,12 +46,20 @@ std::vector<std::string> ReadFilesFrom(const std::string& file, char end) {
 AddedSources AddSources(const std::vector<std::string>& items, const std::string& prefix, FileList& list) {
   AddedSources added;
   const DroppedFiles dropped = ExpandDroppedItems(items);
-  for (const std::string& missing : dropped.skipped) PrintError(missing, "no such file or folder");
-  for (const RefusedItem& refused : dropped.refused) PrintError(refused.path, refused.reason + "; not added");
+  for (const std::string& missing : dropped.skipped) {
+    added.refusals.push_back({RefusalKind::kSourceUnreadable, PathFromText(missing), {}, {}, "no such file or folder"});
+  }
+  for (const RefusedItem& refused : dropped.refused) {
+    if (refused.named) {
+      added.refusals.push_back({RefusalKind::kSourceUnreadable, PathFromText(refused.path), {}, {}, refused.reason});
+    } else {
+      PrintError(refused.path, refused.reason + "; not added");
+      added.allTaken = false;
+    }
+  }
   for (const PassedOverSubfolders& s : dropped.subfolders) {
     PrintError("note: " + s.folder + ": " + std::to_string(s.count) + " sub-folders not added; name them to add their files");
   }
-  added.allTaken = dropped.skipped.empty() && dropped.refused.empty();
   std::map<std::string, std::string> typedAs;  // absolute path -> as the user typed it
   for (const std::string& typed : dropped.files) {
     const std::string path = AbsolutePath(typed);

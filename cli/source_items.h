@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_report.h"
+
 namespace quor {
 class FileList;
 }
@@ -13,7 +15,10 @@ class FileList;
 namespace quor::cli {
 
 struct AddedSources {
-  bool allTaken = true;       // no item missing, refused or unusable
+  // Named items that cannot be read (missing ones among them): they refuse the whole run, so
+  // that a run never goes ahead without a file the user asked for.
+  std::vector<Refusal> refusals;
+  bool allTaken = true;       // no item of a given folder refused, no name unusable or forbidden
   std::size_t replaced = 0;   // files that replaced an earlier file of the same entry name
 };
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quor::cli {
@@ -22,6 +23,26 @@ int UsageError(const std::string& message, const std::string& command);
 
 // Refuses a value that is not a whole number: "'abc' is not a number".
 CLI::Validator Number();
+
+// Takes one of `choices` (letter case aside) and gives the option its value, so that the
+// option holds the engine's own type; any other word is refused naming the choices:
+// "'3.0' is not one of 1.0, 2.0, 2.x".
+template <typename Value>
+CLI::Validator OneOf(std::vector<std::pair<std::string, Value>> choices) {
+  return CLI::Validator(
+      [choices](std::string& word) -> std::string {
+        std::string names;
+        for (const auto& [name, value] : choices) {
+          if (CLI::detail::to_lower(word) == name) {
+            word = std::to_string(static_cast<long long>(value));
+            return {};
+          }
+          names += (names.empty() ? "" : ", ") + name;
+        }
+        return "'" + word + "' is not one of " + names;
+      },
+      "");
+}
 
 // The first of `words` (file arguments as the parser left them) that begins with "-": an option
 // quor does not know, such as "-0", is a usage error, never a file name. Gives the message.

@@ -45,7 +45,7 @@ void ExpandFolder(const std::string& given, std::vector<std::string>& files, Dro
       continue;
     }
     if (const auto reason = RefusalReason(status, statusError)) {
-      refused.push_back({PathText(it->path()), *reason});
+      refused.push_back({PathText(it->path()), *reason, false});
     } else {
       found.push_back(PathText(it->path()));
     }

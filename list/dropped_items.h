@@ -12,6 +12,7 @@ namespace quor {
 struct RefusedItem {
   std::string path;
   std::string reason;
+  bool named = true;  // given by the user, not found in a given folder
 
   bool operator==(const RefusedItem&) const = default;
 };

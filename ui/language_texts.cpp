@@ -113,8 +113,15 @@ std::span<const TextRow> Rows() {
        u"Файл 05.CMP не записан; выходная папка осталась прежней."_s},
       {&T::PutBackByTheNextRun, u"No 05.CMP was written; the next run in the output folder puts it back as it was."_s,
        u"Файл 05.CMP не записан; следующий запуск в выходной папке вернёт её в прежнее состояние."_s},
-      {&T::FolderPutInOrder, u"Before this run the output folder was put in order:"_s,
-       u"Перед запуском выходная папка приведена в порядок:"_s},
+      {&T::InterruptedCommitFinished,
+       u"Before this run, a commit that an earlier run left unfinished was finished: the new %1 and its data files are in place."_s,
+       u"Перед этим запуском завершена запись, прерванная прошлым запуском: новый %1 и его файлы данных на месте."_s},
+      {&T::InterruptedCommitUndone,
+       u"Before this run, a commit that an earlier run left unfinished was undone: the old %1 and its data files are as they were."_s,
+       u"Перед этим запуском отменена запись, прерванная прошлым запуском: прежний %1 и его файлы данных остались как были."_s},
+      {&T::UnfinishedFilesRemoved,
+       u"Before this run, unfinished files of an interrupted run were removed from the output folder: %1."_s,
+       u"Перед этим запуском из выходной папки удалены незавершённые файлы прерванного запуска: %1."_s},
       {&T::UnusableName, u"This file name cannot be an entry name: "_s, u"Это имя файла не может быть именем записи: "_s},
 
       // What the batch refuses and has to say.

@@ -91,7 +91,9 @@ struct TLanguageTexts {
   QString FailedFiles;
   QString NothingWritten;
   QString PutBackByTheNextRun;
-  QString FolderPutInOrder;
+  QString InterruptedCommitFinished;
+  QString InterruptedCommitUndone;
+  QString UnfinishedFilesRemoved;
   // A file that no entry name can carry, named after the text.
   QString UnusableName;
   // What the batch refuses (START then writes nothing) and has to say, each with the files

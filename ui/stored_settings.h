@@ -5,8 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "engine/text/code_page.h"
 #include "engine/run/run_settings.h"
+#include "engine/text/code_page.h"
 
 namespace quor {
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/format/byte_order.h"
 #include "engine/codecs/byte_pair_decoder.h"
-#include "engine/format/cmp_format.h"
 #include "engine/error.h"
+#include "engine/format/byte_order.h"
+#include "engine/format/cmp_format.h"
+#include "engine/format/type2x_chunk.h"
 #include "engine/storage/file_io.h"
 #include "engine/text/path_text.h"
-#include "engine/format/type2x_chunk.h"
 
 namespace quor {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/format/file_header.h"
 #include "engine/codecs/inflate_backend.h"
+#include "engine/format/file_header.h"
 
 namespace quor {
 

@@ -1,8 +1,8 @@
 // A worker's chunk encoder.
 #include "engine/codecs/chunk_encoder.h"
 
-#include "engine/format/cmp_format.h"
 #include "engine/codecs/gzip_chunk_encoder.h"
+#include "engine/format/cmp_format.h"
 
 namespace quor {
 

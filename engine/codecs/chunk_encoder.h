@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/codecs/byte_pair_encoder.h"
-#include "engine/codecs/deflate_backend.h"
 #include "engine/codecs/compress_settings.h"
+#include "engine/codecs/deflate_backend.h"
 
 namespace quor {
 

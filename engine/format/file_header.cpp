@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/error.h"
 #include "engine/format/byte_order.h"
 #include "engine/format/cmp_format.h"
-#include "engine/error.h"
 
 namespace quor {
 

@@ -6,21 +6,21 @@
 #include <system_error>
 
 #include "engine/codecs/chunk_encoder.h"
-#include "engine/run/chunk_pool.h"
-#include "engine/format/cmp_format.h"
-#include "engine/run/data_file_writer.h"
-#include "engine/text/entry_path.h"
 #include "engine/error.h"
+#include "engine/format/cmp_format.h"
+#include "engine/index/index_file.h"
+#include "engine/run/chunk_pool.h"
+#include "engine/run/data_file_writer.h"
 #include "engine/storage/file_io.h"
 #include "engine/storage/file_stamp.h"
-#include "engine/storage/folder_handle.h"
 #include "engine/storage/folder_commit.h"
+#include "engine/storage/folder_handle.h"
 #include "engine/storage/folder_lock.h"
-#include "engine/text/path_text.h"
 #include "engine/storage/source_file.h"
 #include "engine/storage/temporary_names.h"
+#include "engine/text/entry_path.h"
+#include "engine/text/path_text.h"
 #include "engine/text/text_case.h"
-#include "engine/index/index_file.h"
 
 
 namespace quor {
@@ -387,9 +387,9 @@ void CompressRun::RemoveWhatTheRunCreated() {
   lock_.reset();
 }
 
-const std::vector<std::string>& CompressRun::folderNotes() const {
-  static const std::vector<std::string> kNone;
-  return lock_ ? lock_->notes() : kNone;
+const std::vector<FolderRepair>& CompressRun::folderRepairs() const {
+  static const std::vector<FolderRepair> kNone;
+  return lock_ ? lock_->repairs() : kNone;
 }
 
 std::vector<EntryResult> CompressRun::Results() const {

@@ -34,6 +34,7 @@
 #include "engine/run/chunk_pool.h"
 #include "engine/run/run_plan.h"
 #include "engine/run/run_settings.h"
+#include "engine/storage/folder_repair.h"
 
 namespace quor {
 
@@ -116,7 +117,7 @@ class CompressRun {
 
   // Notes from taking the folder's lock (an interrupted commit of an earlier run finished or
   // undone), for the front end to show.
-  const std::vector<std::string>& folderNotes() const;
+  const std::vector<FolderRepair>& folderRepairs() const;
 
   // After Commit: every entry in plan order.
   std::vector<EntryResult> Results() const;

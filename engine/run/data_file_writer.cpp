@@ -6,8 +6,8 @@
 #include "engine/format/byte_order.h"
 #include "engine/format/cmp_format.h"
 #include "engine/format/file_header.h"
-#include "engine/storage/folder_handle.h"
 #include "engine/format/type2x_chunk.h"
+#include "engine/storage/folder_handle.h"
 
 namespace quor {
 

@@ -6,14 +6,14 @@
 #include <optional>
 
 #include "engine/codecs/chunk_decoder.h"
-#include "engine/format/cmp_format.h"
-#include "engine/text/entry_path.h"
 #include "engine/error.h"
+#include "engine/format/cmp_format.h"
+#include "engine/index/index_file.h"
+#include "engine/run/read_back.h"
 #include "engine/storage/file_io.h"
 #include "engine/storage/folder_handle.h"
+#include "engine/text/entry_path.h"
 #include "engine/text/path_text.h"
-#include "engine/run/read_back.h"
-#include "engine/index/index_file.h"
 
 namespace quor {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/text/code_page.h"
 #include "engine/codecs/inflate_backend.h"
+#include "engine/text/code_page.h"
 
 namespace quor {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/codecs/chunk_decoder.h"
-#include "engine/run/chunk_pool.h"
 #include "engine/error.h"
+#include "engine/run/chunk_pool.h"
 #include "engine/storage/file_io.h"
 #include "engine/storage/folder_handle.h"
 

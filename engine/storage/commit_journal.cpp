@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <sstream>
 
-#include "engine/text/entry_path.h"
 #include "engine/error.h"
 #include "engine/storage/file_io.h"
 #include "engine/storage/folder_handle.h"
-#include "engine/text/path_text.h"
 #include "engine/storage/temporary_names.h"
+#include "engine/text/entry_path.h"
+#include "engine/text/path_text.h"
 
 namespace quor {
 

@@ -3,9 +3,9 @@
 
 #include <thread>
 
+#include "engine/error.h"
 #include "engine/format/cmp_format.h"
 #include "engine/storage/commit_journal.h"
-#include "engine/error.h"
 #include "engine/storage/file_io.h"
 #include "engine/storage/folder_handle.h"
 #include "engine/storage/lock_file.h"

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/storage/commit_journal.h"
 #include "engine/error.h"
+#include "engine/storage/commit_journal.h"
 #include "engine/storage/file_io.h"
 #include "engine/storage/folder_handle.h"
-#include "engine/text/path_text.h"
 #include "engine/storage/temporary_names.h"
+#include "engine/text/path_text.h"
 
 namespace quor {
 
@@ -158,18 +158,16 @@ void CommitFolder(const FolderHandle& folder, const std::string& token, const st
   }
 }
 
-std::optional<std::string> RecoverInterruptedCommit(const FolderHandle& folder) {
+std::optional<FolderRepair> RecoverInterruptedCommit(const FolderHandle& folder) {
   if (!Exists(folder, kJournalFileName)) return std::nullopt;
   const Journal journal = ReadJournal(folder);
   const fs::path& newIndex = journal.moves.back().temporaryName;
   if (journal.state == JournalState::kCommit && !Exists(folder, newIndex)) {
     Finish(folder, journal);
-    return "finished a commit that was interrupted: the new " + PathText(journal.moves.back().finalName) +
-           " and its data files are in place";
+    return FolderRepair{FolderRepairKind::kCommitFinished, journal.moves.back().finalName};
   }
   Undo(folder, journal);
-  return "undid a commit that was interrupted: the old " + PathText(journal.moves.back().finalName) +
-         " and its data files are as they were";
+  return FolderRepair{FolderRepairKind::kCommitUndone, journal.moves.back().finalName};
 }
 
 }  // namespace quor

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/storage/commit_journal.h"
+#include "engine/storage/folder_repair.h"
 
 namespace quor {
 
@@ -38,10 +39,10 @@ struct FileMove {
 // fails, the journal stays for the next run or command to finish.
 void CommitFolder(const FolderHandle& folder, const std::string& token, const std::vector<FileMove>& moves);
 
-// Finishes or undoes a commit that a process left in `folder` when it died. Gives a note of
-// what was done, or nothing when there was nothing to do. Call it only while holding the
+// Finishes or undoes a commit that a process left in `folder` when it died. Gives what was
+// done, or nothing when there was nothing to do. Call it only while holding the
 // folder's lock. Throws quor::Error when the journal cannot be read or acted on; a journal
 // that is damaged or names anything but plain names inside the folder moves nothing.
-std::optional<std::string> RecoverInterruptedCommit(const FolderHandle& folder);
+std::optional<FolderRepair> RecoverInterruptedCommit(const FolderHandle& folder);
 
 }  // namespace quor

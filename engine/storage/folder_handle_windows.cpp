@@ -6,9 +6,9 @@
 
 #include "engine/error.h"
 #include "engine/storage/fault_injection.h"
-#include "engine/text/path_text.h"
 #include "engine/storage/windows_error.h"
 #include "engine/storage/windows_stream.h"
+#include "engine/text/path_text.h"
 
 namespace quor {
 

@@ -10,8 +10,8 @@
 #include "engine/error.h"
 #include "engine/storage/file_io.h"
 #include "engine/storage/folder_commit.h"
-#include "engine/text/path_text.h"
 #include "engine/storage/temporary_names.h"
+#include "engine/text/path_text.h"
 
 namespace quor {
 
@@ -105,17 +105,17 @@ std::unique_ptr<FolderLock> FolderLock::Take(const fs::path& path, std::chrono::
 void FolderLock::CleanUpAfterEarlierRuns() {
   // Whatever fails here is thrown (and the lock released): a run must not start on a folder
   // in an unknown state.
-  if (auto note = RecoverInterruptedCommit(*folder_)) notes_.push_back(*note);
+  if (auto repair = RecoverInterruptedCommit(*folder_)) repairs_.push_back(*repair);
   // Files under a run's temporary names, with the lock held, are of a run that died or could
   // not tidy up after itself.
   if (const int removed = RemoveTemporaryFiles(*folder_)) {
-    notes_.push_back("removed " + std::to_string(removed) + " unfinished file(s) of a run that was interrupted");
+    repairs_.push_back({FolderRepairKind::kUnfinishedFilesRemoved, {}, removed, {}});
   }
 }
 
 FolderLock::~FolderLock() { file_->RemoveAndClose(); }
 
-std::vector<std::string> RecoverFolderIfIdle(const fs::path& path) {
+std::vector<FolderRepair> RecoverFolderIfIdle(const fs::path& path) {
   try {
     const FolderHandle folder(path);
     if (folder.KindOf(kLockFileName) == FileKind::kMissing && folder.KindOf(kJournalFileName) == FileKind::kMissing &&
@@ -123,9 +123,9 @@ std::vector<std::string> RecoverFolderIfIdle(const fs::path& path) {
       return {};
     }
     const std::unique_ptr<FolderLock> lock = FolderLock::TryAcquire(path);
-    return lock ? lock->notes() : std::vector<std::string>{};
+    return lock ? lock->repairs() : std::vector<FolderRepair>{};
   } catch (const Error& e) {
-    return {std::string("could not tidy up after an interrupted run: ") + e.what()};
+    return {{FolderRepairKind::kRepairFailed, {}, 0, e.what()}};
   }
 }
 

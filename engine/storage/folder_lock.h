@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/storage/folder_handle.h"
+#include "engine/storage/folder_repair.h"
 #include "engine/storage/lock_file.h"
 
 namespace quor {
@@ -38,7 +39,7 @@ class FolderLock {
   const std::string& token() const { return token_; }
   // What was done to the folder on taking the lock (an interrupted commit finished or undone,
   // files of a dead run removed), for the front end to show.
-  const std::vector<std::string>& notes() const { return notes_; }
+  const std::vector<FolderRepair>& repairs() const { return repairs_; }
 
  private:
   FolderLock(std::unique_ptr<FolderHandle> folder, std::unique_ptr<LockFile> file, std::string token);
@@ -49,14 +50,14 @@ class FolderLock {
   std::unique_ptr<FolderHandle> folder_;
   std::unique_ptr<LockFile> file_;
   std::string token_;
-  std::vector<std::string> notes_;
+  std::vector<FolderRepair> repairs_;
 };
 
 // For the commands that only read a folder: when a process died in it while holding its lock,
 // takes the lock for a moment so that an interrupted commit is finished or undone and the
-// dead run's files are removed. Gives the notes of what was done. Does nothing to a folder
+// dead run's files are removed. Gives what was done. Does nothing to a folder
 // that shows no sign of a run (no lock file, journal or file under a run's temporary name), or while a live run holds it; a folder that cannot be written
 // (a disc, say) is left as it is.
-std::vector<std::string> RecoverFolderIfIdle(const std::filesystem::path& folder);
+std::vector<FolderRepair> RecoverFolderIfIdle(const std::filesystem::path& folder);
 
 }  // namespace quor

@@ -11,8 +11,8 @@
 #include "engine/error.h"
 #include "engine/storage/file_identity.h"
 #include "engine/storage/folder_handle.h"
-#include "engine/text/path_text.h"
 #include "engine/storage/windows_error.h"
+#include "engine/text/path_text.h"
 
 namespace quor {
 

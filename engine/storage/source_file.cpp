@@ -3,8 +3,8 @@
 
 #include <system_error>
 
-#include "engine/format/cmp_format.h"
 #include "engine/error.h"
+#include "engine/format/cmp_format.h"
 #include "engine/text/path_text.h"
 
 namespace quor {

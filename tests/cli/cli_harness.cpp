@@ -2,10 +2,10 @@
 #include "tests/cli/cli_harness.h"
 
 #include "engine/codecs/chunk_decoder.h"
+#include "engine/index/index_file.h"
+#include "engine/storage/temporary_names.h"
 #include "engine/text/code_page.h"
 #include "engine/text/path_text.h"
-#include "engine/storage/temporary_names.h"
-#include "engine/index/index_file.h"
 
 namespace quor::test {
 

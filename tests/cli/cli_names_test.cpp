@@ -2,6 +2,8 @@
 // --code-page 1251), the disk in UTF-8; and file names no entry can carry are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/index/index_file.h"
 #include "tests/cli/cli_harness.h"
 #include "tests/support/json_check.h"
@@ -172,10 +174,9 @@ TEST_F(QuorNames, PathsWithControlCharactersAreRefusedAndShownEscaped) {
     const test::CliResult r = Quor(args, c.start);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("quor: " + c.shown + ": the path holds the control character"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find_first_of(std::string("\x1b\n\0", 3), 0), r.err.size() - 1) << "only the line end: " << r.err;
-    const auto entries = Decoded(Out());
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].first, "GOOD.DAT");
+    EXPECT_EQ(r.err.find_first_of(std::string("\x1b\0", 2)), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << "the refusal and that nothing was written: " << r.err;
+    EXPECT_FALSE(fs::exists(PathFromText(Out()))) << "a named source refused refuses the run";
   }
 }
 

@@ -10,8 +10,8 @@
 
 #include "engine/codecs/byte_pair_encoder.h"
 #include "engine/format/cmp_format.h"
-#include "tests/cli/cli_harness.h"
 #include "engine/index/index_file.h"
+#include "tests/cli/cli_harness.h"
 #include "tests/support/format_oracle.h"
 #include "tests/support/test_support.h"
 
@@ -239,13 +239,40 @@ TEST_F(QuorCli, CarriedOverRecordWithoutItsMagicIsCarriedOverWithAWarning) {
   EXPECT_EQ(reader.ReadIndexEntry(listing.entries[1].position).record, foreign);
 }
 
-TEST_F(QuorCli, MissingSourceIsReportedByNameAndTheOthersCompressed) {
+// A run never goes ahead without a file the user named: every named source that cannot be
+// taken is said, and nothing is written.
+TEST_F(QuorCli, NamedSourcesThatCannotBeTakenRefuseTheWholeRun) {
   const std::string good = Source("a.dat", test::Text(1000, 1));
   const std::string missing = PathText(dir_ / "in" / "missing.dat");
-  const test::CliResult r = Quor({"compress", "--type", "2.0", "-o", Out(), good, missing});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("quor: " + missing + ": no such file or folder"), std::string::npos) << r.err;
-  ASSERT_EQ(Decoded().size(), 1u);
+  const std::string alsoMissing = PathText(dir_ / "in" / "gone" / "b.dat");
+  const std::string listed = good + "\n" + missing + "\n";
+  test::WriteFile(dir_ / "list.txt", test::Bytes(listed.begin(), listed.end()));
+  struct Case {
+    const char* what;
+    std::vector<std::string> sources;  // after the options
+    std::vector<std::string> named;    // the refused ones, each said with its reason
+  };
+  std::vector<Case> cases = {
+      {"missing among good ones", {good, missing}, {missing + ": no such file or folder"}},
+      {"every one named", {missing, good, alsoMissing},
+       {missing + ": no such file or folder", alsoMissing + ": no such file or folder"}},
+      {"missing in --files-from", {"--files-from", PathText(dir_ / "list.txt")}, {missing + ": no such file or folder"}},
+  };
+#ifndef _WIN32
+  const std::string fifo = PathText(dir_ / "feed.dat");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  cases.push_back({"a FIFO named", {good, fifo}, {fifo + ": not a regular file but a FIFO"}});
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"compress", "--type", "2.0", "-o", Out()};
+    args.insert(args.end(), c.sources.begin(), c.sources.end());
+    const test::CliResult r = Quor(args);
+    EXPECT_EQ(r.status, 1);
+    for (const std::string& said : c.named) EXPECT_NE(r.err.find("quor: " + said + "\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nothing was compressed; the output folder is as it was"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(PathFromText(Out()))) << "nothing written";
+  }
 }
 
 TEST_F(QuorCli, FailedJobStopsTheRunRemovesItsDataFilesAndWritesNoIndex) {

@@ -13,14 +13,14 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/codecs/deflate_backend.h"
+#include "engine/codecs/gzip_chunk_encoder.h"
 #include "engine/format/byte_order.h"
 #include "engine/format/cmp_format.h"
-#include "engine/codecs/deflate_backend.h"
-#include "engine/storage/fault_injection.h"
-#include "engine/codecs/gzip_chunk_encoder.h"
 #include "engine/index/index_file.h"
-#include "tests/support/batch_situations.h"
+#include "engine/storage/fault_injection.h"
 #include "tests/cli/cli_harness.h"
+#include "tests/support/batch_situations.h"
 #include "tests/support/json_check.h"
 
 namespace quor {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/text/code_page.h"
 #include "engine/error.h"
+#include "engine/text/code_page.h"
 #include "engine/text/text_case.h"
 #include "engine/text/utf8.h"
 

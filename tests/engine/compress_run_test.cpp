@@ -14,12 +14,12 @@
 #include <thread>
 
 #include "engine/codecs/chunk_decoder.h"
-#include "engine/format/cmp_format.h"
-#include "engine/run/compress_run.h"
 #include "engine/codecs/deflate_backend.h"
 #include "engine/error.h"
-#include "engine/storage/folder_lock.h"
+#include "engine/format/cmp_format.h"
 #include "engine/index/index_file.h"
+#include "engine/run/compress_run.h"
+#include "engine/storage/folder_lock.h"
 #include "tests/support/format_oracle.h"
 #include "tests/support/run_support.h"
 #include "tests/support/test_support.h"

@@ -5,8 +5,8 @@
 #include <random>
 
 #include "engine/codecs/chunk_decoder.h"
-#include "engine/format/cmp_format.h"
 #include "engine/error.h"
+#include "engine/format/cmp_format.h"
 #include "engine/index/index_file.h"
 #include "tests/support/run_support.h"
 #include "tests/support/test_support.h"

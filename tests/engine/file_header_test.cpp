@@ -1,8 +1,8 @@
 // Per-file header records: layouts A and B, the group rule, and reading records back.
 #include <gtest/gtest.h>
 
-#include "engine/format/byte_order.h"
 #include "engine/error.h"
+#include "engine/format/byte_order.h"
 #include "engine/format/file_header.h"
 #include "tests/support/test_support.h"
 

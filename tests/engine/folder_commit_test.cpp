@@ -10,8 +10,8 @@
 #include <unistd.h>
 #endif
 
-#include "engine/run/compress_run.h"
 #include "engine/error.h"
+#include "engine/run/compress_run.h"
 #include "engine/storage/fault_injection.h"
 #include "engine/storage/folder_commit.h"
 #include "engine/storage/folder_lock.h"
@@ -181,7 +181,7 @@ TEST_F(FolderCommitTest, DeathAtEveryFileOperationIsFinishedOrUndoneByTheNextLoc
 #ifdef __SANITIZE_THREAD__
   GTEST_SKIP() << "ThreadSanitizer cannot start threads in a child forked from it; the other builds run this";
 #endif
-  int oldSeen = 0, newSeen = 0;
+  int oldSeen = 0, newSeen = 0, undoneSaid = 0, finishedSaid = 0;
   for (int n = 1;; ++n) {
     ASSERT_LT(n, 200) << "the commit never got through";
     RestoreBefore();
@@ -209,18 +209,28 @@ TEST_F(FolderCommitTest, DeathAtEveryFileOperationIsFinishedOrUndoneByTheNextLoc
       break;  // the commit ended before its n-th file operation
     }
     ASSERT_EQ(WEXITSTATUS(status), 137) << "die:" << n;
-    FolderLock::Acquire(Out());  // takes over the dead run's lock and tidies up
+    // Takes over the dead run's lock and tidies up, saying what it did.
+    const std::vector<FolderRepair> repairs = FolderLock::Acquire(Out())->repairs();
+    const auto said = [&repairs](FolderRepairKind kind) {
+      return std::any_of(repairs.begin(), repairs.end(), [kind](const FolderRepair& r) { return r.kind == kind; });
+    };
     const auto now = test::Snapshot(Out());
     if (now == before_) {
       ++oldSeen;
+      EXPECT_FALSE(said(FolderRepairKind::kCommitFinished)) << "die:" << n;
+      undoneSaid += said(FolderRepairKind::kCommitUndone);
     } else if (now == after_) {
       ++newSeen;
+      EXPECT_FALSE(said(FolderRepairKind::kCommitUndone)) << "die:" << n;
+      finishedSaid += said(FolderRepairKind::kCommitFinished);
     } else {
       ADD_FAILURE() << "die:" << n << ": the folder is neither the old nor the new one";
     }
   }
   EXPECT_GT(oldSeen, 0);
   EXPECT_GT(newSeen, 0) << "a death after the new 05.CMP is in place finishes the commit";
+  EXPECT_GT(undoneSaid, 0) << "an undone commit is said to be undone";
+  EXPECT_GT(finishedSaid, 0) << "a finished commit is said to be finished";
 }
 #endif
 

@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "engine/format/cmp_format.h"
-#include "engine/error.h"
 #include "engine/codecs/deflate_backend.h"
 #include "engine/codecs/gzip_chunk_encoder.h"
+#include "engine/error.h"
+#include "engine/format/cmp_format.h"
 #include "tests/support/test_support.h"
 
 namespace quor {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/codecs/deflate_backend.h"
-#include "engine/error.h"
 #include "engine/codecs/gzip_chunk_encoder.h"
 #include "engine/codecs/inflate_backend.h"
+#include "engine/error.h"
 #include "tests/support/test_support.h"
 
 namespace quor {

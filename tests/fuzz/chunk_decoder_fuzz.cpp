@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/codecs/chunk_decoder.h"
-#include "engine/format/cmp_format.h"
 #include "engine/error.h"
+#include "engine/format/cmp_format.h"
 #include "engine/storage/file_io.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -6,12 +6,12 @@
 #include <map>
 #include <string>
 
-#include "engine/storage/commit_journal.h"
-#include "engine/text/entry_path.h"
 #include "engine/error.h"
+#include "engine/storage/commit_journal.h"
 #include "engine/storage/folder_lock.h"
-#include "engine/text/path_text.h"
 #include "engine/storage/temporary_names.h"
+#include "engine/text/entry_path.h"
+#include "engine/text/path_text.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

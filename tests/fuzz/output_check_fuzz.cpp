@@ -6,10 +6,10 @@
 #include <map>
 
 #include "engine/format/cmp_format.h"
+#include "engine/index/index_file.h"
+#include "engine/run/output_check.h"
 #include "engine/text/code_page.h"
 #include "engine/text/entry_path.h"
-#include "engine/run/output_check.h"
-#include "engine/index/index_file.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

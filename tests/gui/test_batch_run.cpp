@@ -29,8 +29,8 @@
 #include "engine/storage/fault_injection.h"
 #include "engine/storage/folder_lock.h"
 #include "tests/gui/folder_contents.h"
-#include "tests/gui/sample_files.h"
 #include "tests/gui/form_under_test.h"
+#include "tests/gui/sample_files.h"
 #include "ui/percent_bar_delegate.h"
 #include "ui/settings_panel.h"
 

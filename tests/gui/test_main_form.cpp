@@ -23,6 +23,7 @@
 
 #include "app/main_form.h"
 #include "engine/codecs/deflate_backend.h"
+#include "tests/gui/temporary_store.h"
 #include "ui/about_panel.h"
 #include "ui/define_type_form.h"
 #include "ui/dialog_runner.h"
@@ -30,7 +31,6 @@
 #include "ui/panel_button.h"
 #include "ui/settings_panel.h"
 #include "ui/stored_settings.h"
-#include "tests/gui/temporary_store.h"
 
 using quor::CompressSettings;
 using quor::DeflateBackendKind;

@@ -5,8 +5,8 @@
 #include <limits>
 #include <memory>
 
-#include "ui/stored_settings.h"
 #include "tests/gui/temporary_store.h"
+#include "ui/stored_settings.h"
 
 using quor::TStoredSettings;
 

@@ -1,8 +1,8 @@
 // 05.CMP: the writer's exact layout, reading it back, and damaged or foreign files.
 #include <gtest/gtest.h>
 
-#include "engine/format/byte_order.h"
 #include "engine/error.h"
+#include "engine/format/byte_order.h"
 #include "engine/format/file_header.h"
 #include "engine/index/carried_record.h"
 #include "engine/index/index_file.h"

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/format/byte_order.h"
-#include "engine/format/cmp_format.h"
 #include "engine/codecs/deflate_backend.h"
 #include "engine/codecs/gzip_chunk_encoder.h"
+#include "engine/format/byte_order.h"
+#include "engine/format/cmp_format.h"
 #include "engine/index/index_file.h"
 #include "tests/support/test_support.h"
 

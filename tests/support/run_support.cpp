@@ -6,8 +6,8 @@
 #include <chrono>
 
 #include "engine/format/cmp_format.h"
-#include "engine/text/entry_path.h"
 #include "engine/index/index_file.h"
+#include "engine/text/entry_path.h"
 
 namespace quor::test {
 
