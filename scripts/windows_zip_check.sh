@@ -25,7 +25,8 @@ mkdir "$work/unpacked" "$work/files"
 (cd "$work/unpacked" && cmake -E tar xf "$zip")
 folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)
 echo "unpacked: $(basename "$folder"), $(find "$folder" -type f | wc -l) files"
-"$wine" wineboot -i >/dev/null 2>&1
+# Without .NET and the HTML engine, whose installers would ask on the display.
+WINEDLLOVERRIDES="mscoree=;mshtml=" "$wine" wineboot -i >/dev/null 2>&1
 
 # The command line, from the unpacked folder.
 python3 - "$work/files" <<'PY'
