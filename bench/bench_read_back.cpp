@@ -3,9 +3,10 @@
 //
 //   bench_read_back [--mib N] [--rounds N] [--threads N]
 //
-// A map-like set of files of N MiB (default 64) is compressed as Type 2.0 with zlib's default
+// A map-like set of files of N MiB (default 128) is compressed as Type 2.0 with zlib's default
 // level. Then, each the best of `rounds`:
 //   verify    `quor verify` of the folder on 1 and on `threads` workers (default: all cores),
+//             the same check inside this process (the workers' scaling without a process's start),
 //             against `bgzip -d -@ threads` of the same files compressed by bgzip, `gzip -t` of
 //             the same gzip members, and a floor: libdeflate inflating those members in memory
 //             on as many threads;
@@ -29,6 +30,7 @@
 #include "engine/format/file_header.h"
 #include "engine/index/index_file.h"
 #include "engine/run/compress_run.h"
+#include "engine/run/output_check.h"
 
 #ifdef QUOR_HAVE_LIBDEFLATE
 #include <libdeflate.h>
@@ -53,6 +55,22 @@ double TimeCommand(const std::string& command, int rounds) {
       std::exit(1);
     }
     best = std::min(best, Since(start));
+  }
+  return best;
+}
+
+// The check `quor verify` makes, inside this process: the workers' scaling without a process's
+// start, which a whole-process time at this size carries as a fixed cost.
+double TimeCheck(const fs::path& folder, int workers, int rounds) {
+  double best = 1e30;
+  for (int r = 0; r < rounds; ++r) {
+    const auto start = Clock::now();
+    const quor::CheckResult result = quor::CheckOutputFolder(folder, quor::kDefaultCodePage, {}, workers);
+    best = std::min(best, Since(start));
+    if (!result.problems.empty()) {
+      std::fprintf(stderr, "bench_read_back: the folder does not verify\n");
+      std::exit(1);
+    }
   }
   return best;
 }
@@ -145,6 +163,10 @@ void ReadBack(const Options& o, const fs::path& dir) {
   std::printf("quor verify, %2d workers   : %7.1f MB/s   %.2fx one worker (target >= 1.8 on 2)\n", o.threads,
               mb / verify, verifyOne / verify);
   std::printf("quor extract, %2d workers  : %7.1f MB/s\n", o.threads, mb / extract);
+  const double checkOne = TimeCheck(plan.outputFolder, 1, o.rounds);
+  const double check = TimeCheck(plan.outputFolder, o.threads, o.rounds);
+  std::printf("the same check in process: %7.1f MB/s on 1 worker, %7.1f MB/s on %d, %.2fx\n", mb / checkOne,
+              mb / check, o.threads, checkOne / check);
 
   const std::vector<Bytes> members = MembersOf(plan.outputFolder);
   Bytes concatenated;
@@ -152,8 +174,8 @@ void ReadBack(const Options& o, const fs::path& dir) {
   quor::test::WriteFile(dir / "members.gz", concatenated);
 #ifdef QUOR_HAVE_LIBDEFLATE
   const double floor = InflateFloor(members, o.threads, o.rounds);
-  std::printf("libdeflate in memory, %2d threads: %7.1f MB/s; verify / floor %.2f (target >= 0.85)\n", o.threads,
-              mb / floor, floor / verify);
+  std::printf("libdeflate in memory, %2d threads: %7.1f MB/s; verify / floor %.2f (target >= 0.85), in process %.2f\n",
+              o.threads, mb / floor, floor / verify, floor / check);
 #endif
   if (Installed("gzip")) {
     const double gzipTest = TimeCommand("gzip -t " + Quoted(dir / "members.gz"), o.rounds);
@@ -220,7 +242,7 @@ void Levels(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options o = quor::bench::ParseOptions(argc, argv, 64);
+  const Options o = quor::bench::ParseOptions(argc, argv, 128);
   const quor::test::TempDir dir;
   ReadBack(o, dir.path());
   Levels(o);

@@ -24,10 +24,12 @@ void CheckZeroFill(std::span<const std::uint8_t> fill) {
   }
 }
 
+// The buffers only grow: a resize that shrinks and grows again would zero-fill every chunk.
 std::span<const std::uint8_t> Read(InputFile& data, std::uint64_t offset, std::size_t n, std::vector<std::uint8_t>& buffer) {
-  buffer.resize(n);
-  data.ReadAt(offset, buffer);
-  return buffer;
+  if (buffer.size() < n) buffer.resize(n);
+  const std::span<std::uint8_t> bytes(buffer.data(), n);
+  data.ReadAt(offset, bytes);
+  return bytes;
 }
 
 void InflateInto(InflateBackend& inflater, std::span<const std::uint8_t> member, std::size_t length,
@@ -48,7 +50,6 @@ ChunkDecoder::ChunkDecoder(std::uint16_t typeCode, std::span<const std::uint8_t>
 
 void ChunkDecoder::DecodeChunk(const ChunkPlace& place, InputFile& data, DecodeWorkspace& workspace,
                                std::vector<std::uint8_t>& out) const {
-  out.clear();
   if (typeCode_ == kTypeStored) {
     const auto bytes = Read(data, place.offset, place.length, workspace.buffer);
     out.assign(bytes.begin(), bytes.end());
@@ -77,6 +78,7 @@ void ChunkDecoder::DecodeLayoutAChunk(const ChunkPlace& place, InputFile& data, 
   }
   const auto footprint = Read(data, place.offset, static_cast<std::size_t>(place.span), workspace.buffer);
   if (typeCode_ == kType1) {
+    out.clear();
     DecodeBytePairBlocks(footprint.first(place.coded), out);
     if (out.size() != place.length) {
       throw Error(ErrorKind::kDamagedData, "byte-pair blocks give " + std::to_string(out.size()) + " bytes, not " +

@@ -48,6 +48,7 @@ struct FileRead {
   std::mutex mutex;
   std::map<std::uint32_t, std::unique_ptr<DecodedChunk>> waiting;  // decoded out of order
   std::uint32_t handedOn = 0;
+  bool delivering = false;  // a worker is handing chunks to the sink
   std::atomic<bool> ended{false};
 
   // Tells the sink its end, once (under mutex, or before any chunk of the file is taken).
@@ -98,33 +99,45 @@ class ReadBack {
     }
   }
 
-  // Hands `chunk` to its file's sink in order; `spent` receives the chunks done with.
+  // Hands `chunk` to its file's sink in order; `spent` receives the chunks done with. One worker
+  // at a time hands chunks on, outside the lock: the others leave theirs waiting and go back to
+  // decoding instead of queueing behind a write.
   void Deliver(std::unique_ptr<DecodedChunk> chunk, std::vector<std::unique_ptr<DecodedChunk>>& spent) {
     FileRead& f = *chunk->file;
-    std::lock_guard lock(f.mutex);
+    std::unique_lock lock(f.mutex);
     if (f.ended) {
       chunk->data.reset();
       spent.push_back(std::move(chunk));
       return;
     }
     f.waiting.emplace(chunk->place.index, std::move(chunk));
-    for (auto next = f.waiting.find(f.handedOn); next != f.waiting.end(); next = f.waiting.find(f.handedOn)) {
+    if (f.delivering) return;
+    f.delivering = true;
+    for (auto next = f.waiting.find(f.handedOn); !f.ended && next != f.waiting.end();
+         next = f.waiting.find(f.handedOn)) {
       std::unique_ptr<DecodedChunk> ready = std::move(next->second);
       f.waiting.erase(next);
+      lock.unlock();
+      std::optional<Error> failure;
+      const bool last = ready->place.index + 1 == f.chunkCount;
       try {
         if (ready->failure) throw *ready->failure;
         f.file->sink->Chunk(ready->bytes);
-        if (++f.handedOn == f.chunkCount) {
-          f.decoder->CheckEnd(ready->place.offset + ready->place.span, *ready->data);
-          f.End(nullptr);
-        }
+        if (last) f.decoder->CheckEnd(ready->place.offset + ready->place.span, *ready->data);
       } catch (const Error& e) {
-        f.End(&e);
+        failure = e;
       }
       ready->data.reset();
+      lock.lock();
+      ++f.handedOn;
+      if (failure) {
+        f.End(&*failure);
+      } else if (last) {
+        f.End(nullptr);
+      }
       spent.push_back(std::move(ready));
-      if (f.ended) return;
     }
+    f.delivering = false;
   }
 
   // After the workers have stopped: every file not ended is told so.
