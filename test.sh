@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the whole project, then every test
 # again under AddressSanitizer + UBSan, then those that start threads under ThreadSanitizer,
-# then the Windows build under wine.
+# then the Windows build under wine, and the window for Windows with its portable zip.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -30,6 +30,23 @@ windows_check() {
   "$(command -v wine64 || command -v wine)" wineboot -i >/dev/null 2>&1
   ctest --preset windows -j "$jobs"
   scripts/compare_windows_build.sh build/dev/cli/quor build/windows/cli/quor.exe
+  windows_gui_check
+}
+
+# The window for Windows: Qt built once per machine into a cache outside the clone (about an
+# hour of CPU time the first time), the window's tests under wine, and the portable zip checked
+# from an empty folder in a new wine prefix.
+windows_gui_check() {
+  echo "== windows-gui =="
+  nice -n 19 scripts/build_qt_mingw.sh
+  QUOR_QT_MINGW=$(scripts/build_qt_mingw.sh --print)
+  export QUOR_QT_MINGW
+  cmake --preset windows-gui >/dev/null
+  cmake --build --preset windows-gui -j "$jobs"
+  ctest --preset windows-gui -j "$jobs"
+  (cd build/windows-gui && cpack >/dev/null)
+  xvfb-run -a -s "-screen 0 1280x1024x24" scripts/windows_zip_check.sh \
+    build/windows-gui/quor-*-windows-x86_64.zip build/dev/cli/quor build/windows-gui/zip-screenshots
 }
 
 run_preset dev

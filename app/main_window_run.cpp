@@ -90,7 +90,7 @@ std::unique_ptr<Batch> MainWindow::PrepareRun(const CompressSettings& settings) 
   BatchRequest request;
   request.list = &List();
   request.openedIndex = OpenedIndexRead();
-  request.outputFolder = ToFileSystemPath(outputFolder_);
+  request.outputFolder = ToEnginePath(outputFolder_);
   request.settings = settings;
   request.workerCount = settingsPanel->threadsBar->value();
   Preparation prepared = PrepareBatch(request);
