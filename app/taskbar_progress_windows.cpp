@@ -51,6 +51,19 @@ void TaskbarProgress::Show(std::int64_t done, std::int64_t total) {
   shown_ = true;
 }
 
+void TaskbarProgress::ShowStopping() {
+  if (!shown_) return;
+  OnTaskbar([](ITaskbarList3& taskbar, HWND window) { taskbar.SetProgressState(window, TBPF_PAUSED); });
+}
+
+void TaskbarProgress::ShowFailed() {
+  OnTaskbar([](ITaskbarList3& taskbar, HWND window) {
+    taskbar.SetProgressState(window, TBPF_ERROR);
+    taskbar.SetProgressValue(window, 1, 1);
+  });
+  shown_ = true;
+}
+
 void TaskbarProgress::Clear() {
   if (!shown_) return;
   OnTaskbar([](ITaskbarList3& taskbar, HWND window) { taskbar.SetProgressState(window, TBPF_NOPROGRESS); });
