@@ -54,7 +54,7 @@ void MainWindow::OpenIndexFile(const QString& path) {
   openedIndex_.reset();
   indexType_ = 0;
   try {
-    OpenedIndex index = ReadOpenedIndex(std::filesystem::path(ToFileSystemPath(path)), List().codePage());
+    OpenedIndex index = ReadOpenedIndex(ToEnginePath(path), List().codePage());
     listModel_->ListOpenedIndex(index);
     for (const OpenedEntry& entry : index.entries) indexType_ = TrackIndexType(indexType_, entry.typeCode);
     openedIndex_ = std::move(index);

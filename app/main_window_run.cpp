@@ -90,7 +90,7 @@ std::unique_ptr<Batch> MainWindow::PrepareRun(const CompressSettings& settings) 
   BatchRequest request;
   request.list = &List();
   request.openedIndex = OpenedIndexRead();
-  request.outputFolder = ToFileSystemPath(outputFolder_);
+  request.outputFolder = ToEnginePath(outputFolder_);
   request.settings = settings;
   request.workerCount = settingsPanel->threadsBar->value();
   Preparation prepared = PrepareBatch(request);
@@ -228,6 +228,7 @@ void MainWindow::EndWithoutIndex(const QString& why, const QString& outcome) {
   // The grid stays, with the rows of the files that failed.
   ReleaseRun();
   statusLine->setText(outcome);
+  taskbarProgress.ShowFailed();
   QApplication::alert(this);
   QString text = why + QStringLiteral("\n\n") + outcome;
   // What preparing found (an earlier run's commit finished or undone, say) still holds.
@@ -235,6 +236,7 @@ void MainWindow::EndWithoutIndex(const QString& why, const QString& outcome) {
     text += QStringLiteral("\n\n") + notices;
   }
   ShowMessageBox(PlainCaption(texts_.startButton), text);
+  taskbarProgress.Clear();
 }
 
 void MainWindow::CentreReadyPanel() {
@@ -264,6 +266,7 @@ bool MainWindow::CancelRunBeforeClosing() {
   // (within a chunk's work) and what the run wrote is removed, the close comes again.
   runTick.stop();
   cancelButton->setEnabled(false);
+  taskbarProgress.ShowStopping();
   run_->Cancel();
   return true;
 }

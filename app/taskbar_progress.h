@@ -19,11 +19,17 @@ class TaskbarProgress {
 
   // Shows `done` of `total` (total above 0).
   void Show(std::int64_t done, std::int64_t total);
+  // Keeps the bar where it is and shows that the run is stopping (paused on Windows).
+  void ShowStopping();
+  // Shows that the run failed (the bar in error on Windows, the entry asking for attention on
+  // Linux) until Clear.
+  void ShowFailed();
   // Takes the bar away.
   void Clear();
 
  private:
   bool shown_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace quor

@@ -18,13 +18,16 @@ QString ApplicationUri() {
 
 // Without a session bus (a bare console, a test) the signal goes nowhere, which is what it
 // should do there.
-void SendUpdate(double progress, bool visible) {
+void SendUpdate(const QVariantMap& properties) {
   QDBusMessage update = QDBusMessage::createSignal(
       QStringLiteral("/com/canonical/unity/launcherentry/%1").arg(QCoreApplication::applicationPid()),
       QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
-  update << ApplicationUri()
-         << QVariantMap{{QStringLiteral("progress"), progress}, {QStringLiteral("progress-visible"), visible}};
+  update << ApplicationUri() << properties;
   QDBusConnection::sessionBus().send(update);
+}
+
+void SendProgress(double progress, bool visible) {
+  SendUpdate({{QStringLiteral("progress"), progress}, {QStringLiteral("progress-visible"), visible}});
 }
 
 }  // namespace
@@ -33,14 +36,28 @@ TaskbarProgress::~TaskbarProgress() { Clear(); }
 
 void TaskbarProgress::Show(std::int64_t done, std::int64_t total) {
   if (total <= 0) return;
-  SendUpdate(static_cast<double>(done) / static_cast<double>(total), true);
+  SendProgress(static_cast<double>(done) / static_cast<double>(total), true);
+  shown_ = true;
+}
+
+// The launcher entry has no paused bar: the bar stays as it is.
+void TaskbarProgress::ShowStopping() {}
+
+void TaskbarProgress::ShowFailed() {
+  SendUpdate({{QStringLiteral("progress-visible"), false}, {QStringLiteral("urgent"), true}});
+  failed_ = true;
   shown_ = true;
 }
 
 void TaskbarProgress::Clear() {
   if (!shown_) return;
-  SendUpdate(0.0, false);
+  if (failed_) {
+    SendUpdate({{QStringLiteral("progress"), 0.0}, {QStringLiteral("progress-visible"), false}, {QStringLiteral("urgent"), false}});
+  } else {
+    SendProgress(0.0, false);
+  }
   shown_ = false;
+  failed_ = false;
 }
 
 }  // namespace quor

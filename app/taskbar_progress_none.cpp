@@ -7,6 +7,10 @@ TaskbarProgress::~TaskbarProgress() = default;
 
 void TaskbarProgress::Show(std::int64_t, std::int64_t total) { shown_ = total > 0; }
 
+void TaskbarProgress::ShowStopping() {}
+
+void TaskbarProgress::ShowFailed() { shown_ = true; }
+
 void TaskbarProgress::Clear() { shown_ = false; }
 
 }  // namespace quor

@@ -1,7 +1,7 @@
 # Packages made from an install: `cpack -G DEB` gives quor and quor-compressor, which apt
 # installs with the libraries they need (found by dpkg-shlibdeps), and `cpack -G TGZ` one archive
-# of everything. Made from a release build: cmake --preset release && cmake --build --preset
-# release && (cd build/release && cpack -G DEB).
+# of everything; for Windows a portable zip (below). Made from a release build: cmake --preset
+# release && cmake --build --preset release && (cd build/release && cpack -G DEB).
 set(CPACK_PACKAGE_NAME quor)
 set(CPACK_PACKAGE_VENDOR Velmaroot)
 set(CPACK_PACKAGE_CONTACT "Velmaroot <quor@velmaroot.org>")
@@ -39,5 +39,14 @@ them as quor does, showing the progress of every file.")
 
 # The archive: everything in one.
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+
+# For Windows (the windows-gui build) a portable zip, a folder of the same name inside:
+# `cpack` there makes quor-<version>-windows-x86_64.zip.
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME quor-${PROJECT_VERSION}-windows-x86_64)
+  set(CPACK_PACKAGING_INSTALL_PREFIX "")
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+endif()
 
 include(CPack)

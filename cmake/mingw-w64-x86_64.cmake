@@ -1,6 +1,8 @@
 # Cross build for 64-bit Windows with Debian's mingw-w64 (the posix-threads compilers, which
 # std::thread needs). The programs are linked statically, so quor.exe needs only the DLLs
-# every Windows has; the tests run under wine64.
+# every Windows has; the tests run under wine64. A build with the window links Qt's DLLs, which
+# bring the compiler's runtime DLLs with them: there QUOR_MINGW_STATIC_RUNTIME=OFF links the
+# programs to those DLLs too, so that a process has one C++ runtime.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -16,9 +18,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# libstdc++, libgcc, winpthread and zlib go into the executables.
+# zlib goes into the executables, and unless told otherwise libstdc++, libgcc and winpthread.
 set(ZLIB_USE_STATIC_LIBS ON)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+if(NOT DEFINED QUOR_MINGW_STATIC_RUNTIME OR QUOR_MINGW_STATIC_RUNTIME)
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+endif()
 
 find_program(QUOR_WINE NAMES wine64 wine)
 if(QUOR_WINE)

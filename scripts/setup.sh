@@ -2,12 +2,18 @@
 # Installs the Debian packages the build and the tests need, skipping those already present.
 #   scripts/setup.sh            what the Linux build and its tests need
 #   scripts/setup.sh --fuzz     also Clang and libFuzzer, for scripts/fuzz.sh
-#   scripts/setup.sh --windows  the cross compilers, zlib for Windows and wine, for the Windows check
+#   scripts/setup.sh --windows  the cross compilers, zlib for Windows and wine, for the Windows check,
+#                               and what building Qt for Windows and checking the zip need
 set -euo pipefail
 
 if [ "${1:-}" = --windows ]; then
   # GoogleTest for Windows is built from the source libgtest-dev ships.
   packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 wine libgtest-dev)
+  # scripts/build_qt_mingw.sh: the host tools and CMake files of the same Qt, dpkg-source to
+  # unpack Debian's source, the font of the offscreen platform.
+  packages+=(ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev patch perl fonts-dejavu-core)
+  # The zip: Qt's Russian texts, the licence texts of CLI11, and its check on a virtual display.
+  packages+=(qt6-translations-l10n libcli11-dev xvfb xauth python3-xlib)
 else
   packages=(
     g++ cmake ninja-build pkg-config

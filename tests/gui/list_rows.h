@@ -1,6 +1,7 @@
 // The rows of the window's file list as its tree shows them, for the window's tests.
 #pragma once
 
+#include <QDir>
 #include <QIcon>
 #include <QModelIndex>
 #include <QString>
@@ -15,3 +16,6 @@ inline QModelIndex EntryRow(const quor::MainWindow& form, int row) { return form
 inline QString RowText(const QModelIndex& row) { return row.data().toString(); }
 inline qint64 RowPicture(const QModelIndex& row) { return qvariant_cast<QIcon>(row.data(Qt::DecorationRole)).cacheKey(); }
 inline QString RowMeaning(const QModelIndex& row) { return row.data(Qt::AccessibleDescriptionRole).toString(); }
+
+// A path as the window shows it: with the system's own separators.
+inline QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }

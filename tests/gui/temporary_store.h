@@ -1,4 +1,6 @@
-// The per-user settings store of one test: a temporary folder of its own, removed afterwards.
+// The per-user settings store of one test, of its own and removed afterwards: a temporary
+// folder where QSettings keeps its per-user files, or on Windows a temporary registry key that
+// stands in for the current user's hive.
 #pragma once
 
 #include <QSettings>
@@ -7,17 +9,26 @@
 
 class TemporaryStore {
  public:
-  // Points both settings formats of the user scope at the new folder.
-  TemporaryStore() {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
-  }
+  // Points the code under test at the new store.
+  TemporaryStore();
+  ~TemporaryStore();
+  TemporaryStore(const TemporaryStore&) = delete;
+  TemporaryStore& operator=(const TemporaryStore&) = delete;
 
-  bool isValid() const { return dir_.isValid(); }
-  QString filePath(const QString& name) const { return dir_.filePath(name); }
-  // The store file itself, for reading and writing it past the code under test.
-  QString StoreFile() const { return filePath(QStringLiteral("Velmaroot.conf")); }
+  bool isValid() const;
+  // The window's values as the test reads and writes them, past the code under test.
+  QSettings Values() const;
+  // Whether the window's key (or file) exists.
+  bool Exists() const;
+  // From now on no write to the store can succeed, even as root or administrator; false when
+  // that could not be arranged.
+  bool MakeUnwritable();
 
  private:
   QTemporaryDir dir_;
+  // Where QSettings keeps the per-user files; on Windows the registry key's handle, and the
+  // real hive's key it was made below (where the hive may be another store's by the end).
+  QString folder_;
+  void* key_ = nullptr;
+  void* parent_ = nullptr;
 };

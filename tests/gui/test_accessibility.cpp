@@ -5,6 +5,7 @@
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -162,7 +163,7 @@ class TestAccessibility : public QObject {
     form.AddDroppedItems({file.fileName()});
     QCoreApplication::processEvents();  // the tree lays out its new rows
     const QModelIndex node = EntryRow(form, 0);
-    QCOMPARE(RowText(node), QStringLiteral("MAP.DAT     |->  ") + file.fileName());
+    QCOMPARE(RowText(node), QStringLiteral("MAP.DAT     |->  ") + Shown(file.fileName()));
     QCOMPARE(RowMeaning(node), QStringLiteral("New file, compressed by the next run"));
     QCOMPARE(RowMeaning(RootRow(form)), QStringLiteral("New index"));
     // The tree reports the node under its text.
@@ -220,7 +221,10 @@ class TestAccessibility : public QObject {
     file.write(SlowToDeflate(16 * 65536, 1));
     file.close();
     form.AddDroppedItems({file.fileName()});
-    form.SetOutputFolder(files_->path());
+    // A folder of its own: where names differ only in case, ROADS.DAT would be the source.
+    const QString out = files_->filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    form.SetOutputFolder(out);
     form.settingsPanel->levelBar->setValue(9);
     form.settingsPanel->threadsBar->setValue(1);
     dialogs.Then(ChooseType(2));

@@ -207,7 +207,7 @@ class TestBatchRun : public WindowUnderTest {
                                  extend ? QDir(cliOut).filePath(QStringLiteral("05.CMP")) : QString()));
 
     PressStart(windowOut, type);
-    QCOMPARE(Window().windowTitle(), QStringLiteral("Quor Compressor -> Creating New ") + windowOut + QStringLiteral("/05.CMP"));
+    QCOMPARE(Window().windowTitle(), QStringLiteral("Quor Compressor -> Creating New ") + Shown(windowOut + QStringLiteral("/05.CMP")));
     QVERIFY(WaitForReady());
 
     QCOMPARE(ContentsOf(windowOut), ContentsOf(cliOut));
@@ -292,7 +292,7 @@ class TestBatchRun : public WindowUnderTest {
     QCoreApplication::processEvents();
     QVERIFY(dialogs_->AllAnswered());
     QCOMPARE(dialogs_->Seen.back().name, QStringLiteral("MessageBox"));
-    QVERIFY2(dialogs_->Seen.back().text.contains(folderLocked ? out : gone), qPrintable(dialogs_->Seen.back().text));
+    QVERIFY2(dialogs_->Seen.back().text.contains(Shown(folderLocked ? out : gone)), qPrintable(dialogs_->Seen.back().text));
     QVERIFY(dialogs_->Seen.back().text.endsWith(QStringLiteral("No 05.CMP was written; the output folder is as it was.")));
     QCOMPARE(ContentsOf(out), before);
     QCOMPARE(Window().windowTitle(), caption);
@@ -410,14 +410,14 @@ class TestBatchRun : public WindowUnderTest {
     QCOMPARE(message.title, QStringLiteral("START"));
     const QStringList lines = message.text.split(u'\n');
     QCOMPARE(lines.first(), QStringLiteral("Files that could not be compressed: 1"));
-    QVERIFY2(lines.size() == 5 && lines[2].startsWith(changing + QStringLiteral(": changed while")), qPrintable(message.text));
+    QVERIFY2(lines.size() == 5 && lines[2].startsWith(Shown(changing) + QStringLiteral(": changed while")), qPrintable(message.text));
     QCOMPARE(lines.last(), QStringLiteral("No 05.CMP was written; the output folder is as it was."));
     QCOMPARE(ContentsOf(out), before);
 
     QVERIFY(!Window().readyPanel->isVisible());
     QCOMPARE(GridColumn(0), QStringList{QStringLiteral("B.DAT")});
     QCOMPARE(GridColumn(3), QStringList{QStringLiteral("failed")});
-    QVERIFY(GridColumn(4).first().startsWith(changing));
+    QVERIFY(GridColumn(4).first().startsWith(Shown(changing)));
     QCOMPARE(Window().statusLine->text(), QStringLiteral("No 05.CMP was written; the output folder is as it was."));
     ExpectListClosedForGood();
     QVERIFY(Window().close());

@@ -112,7 +112,7 @@ class TestFileList : public WindowUnderTest {
     Window().addFilesButton->click();
     QVERIFY(dialogs_->AllAnswered());
     QVERIFY(!Window().startPicture->isVisible());
-    QCOMPARE(NodeTexts(), QStringList{QStringLiteral("A.DAT") + kSeparator + a});
+    QCOMPARE(NodeTexts(), QStringList{QStringLiteral("A.DAT") + kSeparator + Shown(a)});
     QVERIFY(ShowsPicture(Node(0), Window().listPictures[quor::pictures::kNewFilePicture]));
     // The File menu's "Add File(s)" is the same command.
     const QString b = MakeFile(QStringLiteral("b.dat"));
@@ -138,7 +138,7 @@ class TestFileList : public WindowUnderTest {
     QCOMPARE(Panel(), QStringLiteral("1 File(s) added or replaced."));
     AddByDialog({second});
     QCOMPARE(Panel(), QStringLiteral("1 File(s) added or replaced."));
-    QCOMPARE(NodeTexts(), QStringList{QStringLiteral("IDX/ROAD.IDX") + kSeparator + second});
+    QCOMPARE(NodeTexts(), QStringList{QStringLiteral("IDX/ROAD.IDX") + kSeparator + Shown(second)});
     QCOMPARE(Window().ListHint(), QStringLiteral("2 File(s) added."));
     QCOMPARE(Beeps(), 0);
   }
@@ -240,7 +240,7 @@ class TestFileList : public WindowUnderTest {
     dialogs_->Then(ChooseFiles({file}));
     Window().addFilesInFolderAction->trigger();
     QCoreApplication::processEvents();  // the menu command runs once the trigger is answered
-    QCOMPARE(NodeTexts(), QStringList{QStringLiteral("COVERAGE/LEXUS/ROAD.IDX") + kSeparator + file});
+    QCOMPARE(NodeTexts(), QStringList{QStringLiteral("COVERAGE/LEXUS/ROAD.IDX") + kSeparator + Shown(file)});
 
     // The next prompt offers the prefix as it was taken; cancelling it adds nothing.
     dialogs_->Then(Cancel());
@@ -370,7 +370,7 @@ class TestFileList : public WindowUnderTest {
     const QString direct = MakeFile(QStringLiteral("x/map.dat"));
     const QString inFolder = MakeFile(QStringLiteral("f/MAP.DAT"));
     Window().AddDroppedItems({files_->filePath(QStringLiteral("f")), direct});
-    QCOMPARE(NodeTexts(), QStringList{QStringLiteral("MAP.DAT") + kSeparator + inFolder});
+    QCOMPARE(NodeTexts(), QStringList{QStringLiteral("MAP.DAT") + kSeparator + Shown(inFolder)});
     QCOMPARE(Panel(), QStringLiteral("2 File(s) added or replaced."));
   }
 
@@ -481,7 +481,7 @@ class TestFileList : public WindowUnderTest {
     QCOMPARE(NodeTexts().size(), 1);
     QTest::keyClick(Window().fileTree, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(NodeTexts().size(), 2);
-    QCOMPARE(NodeTexts()[0], QStringLiteral("A.DAT") + kSeparator + a);
+    QCOMPARE(NodeTexts()[0], QStringLiteral("A.DAT") + kSeparator + Shown(a));
 
     for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
                                           std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}}) {
@@ -563,8 +563,8 @@ class TestFileList : public WindowUnderTest {
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<bool>("error");
     const QString here = QDir::currentPath();
-    QTest::newRow("files") << QStringList{QStringLiteral("/m/a.dat"), QStringLiteral("rel.idx")}
-                           << QStringList{QStringLiteral("/m/a.dat"), here + QStringLiteral("/rel.idx")} << false;
+    QTest::newRow("files") << QStringList{here + QStringLiteral("/m/a.dat"), QStringLiteral("rel.idx")}
+                           << QStringList{here + QStringLiteral("/m/a.dat"), here + QStringLiteral("/rel.idx")} << false;
     QTest::newRow("after --") << QStringList{QStringLiteral("--"), QStringLiteral("-odd.dat")}
                               << QStringList{here + QStringLiteral("/-odd.dat")} << false;
     // Pictures of the window are taken by a program of the tests, never by the one shipped.

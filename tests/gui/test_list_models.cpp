@@ -2,6 +2,7 @@
 // model checks through every change, and telling the views of the rows a change concerns only,
 // so that a long list is never rebuilt.
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QTest>
@@ -86,7 +87,7 @@ class TestListModels : public QObject {
     heard.Clear();
     QCOMPARE(model.AddFile("/other/F100007.DAT", {}, nullptr), AddOutcome::kReplaced);
     QCOMPARE(heard.Counts(), (QList<qsizetype>{0, 0, 1, 0, 0}));
-    QCOMPARE(EntryText(model, 7), QStringLiteral("F100007.DAT     |->  /other/F100007.DAT"));
+    QCOMPARE(EntryText(model, 7), QStringLiteral("F100007.DAT     |->  ") + QDir::toNativeSeparators(QStringLiteral("/other/F100007.DAT")));
 
     heard.Clear();
     model.Clear();

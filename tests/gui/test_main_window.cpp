@@ -173,8 +173,7 @@ class TestMainWindow : public QObject {
  private:
   std::unique_ptr<TemporaryStore> store_;
 
-  QString StoreFile() const { return store_->StoreFile(); }
-  QSettings RawStore() const { return QSettings(StoreFile(), QSettings::IniFormat); }
+  QSettings RawStore() const { return store_->Values(); }
 
   static QColor TextColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 

@@ -20,6 +20,7 @@
 #include "app/main_window.h"
 #include "batch/opened_index.h"
 #include "engine/index/index_file.h"
+#include "app/file_system_path.h"
 #include "tests/gui/window_under_test.h"
 #include "ui/type_dialog.h"
 #include "ui/pictures.h"
@@ -170,7 +171,7 @@ class TestOpenedIndex : public WindowUnderTest {
     const QString second = WriteIndex(QStringLiteral("two/05.CMP"), {{"TWO.DAT", 2}});
     Open(second);
     QCOMPARE(NodeTexts(), QStringList{QStringLiteral("TWO.DAT")});
-    QCOMPARE(QString::fromStdString(Window().OpenedIndexRead()->path.string()), second);
+    QVERIFY(Window().OpenedIndexRead()->path == quor::ToEnginePath(second));
     QCOMPARE(Window().IndexType(), 2);
   }
 
@@ -193,7 +194,7 @@ class TestOpenedIndex : public WindowUnderTest {
     const QString file = MakeFile(QStringLiteral("map.dat"));
     dialogs_->Then(ChooseFiles({file}));
     Window().AddFiles();
-    QCOMPARE(NodeTexts(), (QStringList{QStringLiteral("MAP.DAT     |->  ") + file, QStringLiteral("OTHER.DAT")}));
+    QCOMPARE(NodeTexts(), (QStringList{QStringLiteral("MAP.DAT     |->  ") + Shown(file), QStringLiteral("OTHER.DAT")}));
     QCOMPARE(RowPicture(EntryRow(Window(), 0)),
              Window().listPictures[quor::pictures::kNewFilePicture].cacheKey());
     QVERIFY(Window().startButton->isEnabled());
@@ -232,7 +233,7 @@ class TestOpenedIndex : public WindowUnderTest {
     QCOMPARE(dialogs_->Seen.back().name, QStringLiteral("MessageBox"));
     QCOMPARE(dialogs_->Seen.back().title, QStringLiteral("Open 05.CMP"));
     QVERIFY2(dialogs_->Seen.back().text.contains(words), qPrintable(dialogs_->Seen.back().text));
-    QVERIFY2(dialogs_->Seen.back().text.contains(bad), "the reader names the file");
+    QVERIFY2(dialogs_->Seen.back().text.contains(Shown(bad)), "the reader names the file");
     QCOMPARE(EntryRowCount(Window()), 0);
     QCOMPARE(RowText(RootRow(Window())), QStringLiteral("New 05.CMP"));
     QVERIFY(RootShows(quor::pictures::kNewIndexPicture));
@@ -272,7 +273,7 @@ class TestOpenedIndex : public WindowUnderTest {
     const QString chosen = files_->filePath(QStringLiteral("out/new"));
     QDir().mkpath(remembered);
     QDir().mkpath(chosen);
-    QSettings(store_->StoreFile(), QSettings::IniFormat).setValue(QStringLiteral("CmpFolder"), remembered);
+    store_->Values().setValue(QStringLiteral("CmpFolder"), remembered);
 
     dialogs_->Then(Inspect(
         [&](QDialog& dialog) {
@@ -285,26 +286,26 @@ class TestOpenedIndex : public WindowUnderTest {
         ChooseFolder(chosen)));
     Window().outputFolderButton->click();
     QVERIFY(dialogs_->AllAnswered());
-    QCOMPARE(Window().OutputFolder(), chosen);
-    QCOMPARE(Window().statusLine->text(), label + chosen);
-    QCOMPARE(QSettings(store_->StoreFile(), QSettings::IniFormat).value(QStringLiteral("CmpFolder")).toString(), chosen);
+    QCOMPARE(Window().OutputFolder(), Shown(chosen));
+    QCOMPARE(Window().statusLine->text(), label + Shown(chosen));
+    QCOMPARE(store_->Values().value(QStringLiteral("CmpFolder")).toString(), Shown(chosen));
 
     // Cancelling changes nothing; a language switch puts the drop hint back but keeps the folder.
     dialogs_->Then(Inspect([&](QDialog& dialog) { QCOMPARE(static_cast<QFileDialog&>(dialog).selectedFiles(), QStringList{chosen}); },
                            Cancel()));
     QVERIFY(!Window().ChooseOutputFolder());
-    QCOMPARE(Window().statusLine->text(), label + chosen);
+    QCOMPARE(Window().statusLine->text(), label + Shown(chosen));
     Window().SetLanguage(language);
     QCOMPARE(Window().statusLine->text(), Window().Texts().statusLine);
-    QCOMPARE(Window().OutputFolder(), chosen);
+    QCOMPARE(Window().OutputFolder(), Shown(chosen));
   }
 
   void aFreshStartHasNoOutputFolderWhateverIsRemembered() {
-    QSettings(store_->StoreFile(), QSettings::IniFormat).setValue(QStringLiteral("CmpFolder"), files_->path());
+    store_->Values().setValue(QStringLiteral("CmpFolder"), files_->path());
     MainWindow fresh;
     QCOMPARE(fresh.OutputFolder(), QString());
     // Without a remembered folder the browser opens without a selection.
-    QSettings(store_->StoreFile(), QSettings::IniFormat).remove(QStringLiteral("CmpFolder"));
+    store_->Values().remove(QStringLiteral("CmpFolder"));
     fresh.SetDialogRunner(dialogs_.get());
     dialogs_->Then(Inspect([](QDialog& dialog) {
       QCOMPARE(static_cast<QFileDialog&>(dialog).findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QString());

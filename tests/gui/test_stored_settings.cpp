@@ -1,6 +1,4 @@
 // Tests of the per-user store: where the values land, the fall-backs, and values kept as stored.
-#include <QDir>
-#include <QFile>
 #include <QSettings>
 #include <QTest>
 
@@ -18,13 +16,9 @@ class TestStoredSettings : public QObject {
  private:
   std::unique_ptr<TemporaryStore> store_;
 
-  // The store file as the test reads and writes it, bypassing the code under test.
-  QString StoreFile() const { return store_->StoreFile(); }
-  void WriteRaw(const QString& name, const QVariant& value) const {
-    QSettings raw(StoreFile(), QSettings::IniFormat);
-    raw.setValue(name, value);
-  }
-  QVariant ReadRaw(const QString& name) const { return QSettings(StoreFile(), QSettings::IniFormat).value(name); }
+  // The store as the test reads and writes it, bypassing the code under test.
+  void WriteRaw(const QString& name, const QVariant& value) const { store_->Values().setValue(name, value); }
+  QVariant ReadRaw(const QString& name) const { return store_->Values().value(name); }
 
  private slots:
   void init() {
@@ -37,17 +31,17 @@ class TestStoredSettings : public QObject {
     QCOMPARE(StoredSettings::ReadRegInteger(QStringLiteral("Language")), 0);
     QCOMPARE(StoredSettings::Language(), 0);
     QCOMPARE(StoredSettings::CmpFolder(), QString());
-    QVERIFY2(!QFile::exists(StoreFile()), "a read created the store");
+    QVERIFY2(!store_->Exists(), "a read created the store");
   }
 
   void accessorsWriteTheNamedValuesOfTheVelmarootStore() {
     const QString folder = QStringLiteral("/home/карты/Lexus 2024/out");
     StoredSettings::SetLanguage(1);
     StoredSettings::SetCmpFolder(folder);
-    QVERIFY2(QFile::exists(StoreFile()), "the values are not in the organisation's per-user file");
+    QVERIFY2(store_->Exists(), "the values are not in the organisation's per-user store");
     QCOMPARE(ReadRaw(QStringLiteral("Language")).toInt(), 1);
     QCOMPARE(ReadRaw(QStringLiteral("CmpFolder")).toString(), folder);
-    QCOMPARE(QSettings(StoreFile(), QSettings::IniFormat).allKeys().size(), 2);
+    QCOMPARE(store_->Values().allKeys().size(), 2);
     QCOMPARE(StoredSettings::Language(), 1);
     QCOMPARE(StoredSettings::CmpFolder(), folder);
   }
@@ -90,17 +84,10 @@ class TestStoredSettings : public QObject {
   }
 
   void unwritableStoreIsIgnoredSilently() {
-    // A regular file where the store's folder should be: no write can succeed, even as root.
-    const QString blocker = store_->filePath(QStringLiteral("blocker"));
-    QFile file(blocker);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, blocker + QStringLiteral("/store"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, blocker + QStringLiteral("/store"));
-
+    QVERIFY(store_->MakeUnwritable());
     StoredSettings::SetLanguage(1);
     StoredSettings::SetCmpFolder(QStringLiteral("/maps"));
-    QVERIFY(!QDir(blocker + QStringLiteral("/store")).exists());
+    QVERIFY(!store_->Exists());
     QCOMPARE(StoredSettings::Language(), 0);
     QCOMPARE(StoredSettings::CmpFolder(), QString());
   }

@@ -87,6 +87,22 @@ class TestTaskbarProgress : public QObject {
     QCOMPARE(dock_.Heard[1].properties.value(QStringLiteral("progress-visible")).toBool(), false);
   }
 
+  // A failed run asks for attention until its message is answered; the end takes that back too.
+  void aFailedRunAsksForAttentionUntilCleared() {
+    dock_.Heard.clear();
+    TaskbarProgress progress;
+    progress.Show(2, 8);
+    progress.ShowStopping();  // no paused bar on a launcher entry: nothing is said
+    progress.ShowFailed();
+    progress.Clear();
+    QVERIFY(QTest::qWaitFor([&] { return dock_.Heard.size() >= 3; }, 5000));
+    QCOMPARE(dock_.Heard[1].properties.value(QStringLiteral("urgent")).toBool(), true);
+    QCOMPARE(dock_.Heard[1].properties.value(QStringLiteral("progress-visible")).toBool(), false);
+    QCOMPARE(dock_.Heard[2].properties.value(QStringLiteral("urgent")).toBool(), false);
+    QCOMPARE(dock_.Heard[2].properties.value(QStringLiteral("progress-visible")).toBool(), false);
+    ExpectNothingBeyond(3);
+  }
+
   void aRunWithNothingToCompressShowsNothing() {
     dock_.Heard.clear();
     TaskbarProgress progress;
