@@ -284,10 +284,14 @@ def close_as_the_window_manager_does(pid):
     """Asks the window of process `pid` to close, as the close button of its frame does: the
     WM_DELETE_WINDOW message of the window manager protocol."""
     x = display.Display()
+    pid_atom = x.intern_atom("_NET_WM_PID")
     protocols = x.intern_atom("WM_PROTOCOLS")
     delete = x.intern_atom("WM_DELETE_WINDOW")
     closed = False
-    for w, _ in list(viewable_windows(x, pid)):
+    for w in x.screen().root.query_tree().children:
+        owner = w.get_full_property(pid_atom, X.AnyPropertyType)
+        if owner is None or owner.value[0] != pid or w.get_attributes().map_state != X.IsViewable:
+            continue
         w.send_event(protocol.event.ClientMessage(window=w, client_type=protocols,
                                                   data=(32, [delete, X.CurrentTime, 0, 0, 0])),
                      event_mask=X.NoEventMask)
