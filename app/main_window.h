@@ -51,8 +51,9 @@ inline const QString kOpenedIndexRoot = QStringLiteral("05.CMP");
 // runs MayClose, which never refuses, though during a run it puts the close off until the
 // run is cancelled. Main thread only.
 //
-// The controls are public, named by their role: the tests reach them by these names, and
-// scripts and screen readers by their object names, which keep the names of the window's design.
+// The controls are the window's own. Tests, scripts and screen readers reach them by their
+// object names, which keep the names of the window's design; the public methods are the
+// window's commands and what the program's command line hands over.
 //
 // The class is implemented in five files: main_window.cpp (the frame, the overlays, the language
 // switch and closing), main_window_list.cpp (the file list: adding, dropping, deleting, undoing
@@ -91,23 +92,11 @@ class MainWindow : public QMainWindow {
   const FileListModel& ListModel() const { return *listModel_; }
   const FileList& List() const;
 
-  // Adds one file or replaces the entry of its name, by the list's rules; a refusal is shown
-  // only when `report` is set (the file is the only one the user's action offered). True when
-  // an entry was added or replaced. The caller sorts and refreshes the list afterwards.
-  bool AddFileToList(const QString& path, bool report);
   // Files and folders given in one go, as a drop from the shell or the program's command line
   // brings them: a folder gives the files lying directly in it. Does nothing while the list is
   // disabled.
   void AddDroppedItems(const QStringList& items);
 
-  // The count panel over the list: n >= 0 files added or replaced by one action, or |n| nodes
-  // deleted. Also counts the added files and shows the counts in the list's hint.
-  void ShowListCount(int n);
-  // A refusal in the same panel, with a beep; the list's hint is switched off.
-  void ShowListMessage(const QString& text);
-  // START is enabled exactly when a new file is listed, "Open 05.CMP" exactly when START is
-  // not, and the status bar panel shows the number of entries.
-  void UpdateListStatus();
   // The list's tooltip: the files added and deleted since the list was last emptied, or
   // nothing while the hint display is off.
   QString ListHint() const;
@@ -128,17 +117,10 @@ class MainWindow : public QMainWindow {
   // Empty until a folder has been chosen since the program started.
   const QString& OutputFolder() const { return outputFolder_; }
 
-  // What the window's commands do, named by what they do.
-  void StartUp();
-  // The close request. With a run going, it asks the run to stop and gives false: the window
-  // closes once the run is cancelled and its files removed. Otherwise it withdraws drops,
-  // closes an opened index, stores the language and gives true.
-  bool MayClose();
+  // The window's commands, as its menus, buttons and keys give them.
   void Exit();
   void ShowSettingsPanel();
   void ShowAboutPanel();
-  void ChooseLanguage(QAction* item);
-  void HideOverlays();
   // Escape: closes the settings and About panels, and the focus goes back to the list.
   void CloseOverlays();
   void AddFiles();
@@ -146,73 +128,19 @@ class MainWindow : public QMainWindow {
   void AskOutputFolder();
   void CreateNewIndex();
   void OpenIndex();
-  void HideListMessage();
-  void RefreshDeleteCommand();
   void DeleteSelectedEntry();
   void UndoDelete();
-  void PrepareListContextMenu();
   // START: asks for the output folder when none exists, asks for the type, closes the list
   // for good and hands the list's entries to the run core with the settings panel's values.
   void StartRun();
-  // The run's tick: the worker count from the threads bar, and the grid, the bars and the
-  // bottom line from the run's counts. The run never waits for it.
-  void OnTick();
   // Shows that the run is being cancelled and closes the window, which cancels the run.
   void CancelRun();
 
-  // Work area.
-  QWidget* workArea;
-  QTreeView* fileTree;
-  QLabel* startPicture;
-  QTableView* runGrid;
-  QLabel* readyPanel;
-  QLabel* listMessage;
-  SettingsPanel* settingsPanel;
-  AboutPanel* aboutPanel;
-
-  // Bottom bar and progress strip.
-  QFrame* bottomBar;
-  QLabel* statusLine;
-  QPushButton* addFilesButton;
-  QPushButton* outputFolderButton;
-  QPushButton* startButton;
-  QPushButton* cancelButton;
-  QFrame* progressStrip;
-  QProgressBar* progressBar;
-  QLabel* fileCount;
-
-  // Main menu, the list's commands and its context menu.
-  QMenu* fileMenu;
-  QAction* createNewAction;
-  QAction* openIndexAction;
-  QAction* addFilesAction;
-  QAction* addFilesInFolderAction;
-  QAction* exitAction;
-  QMenu* editMenu;
-  QAction* deleteAction;
-  QAction* undoAction;
-  QAction* settingsAction;
-  QAction* englishAction;
-  QAction* russianAction;
-  QAction* aboutAction;
-  QMenu* listContextMenu;
-
-  // The run's one-second tick, and the clock that hides the list's message panel.
-  QTimer runTick;
-  QTimer listMessageTimer;
-
-  // The run's progress outside the window.
-  TaskbarProgress taskbarProgress;
-
-  // The list's pictures, by the indices of pictures::ListPicture.
-  std::array<QIcon, 4> listPictures;
-
-  // The file dialog of "Add File(s)" (several files at once) and the one of "Open 05.CMP";
-  // each keeps the folder it was last left in.
-  QFileDialog* addFilesDialog;
-  QFileDialog* openIndexDialog;
-
-  TypeDialog* typeDialog = nullptr;
+  // The run's tick: the worker count from the threads bar, and the grid, the bars and the
+  // bottom line from the run's counts. The run never waits for it. The run's clock calls it
+  // every second; what drives the window from outside (the tests, the screenshot session)
+  // calls it to show the run's progress at once.
+  void OnTick();
 
  signals:
   // The window has sounded the system's message beep (a refusal, a count of 0, a deletion).
@@ -228,6 +156,15 @@ class MainWindow : public QMainWindow {
  private:
   // Every text of the window in the installed language.
   void RetranslateUi();
+  // What the window's creation does once its controls are there: drops accepted, caption,
+  // stored UI language and geometry.
+  void StartUp();
+  // The close request. With a run going, it asks the run to stop and gives false: the window
+  // closes once the run is cancelled and its files removed. Otherwise it withdraws drops,
+  // closes an opened index, stores the language and gives true.
+  bool MayClose();
+  void ChooseLanguage(QAction* item);
+  void HideOverlays();
   void CreateWorkArea();
   void CreateBottomBars();
   void CreateMenus();
@@ -236,9 +173,27 @@ class MainWindow : public QMainWindow {
   void CentreStartPanel();
   void ShowListContextMenu(const QPoint& globalPos);
 
-  // The list's side of the window (main_window_list.cpp). After every change of the list: sort
-  // it, refresh START, "Open 05.CMP", the status and the edit commands. The row of entry
-  // `select` becomes the selected one; without it the selection stays with its entry.
+  // The list's side of the window (main_window_list.cpp).
+  // Adds one file or replaces the entry of its name, by the list's rules; a refusal is shown
+  // only when `report` is set (the file is the only one the user's action offered). True when
+  // an entry was added or replaced. The caller sorts and refreshes the list afterwards.
+  bool AddFileToList(const QString& path, bool report);
+  // The count panel over the list: n >= 0 files added or replaced by one action, or |n| nodes
+  // deleted. Also counts the added files and shows the counts in the list's hint.
+  void ShowListCount(int n);
+  // A refusal in the same panel, with a beep; the list's hint is switched off.
+  void ShowListMessage(const QString& text);
+  void HideListMessage();
+  // START is enabled exactly when a new file is listed, "Open 05.CMP" exactly when START is
+  // not, and the status bar panel shows the number of entries.
+  void UpdateListStatus();
+  // The Edit menu is about to show, or the list's selection has changed: the overlays go and
+  // Delete and Undo follow the list.
+  void RefreshDeleteCommand();
+  void PrepareListContextMenu();
+  // After every change of the list: sort it, refresh START, "Open 05.CMP", the status and the
+  // edit commands. The row of entry `select` becomes the selected one; without it the
+  // selection stays with its entry.
   void FinishListChange(std::optional<std::size_t> select = std::nullopt);
   void SelectEntry(std::size_t entry);
   // The selected entry, or nullopt when nothing or the root is selected.
@@ -277,6 +232,61 @@ class MainWindow : public QMainWindow {
   void CentreReadyPanel();
   // The run cancel of the close request: gives true when a run is going, which then stops.
   bool CancelRunBeforeClosing();
+
+  // Work area.
+  QWidget* workArea_;
+  QTreeView* fileTree_;
+  QLabel* startPicture_;
+  QTableView* runGrid_;
+  QLabel* readyPanel_;
+  QLabel* listMessage_;
+  SettingsPanel* settingsPanel_;
+  AboutPanel* aboutPanel_;
+
+  // Bottom bar and progress strip.
+  QFrame* bottomBar_;
+  QLabel* statusLine_;
+  QPushButton* addFilesButton_;
+  QPushButton* outputFolderButton_;
+  QPushButton* startButton_;
+  QPushButton* cancelButton_;
+  QFrame* progressStrip_;
+  QProgressBar* progressBar_;
+  QLabel* fileCount_;
+
+  // Main menu, the list's commands and its context menu.
+  QMenu* fileMenu_;
+  QAction* createNewAction_;
+  QAction* openIndexAction_;
+  QAction* addFilesAction_;
+  QAction* addFilesInFolderAction_;
+  QAction* exitAction_;
+  QMenu* editMenu_;
+  QAction* deleteAction_;
+  QAction* undoAction_;
+  QAction* settingsAction_;
+  QAction* englishAction_;
+  QAction* russianAction_;
+  QAction* aboutAction_;
+  QMenu* listContextMenu_;
+
+  // The run's one-second tick, and the clock that hides the list's message panel. They are
+  // the window's children with names of their own, found by name as the controls are.
+  QTimer runTick_{this};
+  QTimer listMessageTimer_{this};
+
+  // The run's progress outside the window.
+  TaskbarProgress taskbarProgress_;
+
+  // The list's pictures, by the indices of pictures::ListPicture.
+  std::array<QIcon, 4> listPictures_;
+
+  // The file dialog of "Add File(s)" (several files at once) and the one of "Open 05.CMP";
+  // each keeps the folder it was last left in.
+  QFileDialog* addFilesDialog_;
+  QFileDialog* openIndexDialog_;
+
+  TypeDialog* typeDialog_ = nullptr;
 
   DialogRunner* dialogRunner_;
 

@@ -20,15 +20,15 @@
 namespace quor {
 
 void MainWindow::ShowRootAsNewIndex() {
-  listModel_->ShowRoot(texts_.newIndex, listPictures[pictures::kNewIndexPicture], texts_.newIndexNode);
+  listModel_->ShowRoot(texts_.newIndex, listPictures_[pictures::kNewIndexPicture], texts_.newIndexNode);
 }
 
 void MainWindow::ShowRootAsOpenedIndex() {
-  listModel_->ShowRoot(kOpenedIndexRoot, listPictures[pictures::kOpenedIndexPicture], texts_.openedIndexNode);
+  listModel_->ShowRoot(kOpenedIndexRoot, listPictures_[pictures::kOpenedIndexPicture], texts_.openedIndexNode);
 }
 
 void MainWindow::CreateNewIndex() {
-  startPicture->hide();
+  startPicture_->hide();
   openedIndex_.reset();
   listModel_->Clear();
   setWindowTitle(ApplicationTitle());
@@ -39,11 +39,11 @@ void MainWindow::CreateNewIndex() {
 }
 
 void MainWindow::OpenIndex() {
-  startPicture->hide();
-  openIndexDialog->setWindowTitle(PlainCaption(texts_.openIndexAction));
-  openIndexDialog->selectFile(kOpenedIndexRoot);
-  if (dialogRunner_->Exec(*openIndexDialog) != QDialog::Accepted) return;
-  const QStringList chosen = openIndexDialog->selectedFiles();
+  startPicture_->hide();
+  openIndexDialog_->setWindowTitle(PlainCaption(texts_.openIndexAction));
+  openIndexDialog_->selectFile(kOpenedIndexRoot);
+  if (dialogRunner_->Exec(*openIndexDialog_) != QDialog::Accepted) return;
+  const QStringList chosen = openIndexDialog_->selectedFiles();
   if (chosen.isEmpty()) return;
   OpenIndexFile(QDir::toNativeSeparators(chosen.first()));
 }

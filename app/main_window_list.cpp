@@ -73,9 +73,9 @@ bool MainWindow::AddFileToList(const QString& path, bool report) {
 
 void MainWindow::AddFiles() {
   HideOverlays();
-  addFilesDialog->setWindowTitle(PlainCaption(useFolderPrefix_ ? texts_.addFilesInFolderAction : texts_.addFilesAction));
-  if (dialogRunner_->Exec(*addFilesDialog) != QDialog::Accepted) return;
-  const QStringList files = addFilesDialog->selectedFiles();
+  addFilesDialog_->setWindowTitle(PlainCaption(useFolderPrefix_ ? texts_.addFilesInFolderAction : texts_.addFilesAction));
+  if (dialogRunner_->Exec(*addFilesDialog_) != QDialog::Accepted) return;
+  const QStringList files = addFilesDialog_->selectedFiles();
   int count = 0;
   for (const QString& file : files) {
     if (AddFileToList(QDir::toNativeSeparators(file), files.size() == 1)) ++count;
@@ -113,7 +113,7 @@ std::optional<QString> MainWindow::AskFolderPrefix() {
 
 void MainWindow::AddDroppedItems(const QStringList& items) {
   // From START on the list is closed: a drop only ends.
-  if (!fileTree->isEnabled()) return;
+  if (!fileTree_->isEnabled()) return;
   std::vector<std::string> paths;
   for (const QString& item : items) paths.push_back(ToFileSystemPath(item));
   const DroppedFiles dropped = ExpandDroppedItems(paths);
@@ -143,7 +143,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 void MainWindow::FinishListChange(std::optional<std::size_t> select) {
   listModel_->Sort();
-  fileTree->setExpanded(listModel_->RootIndex(), true);
+  fileTree_->setExpanded(listModel_->RootIndex(), true);
   if (select) SelectEntry(*select);
   UpdateListStatus();
   RefreshDeleteCommand();
@@ -151,37 +151,37 @@ void MainWindow::FinishListChange(std::optional<std::size_t> select) {
 
 void MainWindow::SelectEntry(std::size_t entry) {
   const QModelIndex row = listModel_->EntryIndex(entry);
-  fileTree->setCurrentIndex(row);
-  fileTree->scrollTo(row);
+  fileTree_->setCurrentIndex(row);
+  fileTree_->scrollTo(row);
 }
 
 std::optional<std::size_t> MainWindow::SelectedEntry() const {
-  const QModelIndexList selected = fileTree->selectionModel()->selectedRows();
+  const QModelIndexList selected = fileTree_->selectionModel()->selectedRows();
   return selected.isEmpty() ? std::nullopt : listModel_->EntryOf(selected.first());
 }
 
 void MainWindow::UpdateListStatus() {
   const bool newFileListed = List().HasNewFile();
-  startButton->setEnabled(newFileListed);
+  startButton_->setEnabled(newFileListed);
   // An index can be opened only while no new file would be thrown away with the list.
-  openIndexAction->setEnabled(!newFileListed);
-  fileCount->setText(QString::number(List().entries().size()) + QStringLiteral(" file(s)"));
+  openIndexAction_->setEnabled(!newFileListed);
+  fileCount_->setText(QString::number(List().entries().size()) + QStringLiteral(" file(s)"));
 }
 
 void MainWindow::CentreFilesAddedPanel() {
-  const QPoint topLeft(fileTree->width() / 2 - listMessage->width() / 2,
-                       fileTree->height() / 2 - listMessage->height() / 2);
-  listMessage->move(fileTree->mapTo(workArea, topLeft));
+  const QPoint topLeft(fileTree_->width() / 2 - listMessage_->width() / 2,
+                       fileTree_->height() / 2 - listMessage_->height() / 2);
+  listMessage_->move(fileTree_->mapTo(workArea_, topLeft));
 }
 
 void MainWindow::ShowListCount(int n) {
   CentreFilesAddedPanel();
-  listMessage->setText(n >= 0 ? QString::number(n) + texts_.filesAdded + texts_.orReplaced + u'.'
+  listMessage_->setText(n >= 0 ? QString::number(n) + texts_.filesAdded + texts_.orReplaced + u'.'
                                   : QString::number(-n) + texts_.filesDeleted);
-  listMessage->show();
-  listMessage->raise();
-  listMessageTimer.stop();
-  listMessageTimer.start();
+  listMessage_->show();
+  listMessage_->raise();
+  listMessageTimer_.stop();
+  listMessageTimer_.start();
   if (n > 0) filesAdded_ += n;
   SetHintDisplay(true);
   if (n == 0) MessageBeep();
@@ -189,32 +189,32 @@ void MainWindow::ShowListCount(int n) {
 
 void MainWindow::ShowListMessage(const QString& text) {
   CentreFilesAddedPanel();
-  listMessage->setText(text);
-  listMessage->show();
-  listMessage->raise();
-  listMessageTimer.stop();
-  listMessageTimer.start();
+  listMessage_->setText(text);
+  listMessage_->show();
+  listMessage_->raise();
+  listMessageTimer_.stop();
+  listMessageTimer_.start();
   SetHintDisplay(false);
   MessageBeep();
 }
 
 void MainWindow::HideListMessage() {
-  listMessageTimer.stop();
-  listMessage->hide();
+  listMessageTimer_.stop();
+  listMessage_->hide();
 }
 
 void MainWindow::SetHintDisplay(bool on) {
   if (!on) {
-    fileTree->setToolTip(QString());
+    fileTree_->setToolTip(QString());
     return;
   }
   // The English deletion text ends in a full stop of its own, so that line ends in two.
   QString hint = QString::number(filesAdded_) + texts_.filesAdded + u'.';
   if (filesDeleted_ > 0) hint += u'\n' + QString::number(filesDeleted_) + texts_.filesDeleted + u'.';
-  fileTree->setToolTip(hint);
+  fileTree_->setToolTip(hint);
 }
 
-QString MainWindow::ListHint() const { return fileTree->toolTip(); }
+QString MainWindow::ListHint() const { return fileTree_->toolTip(); }
 
 void MainWindow::ResetListCounters() {
   filesAdded_ = 0;
@@ -222,19 +222,19 @@ void MainWindow::ResetListCounters() {
   SetHintDisplay(false);
 }
 
-bool MainWindow::DeleteAvailable() const { return SelectedEntry() && fileTree->isEnabled(); }
+bool MainWindow::DeleteAvailable() const { return SelectedEntry() && fileTree_->isEnabled(); }
 
-bool MainWindow::UndoAvailable() const { return List().CanUndo() && fileTree->isEnabled(); }
+bool MainWindow::UndoAvailable() const { return List().CanUndo() && fileTree_->isEnabled(); }
 
 void MainWindow::RefreshEditCommands() {
-  deleteAction->setEnabled(DeleteAvailable());
-  undoAction->setEnabled(UndoAvailable());
+  deleteAction_->setEnabled(DeleteAvailable());
+  undoAction_->setEnabled(UndoAvailable());
 }
 
 void MainWindow::RefreshDeleteCommand() {
-  settingsPanel->hide();
-  aboutPanel->hide();
-  startPicture->hide();
+  settingsPanel_->hide();
+  aboutPanel_->hide();
+  startPicture_->hide();
   RefreshEditCommands();
 }
 

@@ -35,13 +35,13 @@ bool MainWindow::ChooseOutputFolder() {
 void MainWindow::SetOutputFolder(const QString& path) {
   outputFolder_ = path;
   StoredSettings::SetCmpFolder(path);
-  statusLine->setText(texts_.outputFolder + path);
+  statusLine_->setText(texts_.outputFolder + path);
 }
 
 void MainWindow::AskOutputFolder() {
-  startPicture->hide();
-  settingsPanel->hide();
-  aboutPanel->hide();
+  startPicture_->hide();
+  settingsPanel_->hide();
+  aboutPanel_->hide();
   ChooseOutputFolder();
 }
 

@@ -42,17 +42,17 @@ constexpr int kNameColumnWidth = 260;
 }  // namespace
 
 void MainWindow::StartRun() {
-  startPicture->hide();
-  settingsPanel->hide();
-  aboutPanel->hide();
+  startPicture_->hide();
+  settingsPanel_->hide();
+  aboutPanel_->hide();
   // START is enabled only for a list with a new file and before any run; a call from
   // elsewhere (a test, the accessibility layer) obeys the same rule.
-  if (!startButton->isEnabled()) return;
+  if (!startButton_->isEnabled()) return;
   if (!QFileInfo(outputFolder_).isDir() && !ChooseOutputFolder()) return;
   const std::optional<quint16> chosen = AskCompressionType();
   if (!chosen) return;
   runType_ = *chosen;
-  const CompressSettings settings = settingsPanel->RunSettings(runType_);
+  const CompressSettings settings = settingsPanel_->RunSettings(runType_);
   std::unique_ptr<Batch> batch = PrepareRun(settings);
   // A refused run wrote nothing and the list stays open, so that the cause can be put right
   // and START pressed again.
@@ -70,20 +70,20 @@ void MainWindow::StartRun() {
   const RunSnapshot first = run_->Snapshot();
   totalChunks_ = first.totalChunks;
   // A bar with no range would show itself busy; a run of empty files has one step to make.
-  progressBar->setRange(0, static_cast<int>(std::max<qint64>(totalChunks_, 1)));
-  progressBar->setValue(0);
+  progressBar_->setRange(0, static_cast<int>(std::max<qint64>(totalChunks_, 1)));
+  progressBar_->setValue(0);
   estimate_.emplace(Clock::now());
   std::vector<std::string> names;
   for (const ListEntry& entry : List().entries()) names.push_back(entry.entryName);
   gridModel_->StartRun(std::move(names));
-  runGrid->setColumnWidth(RunGridModel::kNameColumn, kNameColumnWidth);
+  runGrid_->setColumnWidth(RunGridModel::kNameColumn, kNameColumnWidth);
   // The list's count panel would lie over the grid until its clock ran out.
   HideListMessage();
-  fileTree->hide();
-  runGrid->show();
+  fileTree_->hide();
+  runGrid_->show();
   ShowRunProgress(first);
   run_->Start();
-  runTick.start();
+  runTick_.start();
 }
 
 std::unique_ptr<Batch> MainWindow::PrepareRun(const CompressSettings& settings) {
@@ -92,7 +92,7 @@ std::unique_ptr<Batch> MainWindow::PrepareRun(const CompressSettings& settings) 
   request.openedIndex = OpenedIndexRead();
   request.outputFolder = ToEnginePath(outputFolder_);
   request.settings = settings;
-  request.workerCount = settingsPanel->threadsBar->value();
+  request.workerCount = settingsPanel_->threadsBar->value();
   Preparation prepared = PrepareBatch(request);
   // A 05.CMP that was not opened is the user's to give up; asked only when nothing else stands
   // in the way, so that a No leaves nothing else unsaid.
@@ -127,16 +127,16 @@ QString MainWindow::NoticesText(const QString& heading) const {
 }
 
 void MainWindow::LockListForRun(bool locked) {
-  for (QAction* command : {settingsAction, fileMenu->menuAction(), createNewAction}) command->setEnabled(!locked);
-  for (QWidget* control : std::initializer_list<QWidget*>{fileTree, addFilesButton, outputFolderButton,
-                                                           settingsPanel->maxCharsBar,
-                                                           settingsPanel->thresholdBar}) {
+  for (QAction* command : {settingsAction_, fileMenu_->menuAction(), createNewAction_}) command->setEnabled(!locked);
+  for (QWidget* control : std::initializer_list<QWidget*>{fileTree_, addFilesButton_, outputFolderButton_,
+                                                           settingsPanel_->maxCharsBar,
+                                                           settingsPanel_->thresholdBar}) {
     control->setEnabled(!locked);
   }
-  cancelButton->setEnabled(locked);
+  cancelButton_->setEnabled(locked);
   if (locked) {
-    startButton->setEnabled(false);
-    openIndexAction->setEnabled(false);
+    startButton_->setEnabled(false);
+    openIndexAction_->setEnabled(false);
   } else {
     UpdateListStatus();
   }
@@ -147,30 +147,30 @@ void MainWindow::LockListForRun(bool locked) {
 void MainWindow::OnTick() {
   if (!run_ || run_->Committing()) return;
   // The bar is read anew at every tick: moving it changes the number of workers at once.
-  run_->SetWorkerCount(settingsPanel->threadsBar->value());
+  run_->SetWorkerCount(settingsPanel_->threadsBar->value());
   ShowRunProgress(run_->Snapshot());
 }
 
 void MainWindow::ShowRunProgress(const RunSnapshot& snapshot) {
   gridModel_->Show(snapshot);
   const qint64 done = snapshot.chunksDone;
-  progressBar->setValue(static_cast<int>(done));
-  taskbarProgress.Show(done, totalChunks_);
+  progressBar_->setValue(static_cast<int>(done));
+  taskbarProgress_.Show(done, totalChunks_);
   if (done >= totalChunks_) return;  // the end is the workers' to tell
   const std::optional<RunEstimate::Reading> reading = estimate_->Tick(Clock::now(), done, totalChunks_);
   if (!reading) {
-    statusLine->setText(texts_.calculating);
+    statusLine_->setText(texts_.calculating);
     return;
   }
-  statusLine->setText(texts_.timeLeft + FormatRunTime(reading->timeLeft));
-  fileCount->setText(QString::number(reading->chunksPerSecond) + texts_.chunksPerSecond);
+  statusLine_->setText(texts_.timeLeft + FormatRunTime(reading->timeLeft));
+  fileCount_->setText(QString::number(reading->chunksPerSecond) + texts_.chunksPerSecond);
 }
 
 void MainWindow::RunFinished() {
-  runTick.stop();
+  runTick_.stop();
   const RunSnapshot last = run_->Snapshot();
   gridModel_->Show(last);
-  progressBar->setValue(static_cast<int>(last.chunksDone));
+  progressBar_->setValue(static_cast<int>(last.chunksDone));
   if (last.failures > 0) {
     run_->Discard();
     QStringList failures;
@@ -182,7 +182,7 @@ void MainWindow::RunFinished() {
     return;
   }
   // The commit flushes the run to disk: the window keeps answering meanwhile.
-  cancelButton->setEnabled(false);
+  cancelButton_->setEnabled(false);
   run_->Commit();
 }
 
@@ -206,20 +206,20 @@ void MainWindow::ReleaseRun() {
   // The controller may be in the middle of sending the signal that led here.
   run_->deleteLater();
   run_ = nullptr;
-  taskbarProgress.Clear();
-  cancelButton->setEnabled(false);
+  taskbarProgress_.Clear();
+  cancelButton_->setEnabled(false);
 }
 
 void MainWindow::ShowReady() {
-  runGrid->hide();
-  fileTree->show();
+  runGrid_->hide();
+  fileTree_->show();
   CentreReadyPanel();
-  readyPanel->show();
-  readyPanel->raise();
+  readyPanel_->show();
+  readyPanel_->raise();
   const Clock::time_point now = Clock::now();
-  statusLine->setText(texts_.elapsed + FormatRunTime(estimate_->Elapsed(now)));
-  fileCount->setText(QString::number(estimate_->AverageChunksPerSecond(now, totalChunks_)) + texts_.chunksPerSecond);
-  progressBar->setValue(progressBar->maximum());
+  statusLine_->setText(texts_.elapsed + FormatRunTime(estimate_->Elapsed(now)));
+  fileCount_->setText(QString::number(estimate_->AverageChunksPerSecond(now, totalChunks_)) + texts_.chunksPerSecond);
+  progressBar_->setValue(progressBar_->maximum());
   // Flashes the taskbar button while the window is not in front.
   QApplication::alert(this);
 }
@@ -227,8 +227,8 @@ void MainWindow::ShowReady() {
 void MainWindow::EndWithoutIndex(const QString& why, const QString& outcome) {
   // The grid stays, with the rows of the files that failed.
   ReleaseRun();
-  statusLine->setText(outcome);
-  taskbarProgress.ShowFailed();
+  statusLine_->setText(outcome);
+  taskbarProgress_.ShowFailed();
   QApplication::alert(this);
   QString text = why + QStringLiteral("\n\n") + outcome;
   // What preparing found (an earlier run's commit finished or undone, say) still holds.
@@ -236,22 +236,22 @@ void MainWindow::EndWithoutIndex(const QString& why, const QString& outcome) {
     text += QStringLiteral("\n\n") + notices;
   }
   ShowMessageBox(PlainCaption(texts_.startButton), text);
-  taskbarProgress.Clear();
+  taskbarProgress_.Clear();
 }
 
 void MainWindow::CentreReadyPanel() {
   // The list fills the work area.
-  readyPanel->move(workArea->width() / 2 - readyPanel->width() / 2, workArea->height() / 2 - readyPanel->height() / 2);
+  readyPanel_->move(workArea_->width() / 2 - readyPanel_->width() / 2, workArea_->height() / 2 - readyPanel_->height() / 2);
 }
 
 void MainWindow::CancelRun() {
-  startPicture->hide();
+  startPicture_->hide();
   // The text is painted before anything else happens, so the click is answered at once.
-  statusLine->setText(texts_.canceling);
-  statusLine->repaint();
-  progressBar->setValue(0);
-  cancelButton->setEnabled(false);
-  runTick.stop();
+  statusLine_->setText(texts_.canceling);
+  statusLine_->repaint();
+  progressBar_->setValue(0);
+  cancelButton_->setEnabled(false);
+  runTick_.stop();
   close();
 }
 
@@ -264,9 +264,9 @@ bool MainWindow::CancelRunBeforeClosing() {
   }
   // The workers are asked to stop and the window answers meanwhile; once they have stopped
   // (within a chunk's work) and what the run wrote is removed, the close comes again.
-  runTick.stop();
-  cancelButton->setEnabled(false);
-  taskbarProgress.ShowStopping();
+  runTick_.stop();
+  cancelButton_->setEnabled(false);
+  taskbarProgress_.ShowStopping();
   run_->Cancel();
   return true;
 }

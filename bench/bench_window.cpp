@@ -28,6 +28,7 @@
 #include "engine/run/run_settings.h"
 #include "tests/gui/scripted_dialogs.h"
 #include "tests/gui/temporary_store.h"
+#include "tests/gui/window_controls.h"
 
 namespace {
 
@@ -60,27 +61,28 @@ ListFigures MeasureList(const QStringList& paths) {
   MainWindow window;
   window.show();
   QApplication::processEvents();
+  QTreeView& tree = *controls::FileTree(window);
   ListFigures figures;
   Clock::time_point start = Clock::now();
   window.AddDroppedItems(paths);
   QApplication::processEvents();
-  window.fileTree->repaint();
+  tree.repaint();
   figures.shown = Since(start);
   if (window.List().entries().size() != static_cast<std::size_t>(paths.size())) qFatal("not every file was listed");
 
-  const QAbstractItemModel& rows = *window.fileTree->model();
-  window.fileTree->setCurrentIndex(rows.index(static_cast<int>(paths.size() / 2), 0, rows.index(0, 0)));
+  const QAbstractItemModel& rows = *tree.model();
+  tree.setCurrentIndex(rows.index(static_cast<int>(paths.size() / 2), 0, rows.index(0, 0)));
   QApplication::processEvents();
   start = Clock::now();
   window.DeleteSelectedEntry();
   QApplication::processEvents();
-  window.fileTree->repaint();
+  tree.repaint();
   figures.deleted = Since(start);
 
   start = Clock::now();
   window.UndoDelete();
   QApplication::processEvents();
-  window.fileTree->repaint();
+  tree.repaint();
   figures.undone = Since(start);
   return figures;
 }
@@ -137,10 +139,11 @@ void BenchRun(const QString& scratch, std::size_t mebibytes) {
     sinceLast.start();
   });
 
+  const QLabel& ready = *controls::ReadyPanel(window);
   const Clock::time_point start = Clock::now();
   window.StartRun();
   probe.start();
-  while (!window.readyPanel->isVisible()) {
+  while (!ready.isVisible()) {
     QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     if (Since(start) > 600) qFatal("the run did not end within ten minutes");
   }

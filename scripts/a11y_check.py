@@ -17,6 +17,14 @@ and its output folder compared byte for byte with the one the command line makes
 files; one is cancelled and one closed (as the window manager closes a window) while it goes
 on, each of which must leave its output folder exactly as it was.
 
+A third window is worked from the keyboard alone, with real key events on the display (XTEST):
+Alt+F opens the File menu, Tab walks the list and the bottom bar and, with the settings panel
+open, the panel down to Default and OK; Escape closes the settings and About panels, Delete and
+Ctrl+Z delete and bring back an entry, Shift+F10 and the menu key open the list's context menu,
+F5 and Ctrl+Return reach START's questions, Insert and Ctrl+A the Add File(s) dialog, Ctrl+N and
+Ctrl+O Create New and the open dialog, and Ctrl+Q leaves. On the way it reads the run grid's
+column names and the type dialog's note on the opened index's type, in English and in Russian.
+
 Prints one line per check and exits 1 when one failed.
 """
 
@@ -29,9 +37,16 @@ import tempfile
 import time
 
 import pyatspi
-from Xlib import X, display, protocol
+from Xlib import X, XK, display, protocol
+from Xlib.ext import xtest
 
 SEPARATOR = "     |->  "
+# The run grid's name and its columns' names, in English and in Russian.
+GRID_COLUMNS = {
+    "English": ("Files being compressed", ["File", "Chunks done", "Chunks in all", "Done", "Progress bar"]),
+    "Russian": ("Сжимаемые файлы", ["Файл", "Сжато блоков", "Всего блоков", "Готово", "Полоса хода"]),
+}
+FOLDER_BROWSER = "Select folder for saving the compressed files"
 failures = []
 
 
@@ -120,15 +135,16 @@ def dialog_titled(title, app=None):
             if candidate is None or candidate.name != "Quor Compressor":
                 continue
             for window in children(candidate):
-                if window.getRoleName() in ("dialog", "alert", "frame", "file chooser") and window.name == title:
+                if (window.getRoleName() in ("dialog", "alert", "frame", "file chooser") and window.name == title
+                        and showing(window)):
                     return window
         return None
     return wait_for(look)
 
 
-def answer_file_dialog(title, typed, button, app=None):
+def answer_file_dialog(title, typed, button, app=None, opened_by=None):
     dialog = dialog_titled(title, app)
-    if not check(dialog is not None, "the dialog %r opens" % title):
+    if not check(dialog is not None, "%s opens the dialog %r" % (opened_by or "the command", title)):
         return False
     # The file name box is the dialog's one editable line.
     edit = wait_for(lambda: next((n for n in descendants(dialog)
@@ -187,6 +203,81 @@ def end_window(window):
     if window.poll() is None:
         window.terminate()
         window.wait(10)
+
+
+def viewable_windows(x, pid):
+    """The top-level X windows of process `pid` that are shown, with their captions."""
+    pid_atom = x.intern_atom("_NET_WM_PID")
+    name_atom = x.intern_atom("_NET_WM_NAME")
+    utf8 = x.intern_atom("UTF8_STRING")
+    for w in x.screen().root.query_tree().children:
+        owner = w.get_full_property(pid_atom, X.AnyPropertyType)
+        if owner is None or owner.value[0] != pid or w.get_attributes().map_state != X.IsViewable:
+            continue
+        name = w.get_full_property(name_atom, utf8)
+        yield w, name.value.decode("utf-8") if name is not None else ""
+
+
+class Keyboard:
+    """Real key presses on the virtual display, through the XTEST extension, into the window of
+    process `pid` captioned `caption` (there is no window manager to hand the focus over)."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.x = display.Display()
+
+    def close(self):
+        self.x.close()
+
+    def focus(self, caption):
+        """Gives the keyboard focus to the window captioned `caption` (the start of it); true when
+        there is such a window."""
+        for w, name in viewable_windows(self.x, self.pid):
+            if name.startswith(caption):
+                w.set_input_focus(X.RevertToParent, X.CurrentTime)
+                self.x.sync()
+                time.sleep(0.3)
+                return True
+        return False
+
+    def shows(self, caption):
+        """Whether a window captioned `caption` is on the screen. Qt leaves popups such as a
+        context menu out of the application's accessibility tree, so they are looked for here."""
+        return any(name == caption for _, name in viewable_windows(self.x, self.pid))
+
+    def keycode(self, key):
+        code = self.x.keysym_to_keycode(XK.string_to_keysym(key))
+        if code == 0:
+            raise RuntimeError("the display's keyboard has no %s key" % key)
+        return code
+
+    def press(self, *keys):
+        """Presses `keys` together, as "Control_L", "o": each goes down in turn and up in reverse."""
+        codes = [self.keycode(k) for k in keys]
+        for code in codes:
+            xtest.fake_input(self.x, X.KeyPress, code)
+        for code in reversed(codes):
+            xtest.fake_input(self.x, X.KeyRelease, code)
+        self.x.sync()
+        time.sleep(0.2)
+
+
+def focused(node, depth=0):
+    """The control below `node` that has the keyboard focus, or None. The cells of a list or a
+    grid are passed over: its current cell says it is focused whether the list is or not."""
+    try:
+        if node.getState().contains(pyatspi.STATE_FOCUSED):
+            return node
+        if node.getRoleName() in ("tree", "table") or depth > 14:
+            return None
+    except Exception:  # a node can vanish while it is being read
+        return None
+    return next((f for f in (focused(child, depth + 1) for child in children(node)) if f is not None), None)
+
+
+def showing_menu(app):
+    """A menu of the window that is open, or None."""
+    return next((n for n in descendants(app) if n.getRoleName() == "popup menu" and showing(n)), None)
 
 
 def close_as_the_window_manager_does(pid):
@@ -258,7 +349,7 @@ def start_run(app, frame, output, level, threads, type_button, replace_index=Fal
           "the settings panel takes level %d and %d thread(s)" % (level, threads))
     press(find(app, "push button", "OK"))
     press(find(frame, "push button", "START"))
-    if not answer_file_dialog("Select folder for saving the compressed files", output, "Choose", app):
+    if not answer_file_dialog(FOLDER_BROWSER, output, "Choose", app):
         return False
     types = dialog_titled("  Select Compression Type", app)
     if not check(types is not None, "the type dialog opens"):
@@ -271,6 +362,30 @@ def start_run(app, frame, output, level, threads, type_button, replace_index=Fal
         press(yes)
     return check(wait_for(lambda: showing(find(app, "table", "Files being compressed"))) is not None,
                  "the run grid appears")
+
+
+def check_grid_columns(app, language):
+    name, expected = GRID_COLUMNS[language]
+    grid = find(app, "table", name)
+    columns = [grid.queryTable().getColumnDescription(c) for c in range(5)] if grid is not None else None
+    return check(columns == expected, "the grid's columns are read by name in %s: %s" % (language, columns))
+
+
+def check_marked_type(app, keyboard, title, meaning, opened_by):
+    """The type dialog captioned `title` opens, and its one marked button says `meaning`;
+    Escape then closes it without a choice."""
+    types = dialog_titled(title, app)
+    if not check(types is not None, "%s reaches START's type dialog %r" % (opened_by, title)):
+        return
+    said = [(b.name, b.description) for b in descendants(types) if b.getRoleName() == "push button" and b.description]
+    check(said == [("Type 2.0 - Aisin, Generation 5", meaning)],
+          "the type of the opened 05.CMP is marked, and described as %r: %s" % (meaning, said))
+    keyboard.focus(title)
+    keyboard.press("Escape")
+    check(wait_for(lambda: not showing(types), 10) is not None, "Escape closes the type dialog")
+    check(not showing(find(app, "table", GRID_COLUMNS["English"][0])) and not showing(find(app, "table", GRID_COLUMNS["Russian"][0])),
+          "no run starts without a type")
+    keyboard.focus("Quor Compressor")
 
 
 def progress_value(app):
@@ -287,6 +402,7 @@ def main():
         own_source_refused(window_program, quor, work)
         stop_mid_run(window_program, quor, work, "cancel")
         stop_mid_run(window_program, quor, work, "close")
+        keys(window_program, quor, work)
 
 
 def drive(window_program, quor, work):
@@ -317,7 +433,7 @@ def drive(window_program, quor, work):
 
         # The output folder, chosen in the folder browser.
         press(find(frame, "push button", "Out Folder"))
-        if answer_file_dialog("Select folder for saving the compressed files", output, "Choose"):
+        if answer_file_dialog(FOLDER_BROWSER, output, "Choose"):
             check(wait_for(lambda: find(frame, "label", "Output Folder: " + output)) is not None,
                   "the bottom bar shows the output folder")
 
@@ -382,9 +498,7 @@ def run_to_ready(window_program, quor, work):
                        if grid.nRows > 0 and grid.getAccessibleAt(0, 1).name not in ("", "0") else None)
         check(row is not None and row[0] == "ROADS.DAT" and row[2] == "128" and row[3].endswith(" %") and row[4] == row[3],
               "the grid reads a row of the file being compressed: %s" % row)
-        columns = [grid.getColumnDescription(c) for c in range(5)]
-        check(columns == ["File", "Chunks done", "Chunks in all", "Done", "Progress bar"],
-              "the grid's columns are named: %s" % columns)
+        check_grid_columns(app, "English")
         check(wait_for(lambda: progress_value(app) >= 1) is not None, "the progress bar reads the chunks done")
         check(wait_for(lambda: find(frame, "label", starts="Average Time Left: ")) is not None,
               "the bottom line reads the time left")
@@ -414,7 +528,7 @@ def own_source_refused(window_program, quor, work):
         if app is None:
             return
         press(find(frame, "push button", "START"))
-        if not answer_file_dialog("Select folder for saving the compressed files", output, "Choose", app):
+        if not answer_file_dialog(FOLDER_BROWSER, output, "Choose", app):
             return
         types = dialog_titled("  Select Compression Type", app)
         if not check(types is not None, "the type dialog opens"):
@@ -461,6 +575,127 @@ def stop_mid_run(window_program, quor, work, how):
         check(wait_for(lambda: window.poll() is not None, 30) is not None, "%s during the run ends the program" % how)
         check(folder_contents(output) == before, "%s during the run leaves the output folder as it was" % how)
     finally:
+        end_window(window)
+
+
+def tab_walk(app, keyboard, presses):
+    """The names of the nodes Tab gives the focus to, `presses` times."""
+    reached = []
+    for _ in range(presses):
+        keyboard.press("Tab")
+        node = wait_for(lambda: focused(app), 3)
+        reached.append(node.name if node is not None else None)
+    return reached
+
+
+def cancel_dialog(title, app, keyboard):
+    """Closes the dialog captioned `title` by its Cancel button; the keyboard goes back to the
+    main window."""
+    dialog = dialog_titled(title, app)
+    if dialog is not None:
+        press(find(dialog, "push button", "Cancel"))
+        wait_for(lambda: not showing(dialog), 5)
+    keyboard.focus("Quor Compressor")
+
+
+def keys(window_program, quor, work):
+    """The window worked from the keyboard alone, with the keys its menus show."""
+    src = os.path.join(work, "keys_src")
+    items = [write(os.path.join(src, "A.DAT"), b"a" * 300), write(os.path.join(src, "B.DAT"), b"b" * 300)]
+    added = write(os.path.join(src, "NEW.DAT"), b"new" * 100)
+    index_folder = os.path.join(work, "keys_index")
+    cli_entries(quor, [write(os.path.join(work, "keys_index_src", "MAP.DAT"), b"map" * 1000)], index_folder)
+    output = os.path.join(work, "keys_out")
+    os.makedirs(output)
+
+    window, app, frame = open_window(window_program, items, work, "keys")
+    keyboard = None
+    try:
+        if app is None:
+            return
+        keyboard = Keyboard(window.pid)
+        check(keyboard.focus("Quor Compressor"), "the window takes the keyboard focus")
+        check_grid_columns(app, "English")
+
+        keyboard.press("Alt_L", "f")
+        menu = wait_for(lambda: showing_menu(app), 5)
+        if check(menu is not None and menu.name == "File", "Alt+F opens the File menu"):
+            keyboard.press("Escape")
+            keyboard.press("Escape")  # the first closes the menu, the second leaves the menu bar
+            check(wait_for(lambda: showing_menu(app) is None, 5) is not None, "Escape closes the File menu")
+
+        reached = tab_walk(app, keyboard, 6)
+        for name in ("File list", "Add File(s)", "Out Folder", "START"):
+            check(name in reached, "Tab reaches %s: %s" % (name, reached))
+
+        threads = find(app, "slider", "Number of Threads")
+        keyboard.press("Alt_L", "s")
+        if check(wait_for(lambda: showing(threads), 5) is not None, "Alt+S opens the settings panel"):
+            keyboard.press("Escape")
+            check(wait_for(lambda: not showing(threads), 5) is not None, "Escape closes the settings panel")
+            node = wait_for(lambda: focused(app), 3)
+            check(node is not None and node.name == "File list", "the list has the focus again: %s" % (node and node.name))
+
+        # The list's own keys, with the focus in the list.
+        names = entry_names(app)
+        find(app, "tree").queryTable().addRowSelection(1)  # the row after the root
+        keyboard.press("Delete")
+        check(wait_for(lambda: entry_names(app) == names[1:], 5) is not None, "Delete removes %s" % names[0])
+        keyboard.press("Control_L", "z")
+        check(wait_for(lambda: entry_names(app) == names, 5) is not None, "Ctrl+Z (Undo) brings %s back" % names[0])
+        for keys_pressed, what in ((("Shift_L", "F10"), "Shift+F10"), (("Menu",), "the menu key")):
+            keyboard.press(*keys_pressed)
+            if check(wait_for(lambda: keyboard.shows("Edit"), 5) is not None, "%s opens the list's context menu" % what):
+                keyboard.press("Escape")
+                check(wait_for(lambda: not keyboard.shows("Edit"), 5) is not None, "Escape closes the context menu")
+
+        keyboard.press("Alt_L", "s")
+        wait_for(lambda: showing(threads), 5)
+        reached = tab_walk(app, keyboard, 8)
+        check("Default" in reached and "OK" in reached, "Tab walks the settings panel to Default and OK: %s" % reached)
+        keyboard.press("Escape")
+        keyboard.press("Alt_L", "a")
+        about = find(app, "image", "Quor Compressor picture")
+        if check(wait_for(lambda: showing(about), 5) is not None, "Alt+A opens the About panel"):
+            keyboard.press("Escape")
+            check(wait_for(lambda: not showing(about), 5) is not None, "Escape closes the About panel")
+
+        # START's first question, without an output folder: the folder browser.
+        keyboard.press("F5")
+        check(dialog_titled(FOLDER_BROWSER, app) is not None, "F5 (START) opens the folder browser")
+        cancel_dialog(FOLDER_BROWSER, app, keyboard)
+
+        keyboard.press("Control_L", "n")
+        check(wait_for(lambda: list_cells(app) == ["New 05.CMP"], 5) is not None, "Ctrl+N (Create New) empties the list")
+        keyboard.press("Control_L", "o")
+        if answer_file_dialog("Open 05.CMP", os.path.join(index_folder, "05.CMP"), "Open", app, "Ctrl+O"):
+            check(wait_for(lambda: list_cells(app) == ["05.CMP", "MAP.DAT"]) is not None, "the index is opened")
+        keyboard.focus("Quor Compressor")
+        keyboard.press("Insert")
+        if answer_file_dialog("Add File(s)", added, "Open", app, "Insert"):
+            check(wait_for(lambda: "NEW.DAT" in entry_names(app)) is not None, "the added file is listed")
+        keyboard.focus("Quor Compressor")
+        keyboard.press("Control_L", "a")
+        check(dialog_titled("Add File(s)", app) is not None, "Ctrl+A opens the dialog 'Add File(s)'")
+        cancel_dialog("Add File(s)", app, keyboard)
+
+        # START again: the output folder, then the type, where the opened index's type is marked.
+        keyboard.press("Control_L", "Return")
+        if answer_file_dialog(FOLDER_BROWSER, output, "Choose", app, "Ctrl+Return (START)"):
+            check_marked_type(app, keyboard, "  Select Compression Type", "type of the opened 05.CMP", "choosing the folder")
+
+        press(find(app, "menu item", "Русский"))
+        check_grid_columns(app, "Russian")
+        keyboard.focus("Quor Compressor")
+        keyboard.press("F5")
+        check_marked_type(app, keyboard, "  Выберите тип сжатия", "тип открытого 05.CMP",
+                          "F5 (СТАРТ), with the output folder known,")
+
+        keyboard.press("Control_L", "q")
+        check(wait_for(lambda: window.poll() is not None, 10) is not None, "Ctrl+Q (Exit) ends the program")
+    finally:
+        if keyboard is not None:
+            keyboard.close()
         end_window(window)
 
 

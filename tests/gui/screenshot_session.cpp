@@ -23,6 +23,7 @@
 #include "app/file_system_path.h"
 #include "app/main_window.h"
 #include "engine/index/index_file.h"
+#include "tests/gui/window_controls.h"
 #include "ui/type_dialog.h"
 #include "ui/dialog_runner.h"
 #include "ui/settings_panel.h"
@@ -151,9 +152,10 @@ int ScreenshotSession::Run() {
     Settle();
     Save(form.grab(), QStringLiteral("settings-") + suffix);
 
-    form.settingsPanel->levelBar->setValue(9);
-    form.settingsPanel->maxCharsBar->setValue(200);
-    form.settingsPanel->threadsBar->setValue(16);
+    SettingsPanel& settings = *controls::SettingsPanel(form);
+    settings.levelBar->setValue(9);
+    settings.maxCharsBar->setValue(200);
+    settings.threadsBar->setValue(16);
     Settle();
     Save(form.grab(), QStringLiteral("settings-changed-") + suffix);
 
@@ -161,12 +163,13 @@ int ScreenshotSession::Run() {
     Settle();
     Save(form.grab(), QStringLiteral("about-") + suffix);
 
-    form.fileMenu->popup(form.mapToGlobal(form.menuBar()->actionGeometry(form.fileMenu->menuAction()).bottomLeft()));
+    QMenu& fileMenu = *controls::FileMenu(form);
+    fileMenu.popup(form.mapToGlobal(form.menuBar()->actionGeometry(fileMenu.menuAction()).bottomLeft()));
     Settle();
-    Save(form.fileMenu->grab(), QStringLiteral("file-menu-") + suffix);
-    form.fileMenu->hide();
+    Save(fileMenu.grab(), QStringLiteral("file-menu-") + suffix);
+    fileMenu.hide();
 
-    TypeDialog& dialog = *form.typeDialog;
+    TypeDialog& dialog = *controls::TypeDialog(form);
     dialog.SetMarkedType(0x0102);
     dialog.setWindowTitle(form.Texts().selectType);
     dialog.show();
@@ -214,8 +217,9 @@ void ScreenshotSession::PictureRun(qint32 language, const QString& suffix, const
   QDir().mkpath(output);
   form.SetOutputFolder(output);
   // One worker at the highest level: the first file runs while the others wait their turn.
-  form.settingsPanel->levelBar->setValue(9);
-  form.settingsPanel->threadsBar->setValue(1);
+  SettingsPanel& settings = *controls::SettingsPanel(form);
+  settings.levelBar->setValue(9);
+  settings.threadsBar->setValue(1);
   PicturingRunner runner;
   runner.Steps.push_back([](QDialog& types) {
     auto& dialog = static_cast<TypeDialog&>(types);
@@ -227,8 +231,10 @@ void ScreenshotSession::PictureRun(qint32 language, const QString& suffix, const
   form.SetDialogRunner(nullptr);
 
   // A quarter of the run (a third of the first file), with the time left and the pace shown.
-  const int quarter = form.progressBar->maximum() / 4;
-  while (form.progressBar->value() < quarter && !form.readyPanel->isVisible()) {
+  const QProgressBar& progress = *controls::ProgressBar(form);
+  const QLabel& ready = *controls::ReadyPanel(form);
+  const int quarter = progress.maximum() / 4;
+  while (progress.value() < quarter && !ready.isVisible()) {
     QThread::msleep(50);
     Settle();
     form.OnTick();
@@ -236,7 +242,7 @@ void ScreenshotSession::PictureRun(qint32 language, const QString& suffix, const
   Settle();
   Save(form.grab(), QStringLiteral("run-") + suffix);
 
-  while (!form.readyPanel->isVisible()) {
+  while (!ready.isVisible()) {
     QThread::msleep(50);
     Settle();
   }

@@ -26,6 +26,7 @@
 #include "tests/gui/sample_files.h"
 #include "tests/gui/scripted_dialogs.h"
 #include "tests/gui/temporary_store.h"
+#include "tests/gui/window_controls.h"
 #include "ui/about_panel.h"
 #include "ui/type_dialog.h"
 #include "ui/flat_button.h"
@@ -92,7 +93,7 @@ class TestAccessibility : public QObject {
       ++named;
     };
     Walk(Accessible(&form), check);
-    for (QWidget* apart : std::initializer_list<QWidget*>{form.listContextMenu, form.typeDialog}) {
+    for (QWidget* apart : std::initializer_list<QWidget*>{controls::ListContextMenu(form), controls::TypeDialog(form)}) {
       Walk(Accessible(apart), check);
     }
     // Four buttons, two panel buttons, three type buttons, four bars and the progress bar, a
@@ -130,27 +131,27 @@ class TestAccessibility : public QObject {
   void namesAreTheCaptionsOfTheCurrentLanguage() {
     MainWindow form;
     form.show();
-    QCOMPARE(NameOf(form.addFilesButton), QStringLiteral("Add File(s)"));
-    QCOMPARE(NameOf(form.startButton), QStringLiteral("START"));
-    QCOMPARE(NameOf(form.settingsPanel->levelBar), QStringLiteral("Compression Level (Type 2)"));
-    QCOMPARE(NameOf(form.settingsPanel->okButton), QStringLiteral("OK"));
-    QCOMPARE(NameOf(form.startPicture), QStringLiteral("Quor Compressor start picture"));
-    QCOMPARE(NameOf(form.progressBar), QStringLiteral("Progress"));
-    QCOMPARE(NameOf(form.fileTree), QStringLiteral("File list"));
+    QCOMPARE(NameOf(controls::AddFilesButton(form)), QStringLiteral("Add File(s)"));
+    QCOMPARE(NameOf(controls::StartButton(form)), QStringLiteral("START"));
+    QCOMPARE(NameOf(controls::SettingsPanel(form)->levelBar), QStringLiteral("Compression Level (Type 2)"));
+    QCOMPARE(NameOf(controls::SettingsPanel(form)->okButton), QStringLiteral("OK"));
+    QCOMPARE(NameOf(controls::StartPicture(form)), QStringLiteral("Quor Compressor start picture"));
+    QCOMPARE(NameOf(controls::ProgressBar(form)), QStringLiteral("Progress"));
+    QCOMPARE(NameOf(controls::FileTree(form)), QStringLiteral("File list"));
     form.SetLanguage(1);
-    QCOMPARE(NameOf(form.addFilesButton), QStringLiteral("Добавить"));
-    QCOMPARE(NameOf(form.settingsPanel->threadsBar), QStringLiteral("Количество потоков"));
-    QCOMPARE(NameOf(form.settingsPanel->defaultButton), QStringLiteral("По умолчанию"));
-    QCOMPARE(NameOf(form.progressBar), QStringLiteral("Ход выполнения"));
-    QCOMPARE(NameOf(form.aboutPanel->picture), QStringLiteral("Рисунок Quor Compressor"));
+    QCOMPARE(NameOf(controls::AddFilesButton(form)), QStringLiteral("Добавить"));
+    QCOMPARE(NameOf(controls::SettingsPanel(form)->threadsBar), QStringLiteral("Количество потоков"));
+    QCOMPARE(NameOf(controls::SettingsPanel(form)->defaultButton), QStringLiteral("По умолчанию"));
+    QCOMPARE(NameOf(controls::ProgressBar(form)), QStringLiteral("Ход выполнения"));
+    QCOMPARE(NameOf(controls::AboutPanel(form)->picture), QStringLiteral("Рисунок Quor Compressor"));
   }
 
   void barsGiveTheirValue() {
     MainWindow form;
-    form.settingsPanel->maxCharsBar->setValue(200);
-    form.progressBar->setValue(40);
-    QCOMPARE(Accessible(form.settingsPanel->maxCharsBar)->valueInterface()->currentValue().toInt(), 200);
-    QCOMPARE(Accessible(form.progressBar)->valueInterface()->currentValue().toInt(), 40);
+    controls::SettingsPanel(form)->maxCharsBar->setValue(200);
+    controls::ProgressBar(form)->setValue(40);
+    QCOMPARE(Accessible(controls::SettingsPanel(form)->maxCharsBar)->valueInterface()->currentValue().toInt(), 200);
+    QCOMPARE(Accessible(controls::ProgressBar(form))->valueInterface()->currentValue().toInt(), 40);
   }
 
   void listNodesTellTheirKindBesideTheirText() {
@@ -168,7 +169,7 @@ class TestAccessibility : public QObject {
     QCOMPARE(RowMeaning(RootRow(form)), QStringLiteral("New index"));
     // The tree reports the node under its text.
     bool found = false;
-    Walk(Accessible(form.fileTree), [&](QAccessibleInterface* iface) {
+    Walk(Accessible(controls::FileTree(form)), [&](QAccessibleInterface* iface) {
       found |= iface->role() == QAccessible::TreeItem && iface->text(QAccessible::Name) == RowText(node);
     });
     QVERIFY(found);
@@ -180,20 +181,20 @@ class TestAccessibility : public QObject {
     MainWindow form;
     form.show();
     form.ShowSettingsPanel();
-    form.settingsPanel->maxCharsBar->setValue(100);
-    QAccessibleInterface* defaultButton = Accessible(form.settingsPanel->defaultButton);
+    controls::SettingsPanel(form)->maxCharsBar->setValue(100);
+    QAccessibleInterface* defaultButton = Accessible(controls::SettingsPanel(form)->defaultButton);
     QCOMPARE(defaultButton->role(), QAccessible::Button);
     QAccessibleActionInterface* actions = defaultButton->actionInterface();
     QVERIFY(actions);
     QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
     actions->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(form.settingsPanel->maxCharsBar->value(), 168);
-    QVERIFY(!form.settingsPanel->isVisible());
+    QCOMPARE(controls::SettingsPanel(form)->maxCharsBar->value(), 168);
+    QVERIFY(!controls::SettingsPanel(form)->isVisible());
   }
 
   void theTypeDialogsButtonsAreNamedAndPressable() {
     MainWindow form;
-    quor::TypeDialog& dialog = *form.typeDialog;
+    quor::TypeDialog& dialog = *controls::TypeDialog(form);
     dialog.SetFadeStepMs(0);
     QCOMPARE(NameOf(dialog.type2XButton), QStringLiteral("Type 2.X - Aisin, Generation 6"));
     ScriptedDialogs dialogs;
@@ -225,17 +226,17 @@ class TestAccessibility : public QObject {
     const QString out = files_->filePath(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(out));
     form.SetOutputFolder(out);
-    form.settingsPanel->levelBar->setValue(9);
-    form.settingsPanel->threadsBar->setValue(1);
+    controls::SettingsPanel(form)->levelBar->setValue(9);
+    controls::SettingsPanel(form)->threadsBar->setValue(1);
     dialogs.Then(ChooseType(2));
-    Press(form.startButton);
-    QVERIFY(QTest::qWaitFor([&] { return dialogs.AllAnswered() && form.runGrid->isVisible(); }));
+    Press(controls::StartButton(form));
+    QVERIFY(QTest::qWaitFor([&] { return dialogs.AllAnswered() && controls::RunGrid(form)->isVisible(); }));
     QVERIFY(QTest::qWaitFor([&] {
       form.OnTick();
-      return form.progressBar->value() >= 1;
+      return controls::ProgressBar(form)->value() >= 1;
     }));
 
-    QAccessibleInterface* grid = Accessible(form.runGrid);
+    QAccessibleInterface* grid = Accessible(controls::RunGrid(form));
     QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Files being compressed"));
     QCOMPARE(grid->tableInterface()->rowCount(), 1);
     QStringList cells;
@@ -249,18 +250,18 @@ class TestAccessibility : public QObject {
     QStringList headers;
     for (int column = 0; column < 5; ++column) headers << grid->tableInterface()->columnDescription(column);
     QCOMPARE(headers, columns);
-    const int done = form.runGrid->model()->index(0, 1).data().toInt();
+    const int done = controls::RunGrid(form)->model()->index(0, 1).data().toInt();
     const QString percent = QString::number(done * 100 / 16) + QStringLiteral(" %");
     QCOMPARE(cells, (QStringList{QStringLiteral("ROADS.DAT"), QString::number(done), QStringLiteral("16"), percent, percent}));
     QCOMPARE(columns, (QStringList{QStringLiteral("File"), QStringLiteral("Chunks done"), QStringLiteral("Chunks in all"),
                                    QStringLiteral("Done"), QStringLiteral("Progress bar")}));
-    QCOMPARE(Accessible(form.progressBar)->valueInterface()->currentValue().toInt(), form.progressBar->value());
-    QVERIFY2(NameOf(form.statusLine).startsWith(QStringLiteral("Average Time Left: ")), qPrintable(NameOf(form.statusLine)));
+    QCOMPARE(Accessible(controls::ProgressBar(form))->valueInterface()->currentValue().toInt(), controls::ProgressBar(form)->value());
+    QVERIFY2(NameOf(controls::StatusLine(form)).startsWith(QStringLiteral("Average Time Left: ")), qPrintable(NameOf(controls::StatusLine(form))));
 
-    QVERIFY(QTest::qWaitFor([&] { return form.readyPanel->isVisible(); }, 120000));
-    QCOMPARE(NameOf(form.readyPanel), QStringLiteral("READY"));
-    QVERIFY(!Accessible(form.readyPanel)->state().invisible);
-    QVERIFY(NameOf(form.statusLine).startsWith(QStringLiteral("Elapsed Time: ")));
+    QVERIFY(QTest::qWaitFor([&] { return controls::ReadyPanel(form)->isVisible(); }, 120000));
+    QCOMPARE(NameOf(controls::ReadyPanel(form)), QStringLiteral("READY"));
+    QVERIFY(!Accessible(controls::ReadyPanel(form))->state().invisible);
+    QVERIFY(NameOf(controls::StatusLine(form)).startsWith(QStringLiteral("Elapsed Time: ")));
   }
 };
 

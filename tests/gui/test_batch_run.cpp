@@ -109,7 +109,7 @@ class TestBatchRun : public WindowUnderTest {
   }
 
   void SetSettings(const RunSettings& s) {
-    quor::SettingsPanel& panel = *Window().settingsPanel;
+    quor::SettingsPanel& panel = *controls::SettingsPanel(Window());
     panel.levelBar->setValue(s.level);
     panel.huffmanOnlyBox->setChecked(s.huffman);
     panel.maxCharsBar->setValue(s.maxChars);
@@ -124,13 +124,13 @@ class TestBatchRun : public WindowUnderTest {
     if (!QFileInfo(Window().OutputFolder()).isDir()) dialogs_->Then(ChooseFolder(folder));
     dialogs_->Then(ChooseType(type));
     if (replaceIndex) dialogs_->Then(PressButton(QMessageBox::Yes));
-    Window().startButton->click();
+    controls::StartButton(Window())->click();
     QCoreApplication::processEvents();
     QVERIFY(dialogs_->AllAnswered());
   }
 
   bool WaitForReady() {
-    return QTest::qWaitFor([&] { return Window().readyPanel->isVisible(); }, kRunTimeoutMs);
+    return QTest::qWaitFor([&] { return controls::ReadyPanel(Window())->isVisible(); }, kRunTimeoutMs);
   }
 
   // Ticks until the run has finished its first chunk, as the timer would, but without waiting
@@ -139,32 +139,32 @@ class TestBatchRun : public WindowUnderTest {
     return QTest::qWaitFor(
         [&] {
           Window().OnTick();
-          return Window().progressBar->value() >= 1 || Window().readyPanel->isVisible();
+          return controls::ProgressBar(Window())->value() >= 1 || controls::ReadyPanel(Window())->isVisible();
         },
         kRunTimeoutMs) &&
-           !Window().readyPanel->isVisible();
+           !controls::ReadyPanel(Window())->isVisible();
   }
 
   QStringList GridColumn(int column) {
     QStringList texts;
-    const QAbstractItemModel& grid = *Window().runGrid->model();
+    const QAbstractItemModel& grid = *controls::RunGrid(Window())->model();
     for (int row = 0; row < grid.rowCount(); ++row) texts << grid.index(row, column).data().toString();
     return texts;
   }
 
   void ExpectListClosedForGood() {
-    for (QWidget* control : std::initializer_list<QWidget*>{Window().fileTree, Window().addFilesButton, Window().outputFolderButton,
-                                                             Window().startButton, Window().cancelButton,
-                                                             Window().settingsPanel->maxCharsBar,
-                                                             Window().settingsPanel->thresholdBar}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{controls::FileTree(Window()), controls::AddFilesButton(Window()), controls::OutputFolderButton(Window()),
+                                                             controls::StartButton(Window()), controls::CancelButton(Window()),
+                                                             controls::SettingsPanel(Window())->maxCharsBar,
+                                                             controls::SettingsPanel(Window())->thresholdBar}) {
       QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
     }
-    for (QAction* command : {Window().fileMenu->menuAction(), Window().settingsAction, Window().createNewAction,
-                             Window().openIndexAction, Window().deleteAction, Window().undoAction}) {
+    for (QAction* command : {controls::FileMenu(Window())->menuAction(), controls::SettingsAction(Window()), controls::CreateNewAction(Window()),
+                             controls::OpenIndexAction(Window()), controls::DeleteAction(Window()), controls::UndoAction(Window())}) {
       QVERIFY2(!command->isEnabled(), qPrintable(command->objectName()));
     }
     // The language and About menus stay.
-    QVERIFY(Window().englishAction->isEnabled() && Window().russianAction->isEnabled() && Window().aboutAction->isEnabled());
+    QVERIFY(controls::EnglishAction(Window())->isEnabled() && controls::RussianAction(Window())->isEnabled() && controls::AboutAction(Window())->isEnabled());
   }
 
  private slots:
@@ -211,13 +211,13 @@ class TestBatchRun : public WindowUnderTest {
     QVERIFY(WaitForReady());
 
     QCOMPARE(ContentsOf(windowOut), ContentsOf(cliOut));
-    QVERIFY(!Window().runGrid->isVisible());
-    QVERIFY(Window().fileTree->isVisible());
-    QVERIFY(!Window().runTick.isActive());
-    QVERIFY(Window().statusLine->text().startsWith(QStringLiteral("Elapsed Time: ")));
-    QVERIFY(Window().fileCount->text().endsWith(QStringLiteral(" bl/s")));
-    QCOMPARE(Window().progressBar->value(), Window().progressBar->maximum());
-    const QPoint offCentre = Window().readyPanel->geometry().center() - Window().fileTree->geometry().center();
+    QVERIFY(!controls::RunGrid(Window())->isVisible());
+    QVERIFY(controls::FileTree(Window())->isVisible());
+    QVERIFY(!controls::RunTimer(Window())->isActive());
+    QVERIFY(controls::StatusLine(Window())->text().startsWith(QStringLiteral("Elapsed Time: ")));
+    QVERIFY(controls::FileCount(Window())->text().endsWith(QStringLiteral(" bl/s")));
+    QCOMPARE(controls::ProgressBar(Window())->value(), controls::ProgressBar(Window())->maximum());
+    const QPoint offCentre = controls::ReadyPanel(Window())->geometry().center() - controls::FileTree(Window())->geometry().center();
     QVERIFY2(qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1, "READY stands in the middle of the list");
     ExpectListClosedForGood();
 
@@ -231,7 +231,7 @@ class TestBatchRun : public WindowUnderTest {
     Window().AddDroppedItems({WriteFile(QStringLiteral("A.DAT"), MapText(1000, 1))});
     Window().SetOutputFolder(out);
     dialogs_->Then(ChooseType(2));
-    Window().startButton->click();
+    controls::StartButton(Window())->click();
     QCoreApplication::processEvents();
     QVERIFY(WaitForReady());
     QCOMPARE(dialogs_->Seen.size(), std::size_t{1});
@@ -252,16 +252,16 @@ class TestBatchRun : public WindowUnderTest {
     const QString caption = Window().windowTitle();
     dialogs_->Then(folderChosen ? ChooseFolder(out) : Cancel());
     if (folderChosen) dialogs_->Then(Cancel());
-    Window().startButton->click();
+    controls::StartButton(Window())->click();
     QCoreApplication::processEvents();
     QVERIFY(dialogs_->AllAnswered());
     QCOMPARE(Window().windowTitle(), caption);
-    QVERIFY(Window().startButton->isEnabled() && Window().addFilesButton->isEnabled() && Window().fileTree->isEnabled());
-    QVERIFY(Window().fileMenu->menuAction()->isEnabled() && Window().settingsAction->isEnabled());
-    QVERIFY(!Window().cancelButton->isEnabled());
-    QVERIFY(Window().fileTree->isVisible() && !Window().runGrid->isVisible());
-    QVERIFY(!Window().runTick.isActive());
-    QVERIFY(!Window().startPicture->isVisible());
+    QVERIFY(controls::StartButton(Window())->isEnabled() && controls::AddFilesButton(Window())->isEnabled() && controls::FileTree(Window())->isEnabled());
+    QVERIFY(controls::FileMenu(Window())->menuAction()->isEnabled() && controls::SettingsAction(Window())->isEnabled());
+    QVERIFY(!controls::CancelButton(Window())->isEnabled());
+    QVERIFY(controls::FileTree(Window())->isVisible() && !controls::RunGrid(Window())->isVisible());
+    QVERIFY(!controls::RunTimer(Window())->isActive());
+    QVERIFY(!controls::StartPicture(Window())->isVisible());
     QVERIFY(!QFile::exists(QDir(out).filePath(QStringLiteral("05.CMP"))));
   }
 
@@ -288,7 +288,7 @@ class TestBatchRun : public WindowUnderTest {
     const QString caption = Window().windowTitle();
     dialogs_->Then(ChooseType(2));
     dialogs_->Then(PressOk());
-    Window().startButton->click();
+    controls::StartButton(Window())->click();
     QCoreApplication::processEvents();
     QVERIFY(dialogs_->AllAnswered());
     QCOMPARE(dialogs_->Seen.back().name, QStringLiteral("MessageBox"));
@@ -296,8 +296,8 @@ class TestBatchRun : public WindowUnderTest {
     QVERIFY(dialogs_->Seen.back().text.endsWith(QStringLiteral("No 05.CMP was written; the output folder is as it was.")));
     QCOMPARE(ContentsOf(out), before);
     QCOMPARE(Window().windowTitle(), caption);
-    QVERIFY(Window().startButton->isEnabled() && Window().fileTree->isEnabled() && !Window().cancelButton->isEnabled());
-    QVERIFY(!Window().runGrid->isVisible() && !Window().runTick.isActive());
+    QVERIFY(controls::StartButton(Window())->isEnabled() && controls::FileTree(Window())->isEnabled() && !controls::CancelButton(Window())->isEnabled());
+    QVERIFY(!controls::RunGrid(Window())->isVisible() && !controls::RunTimer(Window())->isActive());
   }
 
   // Nothing of an opened index stays open until START, so another program may change it
@@ -313,13 +313,13 @@ class TestBatchRun : public WindowUnderTest {
     const FolderContents before = ContentsOf(out);
     dialogs_->Then(ChooseType(2));
     dialogs_->Then(PressOk());
-    Window().startButton->click();
+    controls::StartButton(Window())->click();
     QCoreApplication::processEvents();
     QVERIFY(dialogs_->AllAnswered());
     QVERIFY2(dialogs_->Seen.back().text.contains(QStringLiteral("05.CMP changed since it was read; open it again")),
              qPrintable(dialogs_->Seen.back().text));
     QCOMPARE(ContentsOf(out), before);
-    QVERIFY(Window().startButton->isEnabled() && Window().fileTree->isEnabled());
+    QVERIFY(controls::StartButton(Window())->isEnabled() && controls::FileTree(Window())->isEnabled());
   }
 
   // One worker: the files are compressed one after another in list order; the grid shows every
@@ -333,28 +333,28 @@ class TestBatchRun : public WindowUnderTest {
     Window().AddDroppedItems(files);
     SetSettings(RunSettings{9, false, 168, 3, 1});
     PressStart(MakeFolder(QStringLiteral("out")), 2);
-    QVERIFY(Window().runGrid->isVisible() && !Window().fileTree->isVisible());
-    QVERIFY(!Window().listMessage->isVisible());
-    QCOMPARE(Window().runGrid->columnWidth(0), 260);
+    QVERIFY(controls::RunGrid(Window())->isVisible() && !controls::FileTree(Window())->isVisible());
+    QVERIFY(!controls::ListMessage(Window())->isVisible());
+    QCOMPARE(controls::RunGrid(Window())->columnWidth(0), 260);
 
     QStringList seenRunning;
     const QDeadlineTimer deadline(kRunTimeoutMs);
-    while (!Window().readyPanel->isVisible() && !deadline.hasExpired()) {
+    while (!controls::ReadyPanel(Window())->isVisible() && !deadline.hasExpired()) {
       Window().OnTick();
       const QStringList rows = GridColumn(0);
       QVERIFY2(names.mid(names.size() - rows.size()) == rows, qPrintable(rows.join(u',')));
       for (int row = 0; row < rows.size(); ++row) {
-        const int done = Window().runGrid->model()->index(row, 1).data().toInt();
+        const int done = controls::RunGrid(Window())->model()->index(row, 1).data().toInt();
         const int percent = done * 100 / 8;
         QVERIFY2(row == 0 || done == 0, qPrintable(rows[row] + QStringLiteral(" runs beside ") + rows[0]));
-        QCOMPARE(Window().runGrid->model()->index(row, 2).data().toString(), QStringLiteral("8"));
-        QCOMPARE(Window().runGrid->model()->index(row, 3).data().toString(), QString::number(percent) + QStringLiteral(" %"));
-        QCOMPARE(Window().runGrid->model()->index(row, 4).data(quor::PercentBarDelegate::kPercentRole).toInt(), percent);
+        QCOMPARE(controls::RunGrid(Window())->model()->index(row, 2).data().toString(), QStringLiteral("8"));
+        QCOMPARE(controls::RunGrid(Window())->model()->index(row, 3).data().toString(), QString::number(percent) + QStringLiteral(" %"));
+        QCOMPARE(controls::RunGrid(Window())->model()->index(row, 4).data(quor::PercentBarDelegate::kPercentRole).toInt(), percent);
         if (done > 0 && !seenRunning.contains(rows[row])) seenRunning << rows[row];
       }
       QTest::qWait(1);
     }
-    QVERIFY(Window().readyPanel->isVisible());
+    QVERIFY(controls::ReadyPanel(Window())->isVisible());
     QCOMPARE(seenRunning, names);
   }
 
@@ -367,9 +367,9 @@ class TestBatchRun : public WindowUnderTest {
     PressStart(windowOut, 0x0102);
     QVERIFY(WaitForReady());
     QCOMPARE(ContentsOf(windowOut), ContentsOf(cliOut));
-    QCOMPARE(Window().fileCount->text(), QStringLiteral("0 bl/s"));
-    QCOMPARE(Window().progressBar->value(), Window().progressBar->maximum());
-    QCOMPARE(Window().runGrid->model()->rowCount(), 0);
+    QCOMPARE(controls::FileCount(Window())->text(), QStringLiteral("0 bl/s"));
+    QCOMPARE(controls::ProgressBar(Window())->value(), controls::ProgressBar(Window())->maximum());
+    QCOMPARE(controls::RunGrid(Window())->model()->rowCount(), 0);
   }
 
   void carriedOverEntriesAloneCannotBeStarted() {
@@ -377,11 +377,11 @@ class TestBatchRun : public WindowUnderTest {
     QVERIFY(RunQuorLikeTheWindow(2, RunSettings{}, out, {WriteFile(QStringLiteral("A.DAT"), MapText(1000, 1))}));
     Window().OpenIndexFile(QDir(out).filePath(QStringLiteral("05.CMP")));
     QCOMPARE(EntryRowCount(Window()), 1);
-    QVERIFY(!Window().startButton->isEnabled());
+    QVERIFY(!controls::StartButton(Window())->isEnabled());
     Window().StartRun();
     QVERIFY(dialogs_->Seen.empty());
-    QVERIFY(!Window().runTick.isActive() && !Window().runGrid->isVisible());
-    QVERIFY(Window().fileTree->isEnabled());
+    QVERIFY(!controls::RunTimer(Window())->isActive() && !controls::RunGrid(Window())->isVisible());
+    QVERIFY(controls::FileTree(Window())->isEnabled());
   }
 
   // A file that changes before its turn fails; the others run on. At the end one message lists
@@ -414,11 +414,11 @@ class TestBatchRun : public WindowUnderTest {
     QCOMPARE(lines.last(), QStringLiteral("No 05.CMP was written; the output folder is as it was."));
     QCOMPARE(ContentsOf(out), before);
 
-    QVERIFY(!Window().readyPanel->isVisible());
+    QVERIFY(!controls::ReadyPanel(Window())->isVisible());
     QCOMPARE(GridColumn(0), QStringList{QStringLiteral("B.DAT")});
     QCOMPARE(GridColumn(3), QStringList{QStringLiteral("failed")});
     QVERIFY(GridColumn(4).first().startsWith(Shown(changing)));
-    QCOMPARE(Window().statusLine->text(), QStringLiteral("No 05.CMP was written; the output folder is as it was."));
+    QCOMPARE(controls::StatusLine(Window())->text(), QStringLiteral("No 05.CMP was written; the output folder is as it was."));
     ExpectListClosedForGood();
     QVERIFY(Window().close());
     QCOMPARE(ContentsOf(out), before);
@@ -455,8 +455,8 @@ class TestBatchRun : public WindowUnderTest {
     quor::ArmFileFault({});
     QCOMPARE(dialogs_->Seen.back().name, QStringLiteral("MessageBox"));
     QVERIFY2(dialogs_->Seen.back().text.contains(QStringLiteral("\n\n") + outcome), qPrintable(dialogs_->Seen.back().text));
-    QVERIFY(!Window().readyPanel->isVisible());
-    QCOMPARE(Window().statusLine->text(), outcome);
+    QVERIFY(!controls::ReadyPanel(Window())->isVisible());
+    QCOMPARE(controls::StatusLine(Window())->text(), outcome);
     ExpectListClosedForGood();
     // The next command in the folder, whatever it is, puts it in order.
     QProcess list;
@@ -482,20 +482,20 @@ class TestBatchRun : public WindowUnderTest {
     SetSettings(RunSettings{9, false, 168, 3, 1});
     PressStart(out, 2, true);
     QVERIFY(WaitForFirstChunk());
-    QVERIFY(Window().progressBar->value() < Window().progressBar->maximum());
+    QVERIFY(controls::ProgressBar(Window())->value() < controls::ProgressBar(Window())->maximum());
 
     if (byCancel) {
-      Window().cancelButton->click();
+      controls::CancelButton(Window())->click();
       // Answered at once, before any worker has stopped.
-      QCOMPARE(Window().statusLine->text(), Window().Texts().canceling);
-      QCOMPARE(Window().progressBar->value(), 0);
-      QVERIFY(!Window().cancelButton->isEnabled());
+      QCOMPARE(controls::StatusLine(Window())->text(), Window().Texts().canceling);
+      QCOMPARE(controls::ProgressBar(Window())->value(), 0);
+      QVERIFY(!controls::CancelButton(Window())->isEnabled());
     } else {
-      const QString label = Window().statusLine->text();
+      const QString label = controls::StatusLine(Window())->text();
       QVERIFY2(!Window().close(), "the window closes once the run is cancelled");
-      QCOMPARE(Window().statusLine->text(), label);
+      QCOMPARE(controls::StatusLine(Window())->text(), label);
     }
-    QVERIFY(!Window().runTick.isActive());
+    QVERIFY(!controls::RunTimer(Window())->isActive());
     QVERIFY(QTest::qWaitFor([&] { return !Window().isVisible(); }, kRunTimeoutMs));
     QCOMPARE(ContentsOf(out), before);
     // The close request ran to its end once the run was cancelled.
@@ -507,23 +507,23 @@ class TestBatchRun : public WindowUnderTest {
     Window().AddDroppedItems({WriteFile(QStringLiteral("BIG.DAT"), SlowToDeflate(16 * 65536, 1))});
     SetSettings(RunSettings{9, false, 168, 3, 1});
     PressStart(MakeFolder(QStringLiteral("out")), 2);
-    QCOMPARE(Window().statusLine->text(), QStringLiteral("Calculating time . . . "));
-    QCOMPARE(Window().fileCount->text(), QStringLiteral("1 file(s)"));
+    QCOMPARE(controls::StatusLine(Window())->text(), QStringLiteral("Calculating time . . . "));
+    QCOMPARE(controls::FileCount(Window())->text(), QStringLiteral("1 file(s)"));
     QVERIFY(WaitForFirstChunk());
     QVERIFY2(QRegularExpression(QStringLiteral("^Average Time Left: \\d\\d:\\d\\d:\\d\\d$"))
-                 .match(Window().statusLine->text())
+                 .match(controls::StatusLine(Window())->text())
                  .hasMatch(),
-             qPrintable(Window().statusLine->text()));
-    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ bl/s$")).match(Window().fileCount->text()).hasMatch(),
-             qPrintable(Window().fileCount->text()));
+             qPrintable(controls::StatusLine(Window())->text()));
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ bl/s$")).match(controls::FileCount(Window())->text()).hasMatch(),
+             qPrintable(controls::FileCount(Window())->text()));
     // The language switch puts the drop hint back; the next tick writes the time again.
     Window().SetLanguage(1);
     Window().OnTick();
-    QVERIFY(Window().statusLine->text().startsWith(QStringLiteral("Примерное время до завершения: ")) ||
-            Window().readyPanel->isVisible());
+    QVERIFY(controls::StatusLine(Window())->text().startsWith(QStringLiteral("Примерное время до завершения: ")) ||
+            controls::ReadyPanel(Window())->isVisible());
     QVERIFY(WaitForReady());
-    QVERIFY(Window().statusLine->text().startsWith(QStringLiteral("Затраченное время: ")));
-    QCOMPARE(Window().readyPanel->text(), QStringLiteral("ГОТОВО"));
+    QVERIFY(controls::StatusLine(Window())->text().startsWith(QStringLiteral("Затраченное время: ")));
+    QCOMPARE(controls::ReadyPanel(Window())->text(), QStringLiteral("ГОТОВО"));
   }
 };
 

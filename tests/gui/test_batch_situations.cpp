@@ -107,8 +107,8 @@ class TestBatchSituations : public WindowUnderTest {
       // Each file dropped on its own, so that the one left out is said, with a beep.
       QSignalSpy beeps(&Window(), &quor::MainWindow::beeped);
       Window().AddDroppedItems({sources.front()});
-      QVERIFY2(Window().listMessage->text().contains(WordsOf(*situation.notAdded)),
-               qPrintable(Window().listMessage->text()));
+      QVERIFY2(controls::ListMessage(Window())->text().contains(WordsOf(*situation.notAdded)),
+               qPrintable(controls::ListMessage(Window())->text()));
       QCOMPARE(beeps.count(), 1);
       QCOMPARE(Window().List().entries().size(), std::size_t{0});
       for (const QString& source : sources.mid(1)) Window().AddDroppedItems({source});
@@ -124,9 +124,9 @@ class TestBatchSituations : public WindowUnderTest {
     // The refusal, or the notices after READY.
     const bool saysMore = situation.refusal || situation.notice;
     if (saysMore && situation.answer != quor::test::ReplaceAnswer::kKeep) dialogs_->Then(PressOk());
-    Window().startButton->click();
+    controls::StartButton(Window())->click();
     QVERIFY(QTest::qWaitFor([&] { return dialogs_->AllAnswered(); }, kRunTimeoutMs));
-    if (!saysMore) QVERIFY(QTest::qWaitFor([&] { return Window().readyPanel->isVisible(); }, kRunTimeoutMs));
+    if (!saysMore) QVERIFY(QTest::qWaitFor([&] { return controls::ReadyPanel(Window())->isVisible(); }, kRunTimeoutMs));
 
     if (saysMore) {
       const ScriptedDialogs::Shown& said = dialogs_->Seen.back();
@@ -135,9 +135,9 @@ class TestBatchSituations : public WindowUnderTest {
     }
     if (situation.refusal) {
       QCOMPARE(ContentsOf(out), before);
-      QVERIFY2(Window().startButton->isEnabled() && Window().fileTree->isEnabled(), "the list stays open to put it right");
+      QVERIFY2(controls::StartButton(Window())->isEnabled() && controls::FileTree(Window())->isEnabled(), "the list stays open to put it right");
     } else {
-      QVERIFY(Window().readyPanel->isVisible());
+      QVERIFY(controls::ReadyPanel(Window())->isVisible());
     }
     QCOMPARE(ContentsOf(out), ContentsOf(Shown(cliRoot / "out")));
   }

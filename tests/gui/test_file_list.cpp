@@ -63,7 +63,7 @@ class TestFileList : public WindowUnderTest {
 
   QModelIndex Node(int i) { return EntryRow(Window(), i); }
   QModelIndex SelectedNode() {
-    const QModelIndexList selected = Window().fileTree->selectionModel()->selectedRows();
+    const QModelIndexList selected = controls::FileTree(Window())->selectionModel()->selectedRows();
     return selected.isEmpty() ? QModelIndex() : selected.first();
   }
 
@@ -80,12 +80,19 @@ class TestFileList : public WindowUnderTest {
     QVERIFY(dialogs_->AllAnswered());
   }
 
-  QString Panel() const { return form_->listMessage->isVisible() ? form_->listMessage->text() : QString(); }
+  QString Panel() const {
+    const QLabel* panel = controls::ListMessage(*form_);
+    return panel->isVisible() ? panel->text() : QString();
+  }
   int Beeps() const { return static_cast<int>(beeps_->count()); }
 
-  static bool ShowsPicture(const QModelIndex& node, const QIcon& picture) { return RowPicture(node) == picture.cacheKey(); }
+  void SelectNode(const QModelIndex& node) { controls::FileTree(Window())->setCurrentIndex(node); }
 
-  void SelectNode(const QModelIndex& node) { Window().fileTree->setCurrentIndex(node); }
+  // Opens `menu` and closes it again, so that it has refreshed the commands it shows.
+  void OpenAndClose(QMenu* menu) {
+    menu->popup(Window().mapToGlobal(QPoint(0, 0)));
+    menu->hide();
+  }
 
  private slots:
   void init() {
@@ -109,15 +116,15 @@ class TestFileList : public WindowUnderTest {
           QCOMPARE(files.windowTitle(), QStringLiteral("Add File(s)"));
         },
         ChooseFiles({a})));
-    Window().addFilesButton->click();
+    controls::AddFilesButton(Window())->click();
     QVERIFY(dialogs_->AllAnswered());
-    QVERIFY(!Window().startPicture->isVisible());
+    QVERIFY(!controls::StartPicture(Window())->isVisible());
     QCOMPARE(NodeTexts(), QStringList{QStringLiteral("A.DAT") + kSeparator + Shown(a)});
-    QVERIFY(ShowsPicture(Node(0), Window().listPictures[quor::pictures::kNewFilePicture]));
+    QCOMPARE(RowPicture(Node(0)), ListPicture(quor::pictures::kNewFilePicture));
     // The File menu's "Add File(s)" is the same command.
     const QString b = MakeFile(QStringLiteral("b.dat"));
     dialogs_->Then(ChooseFiles({b}));
-    Window().addFilesAction->trigger();
+    controls::AddFilesAction(Window())->trigger();
     QCoreApplication::processEvents();  // the menu command runs once the trigger is answered
     QCOMPARE(EntryRowCount(Window()), 2);
   }
@@ -128,7 +135,7 @@ class TestFileList : public WindowUnderTest {
     QCOMPARE(EntryRowCount(Window()), 0);
     QCOMPARE(Panel(), QString());
     QCOMPARE(Beeps(), 0);
-    QCOMPARE(Window().fileCount->text(), QString());
+    QCOMPARE(controls::FileCount(Window())->text(), QString());
   }
 
   void aSecondActionWithTheSameEntryNameReplacesTheFirst() {
@@ -238,7 +245,7 @@ class TestFileList : public WindowUnderTest {
         },
         TypeText(QStringLiteral("coverage\\lexus"))));
     dialogs_->Then(ChooseFiles({file}));
-    Window().addFilesInFolderAction->trigger();
+    controls::AddFilesInFolderAction(Window())->trigger();
     QCoreApplication::processEvents();  // the menu command runs once the trigger is answered
     QCOMPARE(NodeTexts(), QStringList{QStringLiteral("COVERAGE/LEXUS/ROAD.IDX") + kSeparator + Shown(file)});
 
@@ -326,7 +333,7 @@ class TestFileList : public WindowUnderTest {
     for (const auto& e : Window().List().entries()) names << QString::fromStdString(e.entryName);
     QCOMPARE(names, (QStringList{QStringLiteral(".HIDDEN"), QStringLiteral("A.DAT")}));
     QCOMPARE(Panel(), QStringLiteral("2 File(s) added or replaced."));
-    QVERIFY2(!Window().startPicture->isVisible(), "the dropped files must not lie under the start picture");
+    QVERIFY2(!controls::StartPicture(Window())->isVisible(), "the dropped files must not lie under the start picture");
   }
 
   void dropsReportRefusalsOnlyForASingleFile_data() {
@@ -376,84 +383,85 @@ class TestFileList : public WindowUnderTest {
 
   void nothingIsAddedOrDeletedWhileTheListIsClosed() {
     AddByDialog({MakeFile(QStringLiteral("a.dat"))});
-    Window().fileTree->setEnabled(false);
+    controls::FileTree(Window())->setEnabled(false);
     Window().AddDroppedItems({MakeFile(QStringLiteral("b.dat"))});
     QCOMPARE(EntryRowCount(Window()), 1);
     SelectNode(Node(0));
-    Window().RefreshDeleteCommand();
-    QVERIFY(!Window().deleteAction->isEnabled());
+    OpenAndClose(controls::EditMenu(Window()));
+    QVERIFY(!controls::DeleteAction(Window())->isEnabled());
     Window().DeleteSelectedEntry();
     QCOMPARE(EntryRowCount(Window()), 1);
   }
 
   void theCountPanelStandsOverTheListForThreeSeconds() {
     AddByDialog({MakeFile(QStringLiteral("a.dat"))});
-    const QRect panel = Window().listMessage->geometry();
-    const QRect list = Window().fileTree->geometry();
+    const QRect panel = controls::ListMessage(Window())->geometry();
+    const QRect list = controls::FileTree(Window())->geometry();
     QCOMPARE(panel.size(), QSize(241, 57));
     QCOMPARE(panel.left(), list.left() + list.width() / 2 - 241 / 2);
     QCOMPARE(panel.top(), list.top() + list.height() / 2 - 57 / 2);
-    QVERIFY(Window().listMessageTimer.isActive());
-    QCOMPARE(Window().listMessageTimer.interval(), 3000);
-    Window().listMessageTimer.stop();
+    QTimer* clock = controls::ListMessageTimer(Window());
+    QVERIFY(clock->isActive());
+    QCOMPARE(clock->interval(), 3000);
+    clock->stop();
     // A later text replaces the earlier one at once and starts the three seconds anew.
     AddByDialog({MakeFile(QStringLiteral("a.dat"))});
     QCOMPARE(Panel(), QStringLiteral("This file has been already added ! ! !"));
-    QVERIFY(Window().listMessageTimer.isActive());
-    QVERIFY(QTest::qWaitFor([&] { return !Window().listMessage->isVisible(); }, 5000));
-    QVERIFY(!Window().listMessageTimer.isActive());
+    QVERIFY(clock->isActive());
+    QVERIFY(QTest::qWaitFor([&] { return !controls::ListMessage(Window())->isVisible(); }, 5000));
+    QVERIFY(!clock->isActive());
   }
 
   void theStatusFollowsTheNewFiles() {
-    QCOMPARE(Window().fileCount->text(), QString());
-    QVERIFY(!Window().startButton->isEnabled());
-    QVERIFY(Window().openIndexAction->isEnabled());
+    QCOMPARE(controls::FileCount(Window())->text(), QString());
+    QVERIFY(!controls::StartButton(Window())->isEnabled());
+    QVERIFY(controls::OpenIndexAction(Window())->isEnabled());
     AddByDialog({MakeFile(QStringLiteral("a.dat")), MakeFile(QStringLiteral("b.dat"))});
-    QCOMPARE(Window().fileCount->text(), QStringLiteral("2 file(s)"));
-    QVERIFY(Window().startButton->isEnabled());
-    QVERIFY(!Window().openIndexAction->isEnabled());
+    QCOMPARE(controls::FileCount(Window())->text(), QStringLiteral("2 file(s)"));
+    QVERIFY(controls::StartButton(Window())->isEnabled());
+    QVERIFY(!controls::OpenIndexAction(Window())->isEnabled());
     Window().SetLanguage(1);
-    QCOMPARE(Window().fileCount->text(), QStringLiteral("2 file(s)"));  // the same text in both languages
+    QCOMPARE(controls::FileCount(Window())->text(), QStringLiteral("2 file(s)"));  // the same text in both languages
     SelectNode(Node(0));
     Window().DeleteSelectedEntry();
     SelectNode(Node(0));
     Window().DeleteSelectedEntry();
-    QCOMPARE(Window().fileCount->text(), QStringLiteral("0 file(s)"));
-    QVERIFY(!Window().startButton->isEnabled());
-    QVERIFY(Window().openIndexAction->isEnabled());
+    QCOMPARE(controls::FileCount(Window())->text(), QStringLiteral("0 file(s)"));
+    QVERIFY(!controls::StartButton(Window())->isEnabled());
+    QVERIFY(controls::OpenIndexAction(Window())->isEnabled());
   }
 
   void deleteIsAvailableForAChildOfTheRootOnly() {
     AddByDialog({MakeFile(QStringLiteral("a.dat"))});
-    Window().fileTree->clearSelection();
-    Window().RefreshDeleteCommand();
-    QVERIFY(!Window().deleteAction->isEnabled());
+    controls::FileTree(Window())->clearSelection();
+    OpenAndClose(controls::EditMenu(Window()));
+    QVERIFY(!controls::DeleteAction(Window())->isEnabled());
     SelectNode(RootRow(Window()));
-    Window().RefreshDeleteCommand();
-    QVERIFY(!Window().deleteAction->isEnabled());
+    OpenAndClose(controls::EditMenu(Window()));
+    QVERIFY(!controls::DeleteAction(Window())->isEnabled());
     Window().DeleteSelectedEntry();
     QCOMPARE(EntryRowCount(Window()), 1);
     QCOMPARE(Beeps(), 0);
     SelectNode(Node(0));
-    QVERIFY2(Window().deleteAction->isEnabled(), "a selection refreshes the command");
+    QVERIFY2(controls::DeleteAction(Window())->isEnabled(), "a selection refreshes the command");
   }
 
   void theDeleteKeyTheMenuAndTheContextMenuDelete() {
     AddByDialog({MakeFile(QStringLiteral("a.dat")), MakeFile(QStringLiteral("b.dat")), MakeFile(QStringLiteral("c.dat"))});
     SelectNode(Node(0));
-    QTest::keyClick(Window().fileTree, Qt::Key_Delete, Qt::ShiftModifier);
+    QTest::keyClick(controls::FileTree(Window()), Qt::Key_Delete, Qt::ShiftModifier);
     QCOMPARE(EntryRowCount(Window()), 2);
     QCOMPARE(Panel(), QStringLiteral("1 File(s) deleted."));
     QCOMPARE(Beeps(), 1);
 
     // A right click selects the node under the pointer, and the context menu deletes it.
-    const QRect last = Window().fileTree->visualRect(Node(1));
-    QTest::mousePress(Window().fileTree->viewport(), Qt::RightButton, {}, last.center());
+    const QRect last = controls::FileTree(Window())->visualRect(Node(1));
+    QTest::mousePress(controls::FileTree(Window())->viewport(), Qt::RightButton, {}, last.center());
     QCOMPARE(SelectedNode(), Node(1));
-    Window().PrepareListContextMenu();
-    QVERIFY(Window().listContextMenu->actions().contains(Window().deleteAction));
-    QVERIFY(Window().deleteAction->isEnabled());
-    Window().deleteAction->trigger();
+    OpenAndClose(controls::ListContextMenu(Window()));
+    QVERIFY(controls::ListContextMenu(Window())->actions().contains(controls::DeleteAction(Window())));
+    QVERIFY(controls::DeleteAction(Window())->isEnabled());
+    controls::DeleteAction(Window())->trigger();
     QCOMPARE(NodeTexts().size(), 1);
     QVERIFY(NodeTexts()[0].startsWith(QStringLiteral("B.DAT")));
     QCOMPARE(Beeps(), 2);
@@ -475,21 +483,23 @@ class TestFileList : public WindowUnderTest {
     QTest::keyClick(&Window(), Qt::Key_Insert);
     QVERIFY(QTest::qWaitFor([&] { return dialogs_->AllAnswered() && EntryRowCount(Window()) == 2; }));
 
-    Window().fileTree->setFocus();
+    QTreeView* tree = controls::FileTree(Window());
+    tree->setFocus();
     SelectNode(Node(0));
-    QTest::keyClick(Window().fileTree, Qt::Key_Delete);
+    QTest::keyClick(tree, Qt::Key_Delete);
     QCOMPARE(NodeTexts().size(), 1);
-    QTest::keyClick(Window().fileTree, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(tree, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(NodeTexts().size(), 2);
     QCOMPARE(NodeTexts()[0], QStringLiteral("A.DAT") + kSeparator + Shown(a));
 
+    QMenu* contextMenu = controls::ListContextMenu(Window());
     for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
                                           std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}}) {
-      QTest::keyClick(Window().fileTree, key, modifiers);
-      QVERIFY(Window().listContextMenu->isVisible());
-      const QRect row = Window().fileTree->visualRect(Window().fileTree->currentIndex());
-      QVERIFY(Window().listContextMenu->geometry().contains(Window().fileTree->viewport()->mapToGlobal(row.center()) + QPoint(1, 1)));
-      Window().listContextMenu->hide();
+      QTest::keyClick(tree, key, modifiers);
+      QVERIFY(contextMenu->isVisible());
+      const QRect row = tree->visualRect(tree->currentIndex());
+      QVERIFY(contextMenu->geometry().contains(tree->viewport()->mapToGlobal(row.center()) + QPoint(1, 1)));
+      contextMenu->hide();
     }
 
     QTest::keyClick(&Window(), Qt::Key_N, Qt::ControlModifier);
@@ -501,30 +511,29 @@ class TestFileList : public WindowUnderTest {
   // presses.
   void theSettingsPanelIsWorkedFromTheKeyboard() {
     QVERIFY(QTest::qWaitForWindowActive(&Window()));
-    Window().settingsAction->trigger();
-    QVERIFY(Window().settingsPanel->isVisible());
-    QCOMPARE(QApplication::focusWidget(), Window().settingsPanel->levelBar);
+    const quor::SettingsPanel& panel = *controls::SettingsPanel(Window());
+    controls::SettingsAction(Window())->trigger();
+    QVERIFY(panel.isVisible());
+    QCOMPARE(QApplication::focusWidget(), panel.levelBar);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QVERIFY(!Window().settingsPanel->isVisible());
-    QCOMPARE(QApplication::focusWidget(), Window().fileTree);
+    QVERIFY(!panel.isVisible());
+    QCOMPARE(QApplication::focusWidget(), controls::FileTree(Window()));
 
-    Window().settingsAction->trigger();
+    controls::SettingsAction(Window())->trigger();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    QCOMPARE(Window().settingsPanel->levelBar->value(), 6);
+    QCOMPARE(panel.levelBar->value(), 6);
     QList<QWidget*> walked;
     for (int i = 0; i < 8; ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       walked << QApplication::focusWidget();
     }
-    QCOMPARE(walked.mid(0, 6),
-             (QList<QWidget*>{Window().settingsPanel->huffmanOnlyBox, Window().settingsPanel->libraryBox,
-                              Window().settingsPanel->maxCharsBar, Window().settingsPanel->thresholdBar,
-                              Window().settingsPanel->threadsBar, Window().settingsPanel->defaultButton}));
-    QCOMPARE(walked[6], Window().settingsPanel->okButton);
-    QCOMPARE(walked[7], Window().addFilesButton);
-    QTest::keyClick(Window().settingsPanel->defaultButton, Qt::Key_Space);
-    QCOMPARE(Window().settingsPanel->levelBar->value(), 5);
-    QVERIFY(!Window().settingsPanel->isVisible());
+    QCOMPARE(walked.mid(0, 6), (QList<QWidget*>{panel.huffmanOnlyBox, panel.libraryBox, panel.maxCharsBar,
+                                                panel.thresholdBar, panel.threadsBar, panel.defaultButton}));
+    QCOMPARE(walked[6], panel.okButton);
+    QCOMPARE(walked[7], controls::AddFilesButton(Window()));
+    QTest::keyClick(panel.defaultButton, Qt::Key_Space);
+    QCOMPARE(panel.levelBar->value(), 5);
+    QVERIFY(!panel.isVisible());
   }
 
   void undoBringsBackTheDeletedNodesMostRecentFirst() {
@@ -534,27 +543,27 @@ class TestFileList : public WindowUnderTest {
     QCOMPARE(SelectedNode(), Node(0));  // the next node takes the selection
     Window().DeleteSelectedEntry();
     QCOMPARE(EntryRowCount(Window()), 0);
-    QVERIFY(!Window().startButton->isEnabled());
+    QVERIFY(!controls::StartButton(Window())->isEnabled());
 
-    Window().RefreshDeleteCommand();
-    QVERIFY(Window().undoAction->isEnabled());
-    Window().undoAction->trigger();
+    OpenAndClose(controls::EditMenu(Window()));
+    QVERIFY(controls::UndoAction(Window())->isEnabled());
+    controls::UndoAction(Window())->trigger();
     QCOMPARE(NodeTexts().size(), 1);
     QVERIFY(NodeTexts()[0].startsWith(QStringLiteral("B.DAT")));
     QCOMPARE(SelectedNode(), Node(0));
-    QVERIFY(Window().startButton->isEnabled());
+    QVERIFY(controls::StartButton(Window())->isEnabled());
     QCOMPARE(Window().ListHint(), QStringLiteral("2 File(s) added.\n1 File(s) deleted.."));
     Window().UndoDelete();
     QVERIFY(NodeTexts()[0].startsWith(QStringLiteral("A.DAT")));
     QCOMPARE(Window().ListHint(), QStringLiteral("2 File(s) added."));
-    QVERIFY(!Window().undoAction->isEnabled());
+    QVERIFY(!controls::UndoAction(Window())->isEnabled());
     QCOMPARE(Beeps(), 2);  // undoing is silent
 
     // Emptying the list forgets what could be undone.
     SelectNode(Node(0));
     Window().DeleteSelectedEntry();
     Window().CreateNewIndex();
-    QVERIFY(!Window().undoAction->isEnabled());
+    QVERIFY(!controls::UndoAction(Window())->isEnabled());
     QCOMPARE(Window().ListHint(), QString());
   }
 

@@ -27,6 +27,7 @@
 #include "engine/codecs/deflate_backend.h"
 #include "tests/gui/list_rows.h"
 #include "tests/gui/temporary_store.h"
+#include "tests/gui/window_controls.h"
 #include "ui/about_panel.h"
 #include "ui/caption.h"
 #include "ui/type_dialog.h"
@@ -94,52 +95,52 @@ const std::vector<ExpectedText>& ExpectedTexts() {
       {"selectType", [](const MainWindow& f) { return f.Texts().selectType; },
        QStringLiteral("  Select Compression Type"), QStringLiteral("  Выберите тип сжатия")},
 
-      {"AddFilesBtn", [](const MainWindow& f) { return quor::PlainCaption(f.addFilesButton->text()); }, QStringLiteral("Add File(s)"),
+      {"AddFilesBtn", [](const MainWindow& f) { return quor::PlainCaption(controls::AddFilesButton(f)->text()); }, QStringLiteral("Add File(s)"),
        QStringLiteral("Добавить")},
-      {"AddFilesItem", [](const MainWindow& f) { return quor::PlainCaption(f.addFilesAction->text()); }, QStringLiteral("Add File(s)"),
+      {"AddFilesItem", [](const MainWindow& f) { return quor::PlainCaption(controls::AddFilesAction(f)->text()); }, QStringLiteral("Add File(s)"),
        QStringLiteral("Добавить файл(ы)")},
-      {"AddFilesinFolderItem", [](const MainWindow& f) { return quor::PlainCaption(f.addFilesInFolderAction->text()); },
+      {"AddFilesinFolderItem", [](const MainWindow& f) { return quor::PlainCaption(controls::AddFilesInFolderAction(f)->text()); },
        QStringLiteral("Add File(s) in Folder"), QStringLiteral("Добавить файл(ы) в папку")},
-      {"ExitMenuItem", [](const MainWindow& f) { return quor::PlainCaption(f.exitAction->text()); }, QStringLiteral("Exit"),
+      {"ExitMenuItem", [](const MainWindow& f) { return quor::PlainCaption(controls::ExitAction(f)->text()); }, QStringLiteral("Exit"),
        QStringLiteral("Выход")},
-      {"OutFolderBtn", [](const MainWindow& f) { return quor::PlainCaption(f.outputFolderButton->text()); }, QStringLiteral("Out Folder"),
+      {"OutFolderBtn", [](const MainWindow& f) { return quor::PlainCaption(controls::OutputFolderButton(f)->text()); }, QStringLiteral("Out Folder"),
        QStringLiteral("Вых. Папка")},
-      {"StartBtn", [](const MainWindow& f) { return quor::PlainCaption(f.startButton->text()); }, QStringLiteral("START"), QStringLiteral("СТАРТ")},
-      {"CancelBtn", [](const MainWindow& f) { return quor::PlainCaption(f.cancelButton->text()); }, QStringLiteral("CANCEL"),
+      {"StartBtn", [](const MainWindow& f) { return quor::PlainCaption(controls::StartButton(f)->text()); }, QStringLiteral("START"), QStringLiteral("СТАРТ")},
+      {"CancelBtn", [](const MainWindow& f) { return quor::PlainCaption(controls::CancelButton(f)->text()); }, QStringLiteral("CANCEL"),
        QStringLiteral("ОТМЕНА")},
-      {"Label1", [](const MainWindow& f) { return f.statusLine->text(); }, QStringLiteral("Add or drag-and-drop files here"),
+      {"Label1", [](const MainWindow& f) { return controls::StatusLine(f)->text(); }, QStringLiteral("Add or drag-and-drop files here"),
        QStringLiteral("Добавьте или перетащите сюда файлы")},
-      {"ReadyPanel", [](const MainWindow& f) { return f.readyPanel->text(); }, QStringLiteral("READY"),
+      {"ReadyPanel", [](const MainWindow& f) { return controls::ReadyPanel(f)->text(); }, QStringLiteral("READY"),
        QStringLiteral("ГОТОВО")},
-      {"DeleteFileAction", [](const MainWindow& f) { return quor::PlainCaption(f.deleteAction->text()); }, QStringLiteral("Delete"),
+      {"DeleteFileAction", [](const MainWindow& f) { return quor::PlainCaption(controls::DeleteAction(f)->text()); }, QStringLiteral("Delete"),
        QStringLiteral("Удалить")},
-      {"UndoAction", [](const MainWindow& f) { return quor::PlainCaption(f.undoAction->text()); }, QStringLiteral("Undo"),
+      {"UndoAction", [](const MainWindow& f) { return quor::PlainCaption(controls::UndoAction(f)->text()); }, QStringLiteral("Undo"),
        QStringLiteral("Отменить")},
-      {"FileMenuItem", [](const MainWindow& f) { return quor::PlainCaption(f.fileMenu->title()); }, QStringLiteral("File"),
+      {"FileMenuItem", [](const MainWindow& f) { return quor::PlainCaption(controls::FileMenu(f)->title()); }, QStringLiteral("File"),
        QStringLiteral("Файл")},
-      {"EditMenuItem", [](const MainWindow& f) { return quor::PlainCaption(f.editMenu->title()); }, QStringLiteral("Edit"),
+      {"EditMenuItem", [](const MainWindow& f) { return quor::PlainCaption(controls::EditMenu(f)->title()); }, QStringLiteral("Edit"),
        QStringLiteral("Правка")},
-      {"SettingsMenuItem", [](const MainWindow& f) { return quor::PlainCaption(f.settingsAction->text()); }, QStringLiteral("Settings"),
+      {"SettingsMenuItem", [](const MainWindow& f) { return quor::PlainCaption(controls::SettingsAction(f)->text()); }, QStringLiteral("Settings"),
        QStringLiteral("Настройки")},
-      {"AboutMenuItem", [](const MainWindow& f) { return quor::PlainCaption(f.aboutAction->text()); }, QStringLiteral("About"),
+      {"AboutMenuItem", [](const MainWindow& f) { return quor::PlainCaption(controls::AboutAction(f)->text()); }, QStringLiteral("About"),
        QStringLiteral("О программе")},
-      {"CreateNewMenuItem", [](const MainWindow& f) { return quor::PlainCaption(f.createNewAction->text()); }, QStringLiteral("Create New"),
+      {"CreateNewMenuItem", [](const MainWindow& f) { return quor::PlainCaption(controls::CreateNewAction(f)->text()); }, QStringLiteral("Create New"),
        QStringLiteral("Создать новый")},
-      {"OpenCmpMenuItem", [](const MainWindow& f) { return quor::PlainCaption(f.openIndexAction->text()); }, QStringLiteral("Open 05.CMP"),
+      {"OpenCmpMenuItem", [](const MainWindow& f) { return quor::PlainCaption(controls::OpenIndexAction(f)->text()); }, QStringLiteral("Open 05.CMP"),
        QStringLiteral("Открыть 05.CMP")},
-      {"CmpLevelLabel", [](const MainWindow& f) { return quor::PlainCaption(f.settingsPanel->levelLabel->text()); },
+      {"CmpLevelLabel", [](const MainWindow& f) { return quor::PlainCaption(controls::SettingsPanel(f)->levelLabel->text()); },
        QStringLiteral("Compression Level (Type 2)"), QStringLiteral("Степень сжатия (Тип 2)")},
-      {"HoffmanCheckBox", [](const MainWindow& f) { return quor::PlainCaption(f.settingsPanel->huffmanOnlyBox->text()); },
+      {"HoffmanCheckBox", [](const MainWindow& f) { return quor::PlainCaption(controls::SettingsPanel(f)->huffmanOnlyBox->text()); },
        QStringLiteral(" Hoffman algorittm (Type 2)"), QStringLiteral("Алгоритм Хоффмана (Тип 2)")},
-      {"DeflateLabel", [](const MainWindow& f) { return quor::PlainCaption(f.settingsPanel->libraryLabel->text()); },
+      {"DeflateLabel", [](const MainWindow& f) { return quor::PlainCaption(controls::SettingsPanel(f)->libraryLabel->text()); },
        QStringLiteral("Library (Type 2)"), QStringLiteral("Библиотека (Тип 2)")},
-      {"MaxCharsLabel", [](const MainWindow& f) { return quor::PlainCaption(f.settingsPanel->maxCharsLabel->text()); },
+      {"MaxCharsLabel", [](const MainWindow& f) { return quor::PlainCaption(controls::SettingsPanel(f)->maxCharsLabel->text()); },
        QStringLiteral("Maximum Chars (Type 1)"), QStringLiteral("Длина словаря (Тип 1)")},
-      {"ThresholdLabel", [](const MainWindow& f) { return quor::PlainCaption(f.settingsPanel->thresholdLabel->text()); },
+      {"ThresholdLabel", [](const MainWindow& f) { return quor::PlainCaption(controls::SettingsPanel(f)->thresholdLabel->text()); },
        QStringLiteral("Threshold (Type 1)"), QStringLiteral("Порог (Тип 1)")},
-      {"ThreadsLabel", [](const MainWindow& f) { return quor::PlainCaption(f.settingsPanel->threadsLabel->text()); },
+      {"ThreadsLabel", [](const MainWindow& f) { return quor::PlainCaption(controls::SettingsPanel(f)->threadsLabel->text()); },
        QStringLiteral("Number of Threads"), QStringLiteral("Количество потоков")},
-      {"DefaultPanelBtn", [](const MainWindow& f) { return quor::PlainCaption(f.settingsPanel->defaultButton->text()); },
+      {"DefaultPanelBtn", [](const MainWindow& f) { return quor::PlainCaption(controls::SettingsPanel(f)->defaultButton->text()); },
        QStringLiteral("Default"), QStringLiteral("По умолчанию")},
       // The list's root of a new index follows the language too.
       {"root node", [](const MainWindow& f) { return RowText(RootRow(f)); }, QStringLiteral("New 05.CMP"),
@@ -188,28 +189,28 @@ class TestMainWindow : public QObject {
     form.show();
     QCOMPARE(form.Language(), 0);
     QCOMPARE(form.windowTitle(), QStringLiteral("Quor Compressor"));
-    QCOMPARE(form.statusLine->text(), QStringLiteral("Add or drag-and-drop files here"));
+    QCOMPARE(controls::StatusLine(form)->text(), QStringLiteral("Add or drag-and-drop files here"));
     QCOMPARE(RowText(RootRow(form)), QStringLiteral("New 05.CMP"));
     QCOMPARE(form.ListModel().rowCount(), 1);
     QCOMPARE(EntryRowCount(form), 0);
-    QVERIFY(form.startPicture->isVisible());
-    for (QWidget* hidden : std::initializer_list<QWidget*>{form.runGrid, form.readyPanel, form.listMessage,
-                                                           form.settingsPanel, form.aboutPanel}) {
+    QVERIFY(controls::StartPicture(form)->isVisible());
+    for (QWidget* hidden : std::initializer_list<QWidget*>{controls::RunGrid(form), controls::ReadyPanel(form), controls::ListMessage(form),
+                                                           controls::SettingsPanel(form), controls::AboutPanel(form)}) {
       QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
     }
-    QVERIFY(form.fileTree->isVisible());
-    QVERIFY(form.addFilesButton->isEnabled());
-    QVERIFY(form.outputFolderButton->isEnabled());
-    QVERIFY(!form.startButton->isEnabled());
-    QVERIFY(!form.cancelButton->isEnabled());
-    QVERIFY(!form.runTick.isActive());
-    QVERIFY(!form.listMessageTimer.isActive());
+    QVERIFY(controls::FileTree(form)->isVisible());
+    QVERIFY(controls::AddFilesButton(form)->isEnabled());
+    QVERIFY(controls::OutputFolderButton(form)->isEnabled());
+    QVERIFY(!controls::StartButton(form)->isEnabled());
+    QVERIFY(!controls::CancelButton(form)->isEnabled());
+    QVERIFY(!controls::RunTimer(form)->isActive());
+    QVERIFY(!controls::ListMessageTimer(form)->isActive());
     QVERIFY(form.acceptDrops());
     QCOMPARE(form.IndexType(), 0);
-    QVERIFY(form.typeDialog != nullptr);
-    QVERIFY(!form.typeDialog->isVisible());
+    QVERIFY(controls::TypeDialog(form) != nullptr);
+    QVERIFY(!controls::TypeDialog(form)->isVisible());
     // The start picture lies over the list, inside the work area.
-    QVERIFY(form.workArea->rect().contains(form.startPicture->geometry()));
+    QVERIFY(controls::WorkArea(form)->rect().contains(controls::StartPicture(form)->geometry()));
   }
 
   void controlsHaveTheirDesignedSizes_data() {
@@ -250,19 +251,19 @@ class TestMainWindow : public QObject {
     MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.bottomBar->y() + form.bottomBar->height(), form.progressStrip->y());
-    QCOMPARE(form.progressStrip->y() + form.progressStrip->height(), form.centralWidget()->height());
+    QCOMPARE(controls::BottomBar(form)->y() + controls::BottomBar(form)->height(), controls::ProgressStrip(form)->y());
+    QCOMPARE(controls::ProgressStrip(form)->y() + controls::ProgressStrip(form)->height(), form.centralWidget()->height());
     // The status line at the left, then the four buttons from left to right at the right.
-    QVERIFY(form.statusLine->x() < form.addFilesButton->x());
-    QVERIFY(form.addFilesButton->x() < form.outputFolderButton->x());
-    QVERIFY(form.outputFolderButton->x() < form.startButton->x());
-    QVERIFY(form.startButton->x() < form.cancelButton->x());
-    QVERIFY(form.cancelButton->geometry().right() > form.bottomBar->width() - 10);
+    QVERIFY(controls::StatusLine(form)->x() < controls::AddFilesButton(form)->x());
+    QVERIFY(controls::AddFilesButton(form)->x() < controls::OutputFolderButton(form)->x());
+    QVERIFY(controls::OutputFolderButton(form)->x() < controls::StartButton(form)->x());
+    QVERIFY(controls::StartButton(form)->x() < controls::CancelButton(form)->x());
+    QVERIFY(controls::CancelButton(form)->geometry().right() > controls::BottomBar(form)->width() - 10);
     // The progress bar takes the width that the status bar panel leaves at the right.
-    QVERIFY(form.progressBar->geometry().right() < form.fileCount->x());
-    QVERIFY(form.fileCount->geometry().right() > form.progressStrip->width() - 10);
-    QVERIFY(form.progressBar->width() > form.progressStrip->width() - form.fileCount->width() - 20);
-    QCOMPARE(form.fileCount->alignment(), Qt::AlignCenter);
+    QVERIFY(controls::ProgressBar(form)->geometry().right() < controls::FileCount(form)->x());
+    QVERIFY(controls::FileCount(form)->geometry().right() > controls::ProgressStrip(form)->width() - 10);
+    QVERIFY(controls::ProgressBar(form)->width() > controls::ProgressStrip(form)->width() - controls::FileCount(form)->width() - 20);
+    QCOMPARE(controls::FileCount(form)->alignment(), Qt::AlignCenter);
   }
 
   // The file count box holds six digits of files, or of chunks a second, in either language.
@@ -277,22 +278,22 @@ class TestMainWindow : public QObject {
     MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.fileCount->setText(shown);
-    QVERIFY2(form.fileCount->contentsRect().width() >= form.fileCount->sizeHint().width() - 2 * form.fileCount->frameWidth(),
-             qPrintable(QStringLiteral("%1 in %2 pixels").arg(shown).arg(form.fileCount->width())));
+    controls::FileCount(form)->setText(shown);
+    QVERIFY2(controls::FileCount(form)->contentsRect().width() >= controls::FileCount(form)->sizeHint().width() - 2 * controls::FileCount(form)->frameWidth(),
+             qPrintable(QStringLiteral("%1 in %2 pixels").arg(shown).arg(controls::FileCount(form)->width())));
   }
 
   void fontsAndColoursAreAsDesigned() {
     MainWindow form;
     QCOMPARE(form.font().families().value(0), QStringLiteral("Tahoma"));
     QCOMPARE(form.font().pixelSize(), 11);
-    QCOMPARE(form.statusLine->font().families().value(0), QStringLiteral("Tahoma"));
-    QCOMPARE(form.statusLine->font().pixelSize(), 13);
-    QCOMPARE(form.readyPanel->font().families().value(0), QStringLiteral("Segoe Print"));
-    QCOMPARE(form.readyPanel->font().pixelSize(), 40);
-    QCOMPARE(form.readyPanel->palette().color(QPalette::WindowText), QColor(Qt::white));
-    QCOMPARE(form.readyPanel->palette().color(QPalette::Window), QColor(0, 168, 168));
-    QVERIFY(form.readyPanel->autoFillBackground());
+    QCOMPARE(controls::StatusLine(form)->font().families().value(0), QStringLiteral("Tahoma"));
+    QCOMPARE(controls::StatusLine(form)->font().pixelSize(), 13);
+    QCOMPARE(controls::ReadyPanel(form)->font().families().value(0), QStringLiteral("Segoe Print"));
+    QCOMPARE(controls::ReadyPanel(form)->font().pixelSize(), 40);
+    QCOMPARE(controls::ReadyPanel(form)->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QCOMPARE(controls::ReadyPanel(form)->palette().color(QPalette::Window), QColor(0, 168, 168));
+    QVERIFY(controls::ReadyPanel(form)->autoFillBackground());
   }
 
   void menusHoldTheirItemsInOrder() {
@@ -310,19 +311,30 @@ class TestMainWindow : public QObject {
              (QStringList{QStringLiteral("FileMenuItem"), QStringLiteral("EditMenuItem"),
                           QStringLiteral("SettingsMenuItem"), QStringLiteral("EnglishMenuItem"),
                           QStringLiteral("RusMenuItem"), QStringLiteral("AboutMenuItem")}));
-    QCOMPARE(names(form.fileMenu->actions()),
+    QCOMPARE(names(controls::FileMenu(form)->actions()),
              (QStringList{QStringLiteral("CreateNewMenuItem"), QStringLiteral("OpenCmpMenuItem"), QStringLiteral("-"),
                           QStringLiteral("AddFilesItem"), QStringLiteral("AddFilesinFolderItem"), QStringLiteral("-"),
                           QStringLiteral("ExitMenuItem")}));
     const QStringList editCommands{QStringLiteral("DeleteFileAction"), QStringLiteral("-"),
                                    QStringLiteral("UndoAction")};
-    QCOMPARE(names(form.editMenu->actions()), editCommands);
-    QCOMPARE(names(form.listContextMenu->actions()), editCommands);
-    QCOMPARE(form.englishAction->data().toInt(), 0);
-    QCOMPARE(form.russianAction->data().toInt(), 1);
+    QCOMPARE(names(controls::EditMenu(form)->actions()), editCommands);
+    QCOMPARE(names(controls::ListContextMenu(form)->actions()), editCommands);
+    QCOMPARE(controls::EnglishAction(form)->data().toInt(), 0);
+    QCOMPARE(controls::RussianAction(form)->data().toInt(), 1);
     // Pictures 0 and 1 of the list also stand beside the two index commands.
-    QCOMPARE(form.createNewAction->icon().cacheKey(), form.listPictures[0].cacheKey());
-    QCOMPARE(form.openIndexAction->icon().cacheKey(), form.listPictures[1].cacheKey());
+    QCOMPARE(PictureLook(controls::CreateNewAction(form)->icon()), ListPicture(quor::pictures::kNewIndexPicture));
+    QCOMPARE(PictureLook(controls::OpenIndexAction(form)->icon()), ListPicture(quor::pictures::kOpenedIndexPicture));
+  }
+
+  // The list tells its kinds of node apart by their pictures, and so do these tests, by how
+  // the pictures look.
+  void theListsPicturesLookApart() {
+    using quor::pictures::ListPicture;
+    for (int a = 0; a < quor::pictures::kListPictureCount; ++a) {
+      for (int b = a + 1; b < quor::pictures::kListPictureCount; ++b) {
+        QVERIFY2(::ListPicture(ListPicture(a)) != ::ListPicture(ListPicture(b)), qPrintable(QStringLiteral("%1 and %2").arg(a).arg(b)));
+      }
+    }
   }
 
   void firstCloseStoresLanguageZeroAndTheGeometryAndNothingElse() {
@@ -381,14 +393,14 @@ class TestMainWindow : public QObject {
     const auto unique = [](const QString& found) {
       return !found.isEmpty() && QSet<QChar>(found.begin(), found.end()).size() == found.size();
     };
-    const quor::SettingsPanel& panel = *form.settingsPanel;
-    const QString window = letters({form.fileMenu->title(), form.editMenu->title(), form.settingsAction->text(),
-                                    form.aboutAction->text(), form.addFilesButton->text(), form.outputFolderButton->text(),
-                                    form.startButton->text(), form.cancelButton->text(), panel.levelLabel->text(),
+    const quor::SettingsPanel& panel = *controls::SettingsPanel(form);
+    const QString window = letters({controls::FileMenu(form)->title(), controls::EditMenu(form)->title(), controls::SettingsAction(form)->text(),
+                                    controls::AboutAction(form)->text(), controls::AddFilesButton(form)->text(), controls::OutputFolderButton(form)->text(),
+                                    controls::StartButton(form)->text(), controls::CancelButton(form)->text(), panel.levelLabel->text(),
                                     panel.huffmanOnlyBox->text(), panel.libraryLabel->text(), panel.maxCharsLabel->text(),
                                     panel.thresholdLabel->text(), panel.threadsLabel->text()});
     QVERIFY2(unique(window), qPrintable(window));
-    for (const QMenu* menu : {form.fileMenu, form.editMenu}) {
+    for (const QMenu* menu : {controls::FileMenu(form), controls::EditMenu(form)}) {
       QStringList captions;
       for (const QAction* command : menu->actions()) {
         if (!command->isSeparator()) captions << command->text();
@@ -396,16 +408,16 @@ class TestMainWindow : public QObject {
       QVERIFY2(unique(letters(captions)), qPrintable(captions.join(u',')));
     }
     // The menus show the keys of their commands.
-    QCOMPARE(form.deleteAction->shortcut(), QKeySequence(QKeySequence::Delete));
-    QVERIFY(!form.openIndexAction->shortcut().isEmpty() && !form.createNewAction->shortcut().isEmpty() &&
-            !form.addFilesAction->shortcut().isEmpty());
+    QCOMPARE(controls::DeleteAction(form)->shortcut(), QKeySequence(QKeySequence::Delete));
+    QVERIFY(!controls::OpenIndexAction(form)->shortcut().isEmpty() && !controls::CreateNewAction(form)->shortcut().isEmpty() &&
+            !controls::AddFilesAction(form)->shortcut().isEmpty());
   }
 
   void exitRunsTheCloseRequest() {
     MainWindow form;
     form.show();
     form.SetLanguage(1);
-    form.exitAction->trigger();
+    controls::ExitAction(form)->trigger();
     QVERIFY(!form.isVisible());
     QCOMPARE(RawStore().value(QStringLiteral("Language")).toInt(), 1);
   }
@@ -420,10 +432,10 @@ class TestMainWindow : public QObject {
     const ExpectedText& expected = ExpectedTexts()[static_cast<std::size_t>(row)];
     MainWindow form;
     QCOMPARE(expected.actual(form), expected.english);
-    form.russianAction->trigger();
+    controls::RussianAction(form)->trigger();
     QCOMPARE(form.Language(), 1);
     QCOMPARE(expected.actual(form), expected.russian);
-    form.englishAction->trigger();
+    controls::EnglishAction(form)->trigger();
     QCOMPARE(form.Language(), 0);
     QCOMPARE(expected.actual(form), expected.english);
   }
@@ -439,13 +451,13 @@ class TestMainWindow : public QObject {
     MainWindow form;
     form.SetLanguage(1);
     QCOMPARE(form.windowTitle(), QStringLiteral("Quor Compressor"));
-    QCOMPARE(form.englishAction->text(), QStringLiteral("English"));
-    QCOMPARE(form.russianAction->text(), QStringLiteral("Русский"));
-    QCOMPARE(form.settingsPanel->okButton->text(), QStringLiteral("OK"));
-    QCOMPARE(form.aboutPanel->compatibleLabel->text(), QStringLiteral("AISIN  and DENSO compatible"));
-    QCOMPARE(form.typeDialog->type10Button->text(), QStringLiteral("Type 1.0 - Denso, Generation 5, 6"));
-    QCOMPARE(form.typeDialog->type20Button->text(), QStringLiteral("Type 2.0 - Aisin, Generation 5"));
-    QCOMPARE(form.typeDialog->type2XButton->text(), QStringLiteral("Type 2.X - Aisin, Generation 6"));
+    QCOMPARE(controls::EnglishAction(form)->text(), QStringLiteral("English"));
+    QCOMPARE(controls::RussianAction(form)->text(), QStringLiteral("Русский"));
+    QCOMPARE(controls::SettingsPanel(form)->okButton->text(), QStringLiteral("OK"));
+    QCOMPARE(controls::AboutPanel(form)->compatibleLabel->text(), QStringLiteral("AISIN  and DENSO compatible"));
+    QCOMPARE(controls::TypeDialog(form)->type10Button->text(), QStringLiteral("Type 1.0 - Denso, Generation 5, 6"));
+    QCOMPARE(controls::TypeDialog(form)->type20Button->text(), QStringLiteral("Type 2.0 - Aisin, Generation 5"));
+    QCOMPARE(controls::TypeDialog(form)->type2XButton->text(), QStringLiteral("Type 2.X - Aisin, Generation 6"));
   }
 
   void storedLanguageSevenGivesRussianAndIsWrittenBackAsSeven() {
@@ -454,10 +466,10 @@ class TestMainWindow : public QObject {
       MainWindow form;
       form.show();
       QCOMPARE(form.Language(), 7);
-      QCOMPARE(quor::PlainCaption(form.startButton->text()), QStringLiteral("СТАРТ"));
+      QCOMPARE(quor::PlainCaption(controls::StartButton(form)->text()), QStringLiteral("СТАРТ"));
       QCOMPARE(RowText(RootRow(form)), QStringLiteral("Новый 05.CMP"));
       QCOMPARE(form.Texts().selectType, QStringLiteral("  Выберите тип сжатия"));
-      QCOMPARE(form.settingsPanel->x(), 95);
+      QCOMPARE(controls::SettingsPanel(form)->x(), 95);
       form.close();
     }
     QCOMPARE(RawStore().value(QStringLiteral("Language")).toInt(), 7);
@@ -467,13 +479,13 @@ class TestMainWindow : public QObject {
     {
       MainWindow form;
       form.show();
-      form.russianAction->trigger();
+      controls::RussianAction(form)->trigger();
       form.close();
     }
     QCOMPARE(RawStore().value(QStringLiteral("Language")).toInt(), 1);
     MainWindow next;
     QCOMPARE(next.Language(), 1);
-    QCOMPARE(next.statusLine->text(), QStringLiteral("Добавьте или перетащите сюда файлы"));
+    QCOMPARE(controls::StatusLine(next)->text(), QStringLiteral("Добавьте или перетащите сюда файлы"));
   }
 
   // A translation installed from elsewhere reaches the window through Qt's LanguageChange
@@ -482,13 +494,13 @@ class TestMainWindow : public QObject {
     MainWindow form;
     quor::InstallLanguage(1);
     QCoreApplication::sendPostedEvents(&form, QEvent::LanguageChange);
-    QCOMPARE(quor::PlainCaption(form.startButton->text()), QStringLiteral("СТАРТ"));
+    QCOMPARE(quor::PlainCaption(controls::StartButton(form)->text()), QStringLiteral("СТАРТ"));
     QCOMPARE(form.Texts().selectType, QStringLiteral("  Выберите тип сжатия"));
-    QCOMPARE(form.runGrid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Сжато блоков"));
+    QCOMPARE(controls::RunGrid(form)->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Сжато блоков"));
     QCOMPARE(form.Language(), 0);
     quor::InstallLanguage(0);
     QCoreApplication::sendPostedEvents(&form, QEvent::LanguageChange);
-    QCOMPARE(quor::PlainCaption(form.startButton->text()), QStringLiteral("START"));
+    QCOMPARE(quor::PlainCaption(controls::StartButton(form)->text()), QStringLiteral("START"));
   }
 
   void switchPlacesAndHidesOverlaysAndResetsStatusLine_data() {
@@ -509,44 +521,44 @@ class TestMainWindow : public QObject {
     MainWindow form;
     form.show();
     form.SetLanguage(language == 0 ? 1 : 0);
-    form.statusLine->setText(QStringLiteral("Output Folder: /maps/out"));
+    controls::StatusLine(form)->setText(QStringLiteral("Output Folder: /maps/out"));
     form.ShowSettingsPanel();
-    QVERIFY(form.settingsPanel->isVisible());
+    QVERIFY(controls::SettingsPanel(form)->isVisible());
 
     form.SetLanguage(language);
     QCOMPARE(form.Language(), language);
-    QCOMPARE(form.statusLine->text(), hint);
-    QCOMPARE(form.settingsPanel->pos(), QPoint(settingsLeft, 0));
-    QCOMPARE(form.aboutPanel->pos(), QPoint(aboutLeft, 0));
-    QVERIFY(!form.settingsPanel->isVisible());
-    QVERIFY(!form.aboutPanel->isVisible());
+    QCOMPARE(controls::StatusLine(form)->text(), hint);
+    QCOMPARE(controls::SettingsPanel(form)->pos(), QPoint(settingsLeft, 0));
+    QCOMPARE(controls::AboutPanel(form)->pos(), QPoint(aboutLeft, 0));
+    QVERIFY(!controls::SettingsPanel(form)->isVisible());
+    QVERIFY(!controls::AboutPanel(form)->isVisible());
   }
 
   void settingsAndAboutNeverShowTogether() {
     MainWindow form;
     form.show();
-    form.settingsAction->trigger();
-    QVERIFY(form.settingsPanel->isVisible());
-    QVERIFY(!form.aboutPanel->isVisible());
-    QVERIFY(!form.startPicture->isVisible());
+    controls::SettingsAction(form)->trigger();
+    QVERIFY(controls::SettingsPanel(form)->isVisible());
+    QVERIFY(!controls::AboutPanel(form)->isVisible());
+    QVERIFY(!controls::StartPicture(form)->isVisible());
 
-    form.aboutAction->trigger();
-    QVERIFY(form.aboutPanel->isVisible());
-    QVERIFY(!form.settingsPanel->isVisible());
+    controls::AboutAction(form)->trigger();
+    QVERIFY(controls::AboutPanel(form)->isVisible());
+    QVERIFY(!controls::SettingsPanel(form)->isVisible());
 
-    form.settingsAction->trigger();
-    QVERIFY(form.settingsPanel->isVisible());
-    QVERIFY(!form.aboutPanel->isVisible());
+    controls::SettingsAction(form)->trigger();
+    QVERIFY(controls::SettingsPanel(form)->isVisible());
+    QVERIFY(!controls::AboutPanel(form)->isVisible());
     // The start picture does not come back once it is gone.
     form.SetLanguage(0);
-    QVERIFY(!form.startPicture->isVisible());
+    QVERIFY(!controls::StartPicture(form)->isVisible());
   }
 
   void languageMenuHidesTheStartPicture() {
     MainWindow form;
     form.show();
-    form.englishAction->trigger();
-    QVERIFY(!form.startPicture->isVisible());
+    controls::EnglishAction(form)->trigger();
+    QVERIFY(!controls::StartPicture(form)->isVisible());
     QCOMPARE(form.Language(), 0);
   }
 
@@ -563,34 +575,34 @@ class TestMainWindow : public QObject {
     QFETCH(QString, target);
     MainWindow form;
     form.show();
-    for (QAction* overlay : {form.aboutAction, form.settingsAction}) {
-      if (target == QStringLiteral("grid")) form.runGrid->show();
+    for (QAction* overlay : {controls::AboutAction(form), controls::SettingsAction(form)}) {
+      if (target == QStringLiteral("grid")) controls::RunGrid(form)->show();
       overlay->trigger();
-      QVERIFY(form.settingsPanel->isVisible() || form.aboutPanel->isVisible());
+      QVERIFY(controls::SettingsPanel(form)->isVisible() || controls::AboutPanel(form)->isVisible());
       if (target == QStringLiteral("ok")) {
-        if (!form.settingsPanel->isVisible()) continue;  // OK sits on the settings panel only
-        QTest::mouseClick(form.settingsPanel->okButton, Qt::LeftButton);
+        if (!controls::SettingsPanel(form)->isVisible()) continue;  // OK sits on the settings panel only
+        QTest::mouseClick(controls::SettingsPanel(form)->okButton, Qt::LeftButton);
       } else if (target == QStringLiteral("list")) {
-        QTest::mouseClick(form.fileTree->viewport(), Qt::LeftButton, {}, QPoint(600, 400));
+        QTest::mouseClick(controls::FileTree(form)->viewport(), Qt::LeftButton, {}, QPoint(600, 400));
       } else if (target == QStringLiteral("bar")) {
-        QTest::mouseClick(form.bottomBar, Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseClick(controls::BottomBar(form), Qt::LeftButton, {}, QPoint(2, 2));
       } else if (target == QStringLiteral("status")) {
-        QTest::mouseClick(form.statusLine, Qt::LeftButton);
+        QTest::mouseClick(controls::StatusLine(form), Qt::LeftButton);
       } else if (target == QStringLiteral("grid")) {
-        QTest::mouseClick(form.runGrid->viewport(), Qt::LeftButton, {}, QPoint(600, 400));
+        QTest::mouseClick(controls::RunGrid(form)->viewport(), Qt::LeftButton, {}, QPoint(600, 400));
       } else {
-        form.fileMenu->popup(form.mapToGlobal(QPoint(0, 0)));
-        form.fileMenu->hide();
+        controls::FileMenu(form)->popup(form.mapToGlobal(QPoint(0, 0)));
+        controls::FileMenu(form)->hide();
       }
-      QVERIFY(!form.settingsPanel->isVisible());
-      QVERIFY(!form.aboutPanel->isVisible());
-      QVERIFY(!form.startPicture->isVisible());
+      QVERIFY(!controls::SettingsPanel(form)->isVisible());
+      QVERIFY(!controls::AboutPanel(form)->isVisible());
+      QVERIFY(!controls::StartPicture(form)->isVisible());
     }
   }
 
   void settingsStartAtTheirDefaults() {
     MainWindow form;
-    const quor::SettingsPanel& s = *form.settingsPanel;
+    const quor::SettingsPanel& s = *controls::SettingsPanel(form);
     QCOMPARE(s.levelBar->minimum(), 1);
     QCOMPARE(s.levelBar->maximum(), 9);
     QCOMPARE(s.maxCharsBar->minimum(), 80);
@@ -634,10 +646,11 @@ class TestMainWindow : public QObject {
     QFETCH(int, position);
     QFETCH(QString, colour);
     MainWindow form;
-    auto* slider = form.settingsPanel->findChild<QSlider*>(bar + QStringLiteral("TrackBar"));
-    auto* label = form.settingsPanel->findChild<QLabel*>(bar + QStringLiteral("DataLabel"));
+    const quor::SettingsPanel& panel = *controls::SettingsPanel(form);
+    auto* slider = panel.findChild<QSlider*>(bar + QStringLiteral("TrackBar"));
+    auto* label = panel.findChild<QLabel*>(bar + QStringLiteral("DataLabel"));
     QVERIFY(slider && label);
-    const QColor plain = form.settingsPanel->threadsLabel->palette().color(QPalette::WindowText);
+    const QColor plain = panel.threadsLabel->palette().color(QPalette::WindowText);
     // Move away first so that returning to the default is a change as well.
     slider->setValue(position == slider->minimum() ? slider->maximum() : slider->minimum());
     slider->setValue(position);
@@ -654,7 +667,7 @@ class TestMainWindow : public QObject {
     if (DeflateSettingsProblem(libdeflate)) QSKIP("this build has zlib only");
     {
       MainWindow form;
-      quor::SettingsPanel& s = *form.settingsPanel;
+      quor::SettingsPanel& s = *controls::SettingsPanel(form);
       QCOMPARE(s.libraryBox->currentText(), QStringLiteral("zlib"));
       QCOMPARE(s.levelBar->maximum(), 9);
       s.huffmanOnlyBox->setChecked(true);
@@ -669,7 +682,7 @@ class TestMainWindow : public QObject {
     }
     {
       MainWindow form;
-      quor::SettingsPanel& s = *form.settingsPanel;
+      quor::SettingsPanel& s = *controls::SettingsPanel(form);
       QCOMPARE(s.libraryBox->currentText(), QStringLiteral("libdeflate"));
       s.levelBar->setValue(11);
       s.libraryBox->setCurrentIndex(s.libraryBox->findText(QStringLiteral("zlib")));
@@ -686,7 +699,7 @@ class TestMainWindow : public QObject {
   void defaultRestoresEverySettingAndClosesThePanel() {
     MainWindow form;
     form.show();
-    quor::SettingsPanel& s = *form.settingsPanel;
+    quor::SettingsPanel& s = *controls::SettingsPanel(form);
     form.ShowSettingsPanel();
     s.levelBar->setValue(9);
     s.maxCharsBar->setValue(100);
@@ -715,10 +728,11 @@ class TestMainWindow : public QObject {
     MainWindow form;
     form.show();
     form.ShowSettingsPanel();
-    QTest::mouseClick(form.settingsPanel->defaultButton, Qt::LeftButton);
-    QVERIFY(!form.settingsPanel->isVisible());
-    QCOMPARE(form.settingsPanel->levelBar->value(), 5);
-    QCOMPARE(TextColour(form.settingsPanel->levelValue), kGreen);
+    const quor::SettingsPanel& panel = *controls::SettingsPanel(form);
+    QTest::mouseClick(panel.defaultButton, Qt::LeftButton);
+    QVERIFY(!panel.isVisible());
+    QCOMPARE(panel.levelBar->value(), 5);
+    QCOMPARE(TextColour(panel.levelValue), kGreen);
   }
 
   void panelButtonsLightUpUnderTheMouse_data() {
@@ -729,9 +743,10 @@ class TestMainWindow : public QObject {
   void panelButtonsLightUpUnderTheMouse() {
     QFETCH(QString, button);
     MainWindow form;
-    auto* panelButton = form.settingsPanel->findChild<quor::PanelButton*>(button);
+    const quor::SettingsPanel& panel = *controls::SettingsPanel(form);
+    auto* panelButton = panel.findChild<quor::PanelButton*>(button);
     QVERIFY(panelButton);
-    const QPalette system = form.settingsPanel->palette();
+    const QPalette system = panel.palette();
     const auto colours = [panelButton] {
       return std::pair{panelButton->palette().color(QPalette::Window),
                        panelButton->palette().color(QPalette::WindowText)};
@@ -762,8 +777,8 @@ class TestMainWindow : public QObject {
     QFETCH(int, code);
     MainWindow form;
     form.show();
-    form.russianAction->trigger();
-    form.typeDialog->SetFadeStepMs(0);
+    controls::RussianAction(form)->trigger();
+    controls::TypeDialog(form)->SetFadeStepMs(0);
     ScriptedRunner runner;
     bool marked = true;
     runner.Answer = [&](QDialog& dialog) {

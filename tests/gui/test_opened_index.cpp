@@ -67,7 +67,7 @@ class TestOpenedIndex : public WindowUnderTest {
 
   void Open(const QString& path) {
     dialogs_->Then(ChooseFiles({path}));
-    Window().openIndexAction->trigger();
+    controls::OpenIndexAction(Window())->trigger();
     QCoreApplication::processEvents();  // the menu command runs once the trigger is answered
     QVERIFY(dialogs_->AllAnswered());
   }
@@ -79,7 +79,7 @@ class TestOpenedIndex : public WindowUnderTest {
   }
 
   bool RootShows(quor::pictures::ListPicture picture) {
-    return RowPicture(RootRow(Window())) == Window().listPictures[picture].cacheKey();
+    return RowPicture(RootRow(Window())) == ListPicture(picture);
   }
 
  private slots:
@@ -97,10 +97,10 @@ class TestOpenedIndex : public WindowUnderTest {
           QCOMPARE(files.windowTitle(), QStringLiteral("Open 05.CMP"));
         },
         ChooseFiles({index})));
-    Window().openIndexAction->trigger();
+    controls::OpenIndexAction(Window())->trigger();
     QCoreApplication::processEvents();  // the menu command runs once the trigger is answered
     QVERIFY(dialogs_->AllAnswered());
-    QVERIFY(!Window().startPicture->isVisible());
+    QVERIFY(!controls::StartPicture(Window())->isVisible());
     QCOMPARE(NodeTexts(), QStringList{QStringLiteral("A.DAT")});
   }
 
@@ -111,16 +111,16 @@ class TestOpenedIndex : public WindowUnderTest {
     QCOMPARE(NodeTexts(), (QStringList{QStringLiteral("A.DAT"), QStringLiteral("Z.DAT"), QStringLiteral("BMP/LOGO.BMP"),
                                        QStringLiteral("IDX/ROAD.IDX")}));
     for (int i = 0; i < 4; ++i) {
-      QCOMPARE(RowPicture(EntryRow(Window(), i)), Window().listPictures[quor::pictures::kCarriedOverPicture].cacheKey());
+      QCOMPARE(RowPicture(EntryRow(Window(), i)), ListPicture(quor::pictures::kCarriedOverPicture));
       QVERIFY(!Window().List().entries()[std::size_t(i)].IsNewFile());
     }
     QCOMPARE(RowText(RootRow(Window())), QStringLiteral("05.CMP"));
     QVERIFY(RootShows(quor::pictures::kOpenedIndexPicture));
-    QVERIFY(Window().fileTree->isExpanded(RootRow(Window())));
+    QVERIFY(controls::FileTree(Window())->isExpanded(RootRow(Window())));
     QCOMPARE(Window().windowTitle(), QStringLiteral("Quor Compressor   ") + QDir::toNativeSeparators(index));
-    QCOMPARE(Window().fileCount->text(), QStringLiteral("4 file(s)"));
-    QVERIFY2(!Window().startButton->isEnabled(), "carried-over entries alone cannot be started");
-    QVERIFY(Window().openIndexAction->isEnabled());
+    QCOMPARE(controls::FileCount(Window())->text(), QStringLiteral("4 file(s)"));
+    QVERIFY2(!controls::StartButton(Window())->isEnabled(), "carried-over entries alone cannot be started");
+    QVERIFY(controls::OpenIndexAction(Window())->isEnabled());
     QCOMPARE(Window().IndexType(), 0x0102);
     QVERIFY(Window().OpenedIndexRead() != nullptr);
     // The directory positions of the opened file go with the entries, whatever their order now.
@@ -149,10 +149,10 @@ class TestOpenedIndex : public WindowUnderTest {
     for (int i = 0; i < codes.size(); ++i) entries.push_back({"F" + std::to_string(i) + ".DAT", std::uint16_t(codes[i])});
     Open(WriteIndex(QStringLiteral("05.CMP"), entries));
     QCOMPARE(Window().IndexType(), indexType);
-    Window().typeDialog->SetFadeStepMs(0);
+    controls::TypeDialog(Window())->SetFadeStepMs(0);
     dialogs_->Then(Cancel());
     Window().AskCompressionType();
-    QCOMPARE(Window().typeDialog->MarkedType(), indexType);
+    QCOMPARE(controls::TypeDialog(Window())->MarkedType(), indexType);
   }
 
   void cancellingTheOpenDialogChangesNothing() {
@@ -178,15 +178,15 @@ class TestOpenedIndex : public WindowUnderTest {
   void createNewEmptiesTheListAndForgetsTheIndex() {
     Open(WriteIndex(QStringLiteral("05.CMP"), {{"A.DAT", 1}, {"B.DAT", 1}}));
     Window().SetLanguage(1);
-    Window().createNewAction->trigger();
+    controls::CreateNewAction(Window())->trigger();
     QCOMPARE(EntryRowCount(Window()), 0);
     QCOMPARE(RowText(RootRow(Window())), QStringLiteral("Новый 05.CMP"));
     QVERIFY(RootShows(quor::pictures::kNewIndexPicture));
     QCOMPARE(Window().windowTitle(), QStringLiteral("Quor Compressor"));
-    QCOMPARE(Window().fileCount->text(), QStringLiteral("0 file(s)"));
+    QCOMPARE(controls::FileCount(Window())->text(), QStringLiteral("0 file(s)"));
     QCOMPARE(Window().IndexType(), 0);
     QVERIFY2(Window().OpenedIndexRead() == nullptr, "a new index carries nothing over");
-    QVERIFY(Window().openIndexAction->isEnabled());
+    QVERIFY(controls::OpenIndexAction(Window())->isEnabled());
   }
 
   void aNewFileReplacesACarriedOverEntryOfItsName() {
@@ -195,11 +195,10 @@ class TestOpenedIndex : public WindowUnderTest {
     dialogs_->Then(ChooseFiles({file}));
     Window().AddFiles();
     QCOMPARE(NodeTexts(), (QStringList{QStringLiteral("MAP.DAT     |->  ") + Shown(file), QStringLiteral("OTHER.DAT")}));
-    QCOMPARE(RowPicture(EntryRow(Window(), 0)),
-             Window().listPictures[quor::pictures::kNewFilePicture].cacheKey());
-    QVERIFY(Window().startButton->isEnabled());
-    QVERIFY(!Window().openIndexAction->isEnabled());
-    QCOMPARE(Window().listMessage->text(), QStringLiteral("1 File(s) added or replaced."));
+    QCOMPARE(RowPicture(EntryRow(Window(), 0)), ListPicture(quor::pictures::kNewFilePicture));
+    QVERIFY(controls::StartButton(Window())->isEnabled());
+    QVERIFY(!controls::OpenIndexAction(Window())->isEnabled());
+    QCOMPARE(controls::ListMessage(Window())->text(), QStringLiteral("1 File(s) added or replaced."));
   }
 
   // The index holds its names in an ANSI code page: 1252 unless the store says "CodePage" 1251.
@@ -238,9 +237,9 @@ class TestOpenedIndex : public WindowUnderTest {
     QCOMPARE(RowText(RootRow(Window())), QStringLiteral("New 05.CMP"));
     QVERIFY(RootShows(quor::pictures::kNewIndexPicture));
     QCOMPARE(Window().windowTitle(), QStringLiteral("Quor Compressor"));
-    QCOMPARE(Window().fileCount->text(), QStringLiteral("0 file(s)"));
-    QVERIFY(!Window().startButton->isEnabled());
-    QVERIFY(Window().openIndexAction->isEnabled());
+    QCOMPARE(controls::FileCount(Window())->text(), QStringLiteral("0 file(s)"));
+    QVERIFY(!controls::StartButton(Window())->isEnabled());
+    QVERIFY(controls::OpenIndexAction(Window())->isEnabled());
     QCOMPARE(Window().IndexType(), 0);
     QCOMPARE(Window().OpenedIndexRead(), nullptr);
   }
@@ -284,19 +283,19 @@ class TestOpenedIndex : public WindowUnderTest {
           QCOMPARE(browser.selectedFiles(), QStringList{remembered});
         },
         ChooseFolder(chosen)));
-    Window().outputFolderButton->click();
+    controls::OutputFolderButton(Window())->click();
     QVERIFY(dialogs_->AllAnswered());
     QCOMPARE(Window().OutputFolder(), Shown(chosen));
-    QCOMPARE(Window().statusLine->text(), label + Shown(chosen));
+    QCOMPARE(controls::StatusLine(Window())->text(), label + Shown(chosen));
     QCOMPARE(store_->Values().value(QStringLiteral("CmpFolder")).toString(), Shown(chosen));
 
     // Cancelling changes nothing; a language switch puts the drop hint back but keeps the folder.
     dialogs_->Then(Inspect([&](QDialog& dialog) { QCOMPARE(static_cast<QFileDialog&>(dialog).selectedFiles(), QStringList{chosen}); },
                            Cancel()));
     QVERIFY(!Window().ChooseOutputFolder());
-    QCOMPARE(Window().statusLine->text(), label + Shown(chosen));
+    QCOMPARE(controls::StatusLine(Window())->text(), label + Shown(chosen));
     Window().SetLanguage(language);
-    QCOMPARE(Window().statusLine->text(), Window().Texts().statusLine);
+    QCOMPARE(controls::StatusLine(Window())->text(), Window().Texts().statusLine);
     QCOMPARE(Window().OutputFolder(), Shown(chosen));
   }
 

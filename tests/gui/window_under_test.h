@@ -13,6 +13,7 @@
 #include "tests/gui/list_rows.h"
 #include "tests/gui/scripted_dialogs.h"
 #include "tests/gui/temporary_store.h"
+#include "tests/gui/window_controls.h"
 
 class WindowUnderTest : public QObject {
  protected:
