@@ -28,7 +28,7 @@ if [ -n "$windows" ]; then
   mkdir -p build
   # In a session of its own, so that a test run that stops early stops the build with it (the
   # next run starts it again from scratch: a cache is only written whole).
-  setsid nice -n 19 scripts/build_qt_mingw.sh > build/qt-mingw.log 2>&1 &
+  setsid -w nice -n 19 scripts/build_qt_mingw.sh > build/qt-mingw.log 2>&1 &
   qt_build=$!
   trap 'kill -- -"$qt_build" 2>/dev/null || true' EXIT
 fi
