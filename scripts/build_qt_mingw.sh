@@ -111,10 +111,17 @@ echo "Building Qt $qt_version for $triple in $work (about an hour of CPU time)"
 # that the machine's apt configuration stays as it was.
 apt_dir=$work/apt
 mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+# The installed version may come from a point release or a security update: all three suites.
 cat > "$apt_dir/parts/qt-source.sources" <<SOURCES
 Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: bookworm-security
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SOURCES
