@@ -32,7 +32,6 @@
 #include "ui/about_panel.h"
 #include "ui/application_title.h"
 #include "ui/caption.h"
-#include "ui/type_dialog.h"
 #include "ui/dialog_runner.h"
 #include "ui/interface_language.h"
 #include "ui/panel_button.h"
@@ -40,7 +39,7 @@
 #include "ui/pictures.h"
 #include "ui/settings_panel.h"
 #include "ui/stored_settings.h"
-
+#include "ui/type_dialog.h"
 
 namespace quor {
 namespace {

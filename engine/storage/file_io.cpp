@@ -101,12 +101,15 @@ InputFile::~InputFile() {
   if (file_) std::fclose(file_);
 }
 
+// A file that gives fewer bytes than its size said has most likely been cut meanwhile.
+constexpr const char* kEndedEarly = "the file ended early (was it changed while being read?)";
+
 void InputFile::ReadExact(std::span<std::uint8_t> dst) {
   if (dst.empty()) return;
   const std::size_t got = std::fread(dst.data(), 1, dst.size(), file_);
   if (got != dst.size()) {
     throw Error(ErrorKind::kReadFailed, PathText(path_),
-                std::ferror(file_) ? LastSystemError() : "the file ended early (was it changed while being read?)");
+                std::ferror(file_) ? LastSystemError() : kEndedEarly);
   }
 }
 
@@ -163,7 +166,7 @@ void InputFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> dst) {
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       throw Error(ErrorKind::kReadFailed, PathText(path_),
-                  got < 0 ? LastSystemError() : "the file ended early (was it changed while being read?)");
+                  got < 0 ? LastSystemError() : kEndedEarly);
     }
     done += static_cast<std::size_t>(got);
   }
