@@ -28,6 +28,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_CLI_PACKAGE_NAME quor)
+# ICU is loaded while running, not linked, so dpkg-shlibdeps cannot see it: named by hand.
+if(ICU_VERSION)
+  string(REGEX MATCH "^[0-9]+" icuMajor "${ICU_VERSION}")
+  set(CPACK_DEBIAN_CLI_PACKAGE_DEPENDS "libicu${icuMajor}")
+endif()
 # Each package's description follows the one summary line of both.
 set(CPACK_DEBIAN_CLI_DESCRIPTION "The command line quor cuts files into 64 KiB chunks, compresses them as
 Type 1.0, 2.0 or 2.X into sector-aligned data files with a 05.CMP index, and lists, verifies

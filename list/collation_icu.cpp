@@ -1,11 +1,17 @@
-// The list's order through ICU.
+// The list's order through ICU's C interface.
+//
+// ICU is loaded when the first Collation is made, not when the program starts: loading and
+// binding its libraries costs every run of the command line a few milliseconds, and only the
+// commands that order a list need it.
 #include "list/collation.h"
 
-#include <unicode/coll.h>
-#include <unicode/tblcoll.h>
+#include <dlfcn.h>
 #include <unicode/ucol.h>
+#include <unicode/uloc.h>
+#include <unicode/uvernum.h>
 
-#include <cstdio>
+#include <memory>
+#include <string>
 
 #include "engine/error.h"
 
@@ -13,18 +19,70 @@ namespace quor {
 
 namespace {
 
+// The library the build's ICU headers belong to; it brings its common library with it.
+constexpr const char* kIcuLibrary = "libicui18n.so." U_ICU_VERSION_SHORT;
+
 // The symbols in the order the Windows word sort gives them, which the list has always had:
 // all before the digits, and in an order of their own, not ICU's. The hyphen and the
 // apostrophe are not among them; the list compares texts without them.
 constexpr std::string_view kSymbolOrder = " !\"#$%&()*,./:;?@[\\]^_`{|}~+<=>";
 
-// The rules that put the symbols, in kSymbolOrder, just before the digit 0.
-icu::UnicodeString SymbolRules() {
-  icu::UnicodeString rules("&[before 1]0");
+// The ICU functions the collation calls, found in the loaded library.
+struct IcuFunctions {
+  decltype(&uloc_getISO3Language) iso3Language;
+  decltype(&ucol_open) open;
+  decltype(&ucol_getRules) rules;
+  decltype(&ucol_openRules) openRules;
+  decltype(&ucol_setReorderCodes) setReorderCodes;
+  decltype(&ucol_strcollUTF8) compareUtf8;
+  decltype(&ucol_close) close;
+  decltype(&u_errorName) errorName;
+};
+
+// ICU's functions carry the library's major version in their names (ucol_open_72), which its
+// headers add to every call.
+template <typename Function>
+void Find(void* library, const char* name, Function& function) {
+  std::string versioned(name);
+#if !U_DISABLE_RENAMING
+  versioned += std::string("_") + U_ICU_VERSION_SHORT;
+#endif
+  function = reinterpret_cast<Function>(dlsym(library, versioned.c_str()));
+  if (function == nullptr) throw Error(ErrorKind::kOther, kIcuLibrary, "has no function " + versioned);
+}
+
+IcuFunctions LoadIcu() {
+  // Never closed: collators made from it may live until the program ends.
+  void* library = dlopen(kIcuLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    throw Error(ErrorKind::kOther, kIcuLibrary, std::string("the collation library cannot be loaded: ") + dlerror());
+  }
+  IcuFunctions f{};
+  Find(library, "uloc_getISO3Language", f.iso3Language);
+  Find(library, "ucol_open", f.open);
+  Find(library, "ucol_getRules", f.rules);
+  Find(library, "ucol_openRules", f.openRules);
+  Find(library, "ucol_setReorderCodes", f.setReorderCodes);
+  Find(library, "ucol_strcollUTF8", f.compareUtf8);
+  Find(library, "ucol_close", f.close);
+  Find(library, "u_errorName", f.errorName);
+  return f;
+}
+
+// Loaded once, by whichever thread first needs it; a failed load is tried again next time.
+const IcuFunctions& Icu() {
+  static const IcuFunctions functions = LoadIcu();
+  return functions;
+}
+
+// The rules that put the symbols, in kSymbolOrder, just before the digit 0: "&[before 1]0"
+// followed by <'c' for each symbol c, quoted so that none is read as syntax.
+std::u16string SymbolRules() {
+  std::u16string rules = u"&[before 1]0";
   for (const char c : kSymbolOrder) {
-    char rule[16];
-    std::snprintf(rule, sizeof rule, "<'\\u%04X'", static_cast<unsigned>(static_cast<unsigned char>(c)));
-    rules += icu::UnicodeString(rule).unescape();
+    rules += u"<'";
+    rules += static_cast<char16_t>(static_cast<unsigned char>(c));
+    rules += u"'";
   }
   return rules;
 }
@@ -36,39 +94,45 @@ Error CollationError(std::string_view locale, const std::string& what) {
 }  // namespace
 
 struct Collation::Comparer {
-  std::unique_ptr<icu::Collator> collator;
+  explicit Comparer(UCollator* c) : collator(c) {}
+  ~Comparer() { Icu().close(collator); }
+  Comparer(const Comparer&) = delete;
+  Comparer& operator=(const Comparer&) = delete;
+
+  UCollator* collator;
 };
 
 Collation::Collation(std::string_view locale) : locale_(locale) {
+  const IcuFunctions& icu = Icu();
   std::string name(locale);
   for (char& c : name) {
     if (c == '-') c = '_';
   }
-  const icu::Locale icuLocale(name.c_str());
-  if (icuLocale.isBogus() || *icuLocale.getISO3Language() == '\0') {
-    throw CollationError(locale, "not a locale the collation library knows");
-  }
+  if (*icu.iso3Language(name.c_str()) == '\0') throw CollationError(locale, "not a locale the collation library knows");
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::Collator> base(icu::Collator::createInstance(icuLocale, status));
-  const auto* tailored = dynamic_cast<const icu::RuleBasedCollator*>(base.get());
-  if (U_FAILURE(status) || tailored == nullptr) {
-    throw CollationError(locale, std::string("no collation for the locale: ") + u_errorName(status));
+  const Comparer base(icu.open(name.c_str(), &status));  // the locale's own collator, closed on leaving
+  if (U_FAILURE(status)) {
+    throw CollationError(locale, std::string("no collation for the locale: ") + icu.errorName(status));
   }
-  icu::UnicodeString rules = tailored->getRules();
+  std::int32_t length = 0;
+  const UChar* baseRules = icu.rules(base.collator, &length);
+  std::u16string rules(baseRules, static_cast<std::size_t>(length));
   rules += SymbolRules();
-  auto collator = std::make_unique<icu::RuleBasedCollator>(rules, icu::Collator::TERTIARY, status);
+  UParseError parseError{};
+  auto comparer = std::make_shared<const Comparer>(icu.openRules(
+      rules.data(), static_cast<std::int32_t>(rules.size()), UCOL_DEFAULT, UCOL_TERTIARY, &parseError, &status));
   // Scripts keep the code point order of their blocks, Latin first, as the system's word sort
   // has them; ICU's Russian order would put Cyrillic first.
-  collator->setReorderCodes(nullptr, 0, status);
-  if (U_FAILURE(status)) throw CollationError(locale, std::string("no collation for the locale: ") + u_errorName(status));
-  comparer_ = std::make_shared<const Comparer>(Comparer{std::move(collator)});
+  if (U_SUCCESS(status)) icu.setReorderCodes(comparer->collator, nullptr, 0, &status);
+  if (U_FAILURE(status)) throw CollationError(locale, std::string("no collation for the locale: ") + icu.errorName(status));
+  comparer_ = std::move(comparer);
 }
 
 int Collation::Compare(std::string_view a, std::string_view b) const {
   UErrorCode status = U_ZERO_ERROR;
-  const UCollationResult result = comparer_->collator->compareUTF8(
-      icu::StringPiece(a.data(), static_cast<std::int32_t>(a.size())),
-      icu::StringPiece(b.data(), static_cast<std::int32_t>(b.size())), status);
+  const UCollationResult result =
+      Icu().compareUtf8(comparer_->collator, a.data(), static_cast<std::int32_t>(a.size()), b.data(),
+                        static_cast<std::int32_t>(b.size()), &status);
   if (U_FAILURE(status)) return 0;  // the caller's byte comparison decides
   return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
 }

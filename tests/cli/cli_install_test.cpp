@@ -213,8 +213,9 @@ TEST_F(QuorPackages, DebianPackageOfTheCommandLineWithItsDependencies) {
   const std::string deb = Package("quor_" QUOR_VERSION "_", ".deb");
   const std::string info = RunShell("dpkg-deb -I " + Quote(deb));
   EXPECT_NE(info.find("Package: quor\n"), std::string::npos) << info;
-  // What dpkg-shlibdeps found the program to need, so that apt installs it too.
-  for (const char* library : {"libc6", "zlib1g", "libstdc++6"}) {
+  // What dpkg-shlibdeps found the program to need, so that apt installs it too, and ICU, which
+  // the program loads only when it orders a list (the C++ runtime is linked in).
+  for (const char* library : {"libc6", "zlib1g", "libicu"}) {
     EXPECT_NE(info.find(library), std::string::npos) << library << "\n" << info;
   }
   const std::string contents = RunShell("dpkg-deb -c " + Quote(deb));
