@@ -2,6 +2,7 @@
 #include "engine/run/read_back.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,11 @@ namespace quor {
 namespace {
 
 constexpr auto kStopPollInterval = std::chrono::milliseconds(20);
+
+// Decoded chunks a file may hold back per worker while they wait for an earlier one: past that
+// a worker waits instead of decoding further ahead, so that a slow sink (an extract writing to a
+// slow disk) does not have the whole file decoded into memory.
+constexpr std::size_t kChunksWaitingPerWorker = 4;
 
 struct FileRead;
 
@@ -47,8 +53,8 @@ struct FileRead {
   // The hand-over, under mutex; `ended` is also read by the taker, to take no more chunks.
   std::mutex mutex;
   std::map<std::uint32_t, std::unique_ptr<DecodedChunk>> waiting;  // decoded out of order
-  std::uint32_t handedOn = 0;
-  bool delivering = false;  // a worker is handing chunks to the sink
+  std::uint32_t handedOn = 0;  // while a worker hands chunk `handedOn` on, the next one waits
+  std::condition_variable handedOnChanged;  // for workers waiting until fewer chunks wait
   std::atomic<bool> ended{false};
 
   // Tells the sink its end, once (under mutex, or before any chunk of the file is taken).
@@ -56,13 +62,15 @@ struct FileRead {
     if (ended) return;
     ended = true;
     waiting.clear();
+    handedOnChanged.notify_all();
     file->sink->End(failure);
   }
 };
 
 class ReadBack {
  public:
-  ReadBack(std::span<const FileToReadBack> files, DeflateBackendKind library) : library_(library) {
+  ReadBack(std::span<const FileToReadBack> files, int workerCount, DeflateBackendKind library)
+      : library_(library), maxWaiting_(kChunksWaitingPerWorker * static_cast<std::size_t>(workerCount)) {
     files_.reserve(files.size());
     for (const FileToReadBack& f : files) {
       files_.push_back(std::make_unique<FileRead>());
@@ -99,9 +107,10 @@ class ReadBack {
     }
   }
 
-  // Hands `chunk` to its file's sink in order; `spent` receives the chunks done with. One worker
-  // at a time hands chunks on, outside the lock: the others leave theirs waiting and go back to
-  // decoding instead of queueing behind a write.
+  // Hands `chunk` to its file's sink in order; `spent` receives the chunks done with. The worker
+  // that brings the chunk the file waits for hands it on, and those waiting behind it, outside
+  // the lock; the others leave theirs waiting and go back to decoding instead of queueing behind
+  // a write, up to a few chunks ahead.
   void Deliver(std::unique_ptr<DecodedChunk> chunk, std::vector<std::unique_ptr<DecodedChunk>>& spent) {
     FileRead& f = *chunk->file;
     std::unique_lock lock(f.mutex);
@@ -110,9 +119,14 @@ class ReadBack {
       spent.push_back(std::move(chunk));
       return;
     }
-    f.waiting.emplace(chunk->place.index, std::move(chunk));
-    if (f.delivering) return;
-    f.delivering = true;
+    const std::uint32_t index = chunk->place.index;
+    f.waiting.emplace(index, std::move(chunk));
+    if (index != f.handedOn) {
+      // The chunk the file waits for is in the hands of a worker that does not wait here, and
+      // that hands on those behind it once it is done: so this wait ends.
+      f.handedOnChanged.wait(lock, [&] { return f.ended || f.waiting.size() <= maxWaiting_; });
+      return;
+    }
     for (auto next = f.waiting.find(f.handedOn); !f.ended && next != f.waiting.end();
          next = f.waiting.find(f.handedOn)) {
       std::unique_ptr<DecodedChunk> ready = std::move(next->second);
@@ -130,6 +144,7 @@ class ReadBack {
       ready->data.reset();
       lock.lock();
       ++f.handedOn;
+      f.handedOnChanged.notify_all();
       if (failure) {
         f.End(&*failure);
       } else if (last) {
@@ -137,7 +152,6 @@ class ReadBack {
       }
       spent.push_back(std::move(ready));
     }
-    f.delivering = false;
   }
 
   // After the workers have stopped: every file not ended is told so.
@@ -171,6 +185,7 @@ class ReadBack {
   }
 
   DeflateBackendKind library_;
+  std::size_t maxWaiting_;  // chunks a file holds back, at most
   std::vector<std::unique_ptr<FileRead>> files_;
   std::size_t next_ = 0;  // the taker's file, under the pool's lock
 };
@@ -201,7 +216,7 @@ class ReadBackWorker final : public ChunkWorker {
 
 void ReadBackFiles(std::span<const FileToReadBack> files, int workerCount, DeflateBackendKind library,
                    const std::function<bool()>& stopRequested) {
-  ReadBack readBack(files, library);
+  ReadBack readBack(files, workerCount, library);
   {
     ChunkPool pool([&readBack] { return std::make_unique<ReadBackWorker>(readBack); }, workerCount);
     pool.Start();

@@ -1,0 +1,99 @@
+// Reading data files back on several workers: chunks reach a sink in order, and a slow sink
+// holds the workers back instead of having a whole file decoded into memory.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "engine/codecs/inflate_backend.h"
+#include "engine/error.h"
+#include "engine/format/cmp_format.h"
+#include "engine/index/index_file.h"
+#include "engine/run/read_back.h"
+#include "engine/storage/folder_handle.h"
+#include "tests/support/run_support.h"
+#include "tests/support/test_support.h"
+
+namespace quor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+// Collects a file's bytes; the first chunk can be held until the test lets it go.
+class CollectingSink final : public DecodedFileSink {
+ public:
+  explicit CollectingSink(bool holdFirstChunk = false) : holding_(holdFirstChunk) {}
+
+  void Begin() override { begun = true; }
+  void Chunk(std::span<const std::uint8_t> chunk) override {
+    std::unique_lock lock(mutex_);
+    holdingChanged_.wait(lock, [this] { return !holding_; });
+    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+  }
+  void End(const Error* failure) override {
+    failed = failure != nullptr;
+    ended = true;
+  }
+
+  void LetGo() {
+    std::lock_guard lock(mutex_);
+    holding_ = false;
+    holdingChanged_.notify_all();
+  }
+
+  std::atomic<bool> begun{false};
+  std::atomic<bool> ended{false};
+  std::atomic<bool> failed{false};
+  Bytes bytes;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable holdingChanged_;
+  bool holding_;
+};
+
+TEST(ReadBack, ASlowSinkHoldsTheWorkersBackAndGetsEveryChunkInOrder) {
+  const test::TempDir dir;
+  const Bytes first = test::RoadRecords(64 * kChunkSize, 1);
+  const Bytes second = test::Text(2 * kChunkSize, 2);
+  test::WriteFile(dir / "in/first.dat", first);
+  test::WriteFile(dir / "in/second.dat", second);
+  test::RunAndCommit({dir / "out", {PlannedEntry::NewFile("FIRST.DAT", dir / "in/first.dat"),
+                                    PlannedEntry::NewFile("SECOND.DAT", dir / "in/second.dat")}},
+                     test::SettingsFor(kType2));
+
+  const FolderHandle folder(dir / "out");
+  IndexReader reader(folder);
+  const WholeIndex index = reader.ReadWhole();
+  ASSERT_EQ(index.entries.size(), 2u);
+  for (const int workers : {2, 7}) {
+    SCOPED_TRACE(workers);
+    CollectingSink slow(/*holdFirstChunk=*/true);
+    CollectingSink next;
+    const std::vector<FileToReadBack> files = {
+        {index.entries[0]->typeCode, index.entries[0]->record, &folder, "FIRST.DAT", &slow},
+        {index.entries[1]->typeCode, index.entries[1]->record, &folder, "SECOND.DAT", &next}};
+    std::thread reading([&] { ReadBackFiles(files, workers, FastestInflateBackend()); });
+    // While the first file's first chunk is held, the other workers decode a few chunks ahead
+    // and then wait: they never get through the first file's 64 chunks to the second file.
+    // Unbounded, they reach it within milliseconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (!next.begun && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(next.begun) << "the workers decoded the whole first file while its sink was held";
+    slow.LetGo();
+    reading.join();
+    EXPECT_TRUE(slow.ended && !slow.failed);
+    EXPECT_TRUE(next.ended && !next.failed);
+    EXPECT_TRUE(slow.bytes == first);
+    EXPECT_TRUE(next.bytes == second);
+  }
+}
+
+}  // namespace
+}  // namespace quor
