@@ -53,7 +53,7 @@ struct FileRead {
   // The hand-over, under mutex; `ended` is also read by the taker, to take no more chunks.
   std::mutex mutex;
   std::map<std::uint32_t, std::unique_ptr<DecodedChunk>> waiting;  // decoded out of order
-  std::uint32_t handedOn = 0;  // while a worker hands chunk `handedOn` on, the next one waits
+  std::uint32_t handedOn = 0;  // chunks given to the sink; the worker bringing chunk `handedOn` gives it
   std::condition_variable handedOnChanged;  // for workers waiting until fewer chunks wait
   std::atomic<bool> ended{false};
 
@@ -122,8 +122,9 @@ class ReadBack {
     const std::uint32_t index = chunk->place.index;
     f.waiting.emplace(index, std::move(chunk));
     if (index != f.handedOn) {
-      // The chunk the file waits for is in the hands of a worker that does not wait here, and
-      // that hands on those behind it once it is done: so this wait ends.
+      // A worker holds one chunk at a time and waits here only once it has left it: the worker
+      // holding the chunk the file waits for does not wait, and hands on those behind it once
+      // it is done, so this wait ends.
       f.handedOnChanged.wait(lock, [&] { return f.ended || f.waiting.size() <= maxWaiting_; });
       return;
     }
