@@ -100,7 +100,7 @@ CLI::App* AddExtractCommand(CLI::App& app, ExtractOptions& options) {
       ->required()
       ->type_name("DIR");
   AddCodePageOption(*cmd, options.codePage);
-  AddJobsOption(*cmd, options.jobs, "decoded");
+  AddJobsOption(*cmd, options.jobs, "decoded", "one per processor");
   cmd->add_flag("-f,--force", options.force, "Replace files that already exist in the output");
   return cmd;
 }

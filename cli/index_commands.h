@@ -22,7 +22,7 @@ struct VerifyOptions {
   std::string folder;
   std::vector<std::string> sources;  // files, or folders whose files lie directly in them
   int codePage = 0;  // of the entry names: 1252 or 1251
-  int jobs = kDefaultWorkerCount;  // chunks decoded at once
+  int jobs = DefaultReadBackWorkerCount();  // chunks decoded at once
   bool quiet = false;
   bool json = false;
 };
@@ -32,7 +32,7 @@ struct ExtractOptions {
   std::vector<std::string> entries;  // all when empty
   std::string output;
   int codePage = 0;  // of the entry names: 1252 or 1251
-  int jobs = kDefaultWorkerCount;  // chunks decoded at once
+  int jobs = DefaultReadBackWorkerCount();  // chunks decoded at once
   bool force = false;
 };
 

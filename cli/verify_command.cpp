@@ -96,7 +96,7 @@ CLI::App* AddVerifyCommand(CLI::App& app, VerifyOptions& options) {
   cmd->add_option("-s,--source", options.sources, "Source files, or folders of them, to compare the entries with")
       ->type_name("PATH");
   AddCodePageOption(*cmd, options.codePage);
-  AddJobsOption(*cmd, options.jobs, "decoded");
+  AddJobsOption(*cmd, options.jobs, "decoded", "one per processor");
   cmd->add_flag("-q,--quiet", options.quiet, "Print problems only");
   cmd->add_flag("--json", options.json, "Print every entry, ok or with its problems, as JSON");
   return cmd;
