@@ -191,7 +191,7 @@ def open_window(window_program, items, work, name):
             if a is not None and a.name == "Quor Compressor" and a.get_process_id() == window.pid:
                 return a
         return None
-    app = wait_for(ours, 30)
+    app = wait_for(ours, 60)  # a window under AddressSanitizer on a busy machine starts slowly
     if not check(app is not None, "the window appears on the accessibility bus"):
         return window, None, None
     frame = wait_for(lambda: find(app, "frame", starts="Quor Compressor"))
@@ -393,9 +393,17 @@ def progress_value(app):
     return bar.queryValue().currentValue if bar is not None else 0
 
 
+def bring_up_accessibility_bus():
+    """Has the session's accessibility bus and registry started before the first window: a
+    window that starts while they are still being started (slow under load) may never join."""
+    if wait_for(lambda: pyatspi.Registry.getDesktop(0) is not None, 60) is None:
+        sys.exit("a11y_check.py: the accessibility registry does not start")
+
+
 def main():
     window_program = sys.argv[1] if len(sys.argv) > 1 else "build/dev/app/quor-compressor"
     quor = sys.argv[2] if len(sys.argv) > 2 else "build/dev/cli/quor"
+    bring_up_accessibility_bus()
     with tempfile.TemporaryDirectory(prefix="quor-a11y-") as work:
         drive(window_program, quor, work)
         run_to_ready(window_program, quor, work)
