@@ -94,11 +94,12 @@ Error CollationError(std::string_view locale, const std::string& what) {
 }  // namespace
 
 struct Collation::Comparer {
-  explicit Comparer(UCollator* c) : collator(c) {}
-  ~Comparer() { Icu().close(collator); }
+  Comparer(const IcuFunctions& functions, UCollator* c) : icu(functions), collator(c) {}
+  ~Comparer() { icu.close(collator); }
   Comparer(const Comparer&) = delete;
   Comparer& operator=(const Comparer&) = delete;
 
+  const IcuFunctions& icu;
   UCollator* collator;
 };
 
@@ -110,7 +111,7 @@ Collation::Collation(std::string_view locale) : locale_(locale) {
   }
   if (*icu.iso3Language(name.c_str()) == '\0') throw CollationError(locale, "not a locale the collation library knows");
   UErrorCode status = U_ZERO_ERROR;
-  const Comparer base(icu.open(name.c_str(), &status));  // the locale's own collator, closed on leaving
+  const Comparer base(icu, icu.open(name.c_str(), &status));  // the locale's own collator, closed on leaving
   if (U_FAILURE(status)) {
     throw CollationError(locale, std::string("no collation for the locale: ") + icu.errorName(status));
   }
@@ -119,7 +120,7 @@ Collation::Collation(std::string_view locale) : locale_(locale) {
   std::u16string rules(baseRules, static_cast<std::size_t>(length));
   rules += SymbolRules();
   UParseError parseError{};
-  auto comparer = std::make_shared<const Comparer>(icu.openRules(
+  auto comparer = std::make_shared<const Comparer>(icu, icu.openRules(
       rules.data(), static_cast<std::int32_t>(rules.size()), UCOL_DEFAULT, UCOL_TERTIARY, &parseError, &status));
   // Scripts keep the code point order of their blocks, Latin first, as the system's word sort
   // has them; ICU's Russian order would put Cyrillic first.
@@ -131,8 +132,8 @@ Collation::Collation(std::string_view locale) : locale_(locale) {
 int Collation::Compare(std::string_view a, std::string_view b) const {
   UErrorCode status = U_ZERO_ERROR;
   const UCollationResult result =
-      Icu().compareUtf8(comparer_->collator, a.data(), static_cast<std::int32_t>(a.size()), b.data(),
-                        static_cast<std::int32_t>(b.size()), &status);
+      comparer_->icu.compareUtf8(comparer_->collator, a.data(), static_cast<std::int32_t>(a.size()), b.data(),
+                                 static_cast<std::int32_t>(b.size()), &status);
   if (U_FAILURE(status)) return 0;  // the caller's byte comparison decides
   return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
 }
