@@ -95,7 +95,13 @@ std::unique_ptr<FolderLock> FolderLock::Take(const fs::path& path, std::chrono::
                       "); try again when it has ended");
     }
     if (!file->StillAtItsPath()) continue;
-    file->ReplaceText((tidyingUp ? std::string(kTidyingUp) : std::string()) + OwnerText() + "\n");
+    try {
+      file->ReplaceText((tidyingUp ? std::string(kTidyingUp) : std::string()) + OwnerText() + "\n");
+    } catch (const Error&) {
+      // A full disk, say: the file made for nothing must not stay in the user's folder.
+      file->RemoveAndClose();
+      throw;
+    }
     std::unique_ptr<FolderLock> lock(new FolderLock(std::move(folder), std::move(file), MakeToken()));
     lock->CleanUpAfterEarlierRuns();
     return lock;

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "engine/error.h"
+#include "engine/storage/fault_injection.h"
 #include "engine/storage/file_io.h"
 #include "engine/storage/folder_handle.h"
 #include "engine/text/path_text.h"
@@ -16,24 +17,30 @@
 namespace quor {
 
 LockFile::LockFile(const FolderHandle& folder) : folder_(folder), path_(folder.PathOf(kLockFileName)) {
-  // O_NONBLOCK: a pipe planted under the name must not hang the open.
-  fd_ = openat(folder_.descriptor(), kLockFileName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd_ < 0) {
-    const bool link = errno == ELOOP;
-    throw Error(ErrorKind::kOpenFailed, PathText(path_),
-                link ? "is a symbolic link, not the folder's lock; it is left alone (remove it by hand)"
-                     : "cannot take the folder's lock: " + LastSystemError());
-  }
-  struct stat status {};
-  const char* refusal = nullptr;
-  if (fstat(fd_, &status) != 0) {
-    refusal = "cannot be examined";
-  } else if (!S_ISREG(status.st_mode)) {
-    refusal = "is not a regular file, not the folder's lock; it is left alone (remove it by hand)";
-  } else if (status.st_nlink != 1) {
-    refusal = "has other names (hard links), so it is not the folder's lock; it is left alone (remove it by hand)";
-  }
-  if (refusal) {
+  for (;;) {
+    // O_NONBLOCK: a pipe planted under the name must not hang the open.
+    fd_ = openat(folder_.descriptor(), kLockFileName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+      const bool link = errno == ELOOP;
+      throw Error(ErrorKind::kOpenFailed, PathText(path_),
+                  link ? "is a symbolic link, not the folder's lock; it is left alone (remove it by hand)"
+                       : "cannot take the folder's lock: " + LastSystemError());
+    }
+    struct stat status {};
+    const char* refusal = nullptr;
+    if (fstat(fd_, &status) != 0) {
+      refusal = "cannot be examined";
+    } else if (status.st_nlink == 0) {
+      // Opened just as its holder removed it on letting the lock go: that lock is gone, and the
+      // file now at the path (or a new one) is the folder's lock.
+      close(fd_);
+      continue;
+    } else if (!S_ISREG(status.st_mode)) {
+      refusal = "is not a regular file, not the folder's lock; it is left alone (remove it by hand)";
+    } else if (status.st_nlink != 1) {
+      refusal = "has other names (hard links), so it is not the folder's lock; it is left alone (remove it by hand)";
+    }
+    if (!refusal) return;
     close(fd_);
     fd_ = -1;
     throw Error(ErrorKind::kOpenFailed, PathText(path_), refusal);
@@ -65,6 +72,7 @@ std::string LockFile::ReadText() const {
 }
 
 void LockFile::ReplaceText(const std::string& text) {
+  CheckFileOperation(FileOperation::kWrite, path_);
   if (ftruncate(fd_, 0) != 0 || pwrite(fd_, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
     throw Error(ErrorKind::kWriteFailed, PathText(path_), "cannot take the folder's lock: " + LastSystemError());
   }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/error.h"
+#include "engine/storage/fault_injection.h"
 #include "engine/storage/file_identity.h"
 #include "engine/storage/folder_handle.h"
 #include "engine/storage/windows_error.h"
@@ -32,28 +33,34 @@ OVERLAPPED At(DWORD offsetHigh, DWORD offset) {
 }  // namespace
 
 LockFile::LockFile(const FolderHandle& folder) : folder_(folder), path_(folder.PathOf(kLockFileName)) {
-  // A lock file its owner is removing cannot be opened until the owner has closed it: a
-  // moment, so the open is tried again for a while before it counts as failed. A reparse
-  // point is opened as itself, never followed, and refused.
-  for (int attempt = 0;; ++attempt) {
-    handle_ = CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle_ != INVALID_HANDLE_VALUE) break;
-    if (GetLastError() != ERROR_ACCESS_DENIED || attempt == 100) {
-      throw Error(ErrorKind::kOpenFailed, PathText(path_), "cannot take the folder's lock: " + LastWindowsError());
+  for (;;) {
+    // A lock file its owner is removing cannot be opened until the owner has closed it: a
+    // moment, so the open is tried again for a while before it counts as failed. A reparse
+    // point is opened as itself, never followed, and refused.
+    for (int attempt = 0;; ++attempt) {
+      handle_ = CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      if (handle_ != INVALID_HANDLE_VALUE) break;
+      if (GetLastError() != ERROR_ACCESS_DENIED || attempt == 100) {
+        throw Error(ErrorKind::kOpenFailed, PathText(path_), "cannot take the folder's lock: " + LastWindowsError());
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  BY_HANDLE_FILE_INFORMATION held{};
-  const char* refusal = nullptr;
-  if (!GetFileInformationByHandle(Handle(handle_), &held)) {
-    refusal = "cannot be examined";
-  } else if (held.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) {
-    refusal = "is a link or a folder, not the folder's lock; it is left alone (remove it by hand)";
-  } else if (held.nNumberOfLinks != 1) {
-    refusal = "has other names (hard links), so it is not the folder's lock; it is left alone (remove it by hand)";
-  }
-  if (refusal) {
+    BY_HANDLE_FILE_INFORMATION held{};
+    const char* refusal = nullptr;
+    if (!GetFileInformationByHandle(Handle(handle_), &held)) {
+      refusal = "cannot be examined";
+    } else if (held.nNumberOfLinks == 0) {
+      // Opened just as its holder removed it on letting the lock go (where a removal takes the
+      // name at once): that lock is gone, and the file now at the path (or a new one) is the lock.
+      CloseHandle(Handle(handle_));
+      continue;
+    } else if (held.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) {
+      refusal = "is a link or a folder, not the folder's lock; it is left alone (remove it by hand)";
+    } else if (held.nNumberOfLinks != 1) {
+      refusal = "has other names (hard links), so it is not the folder's lock; it is left alone (remove it by hand)";
+    }
+    if (!refusal) return;
     CloseHandle(Handle(handle_));
     handle_ = INVALID_HANDLE_VALUE;
     throw Error(ErrorKind::kOpenFailed, PathText(path_), refusal);
@@ -89,6 +96,7 @@ std::string LockFile::ReadText() const {
 }
 
 void LockFile::ReplaceText(const std::string& text) {
+  CheckFileOperation(FileOperation::kWrite, path_);
   DWORD written = 0;
   OVERLAPPED start = At(0, 0);
   if (SetFilePointer(Handle(handle_), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
