@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kJournalMagic = "quor commit journal 1";
+constexpr const char* kJournalMagic = "quor commit journal 2";
 
 // Far more than the moves of a map set with a hundred thousand files take.
 constexpr std::uint64_t kMaxJournalSize = 64 << 20;
@@ -46,7 +46,8 @@ std::string SerializeJournal(const Journal& journal) {
   text += journal.state == JournalState::kCommit ? "state commit\n" : "state undo\n";
   for (const fs::path& f : journal.newFolders) text += "d " + Name(f) + "\n";
   for (const JournalMove& move : journal.moves) {
-    text += (move.replacesOld ? "+ " : "- ") + Name(move.temporaryName) + " " + Name(move.finalName) + "\n";
+    text += (move.replacesOld ? "+ " : "- ") + Name(move.temporaryName) + " " + Name(move.finalName) + " " +
+            std::to_string(move.newSize) + " " + std::to_string(move.newModified) + "\n";
   }
   return text;
 }
@@ -81,6 +82,7 @@ Journal ParseJournal(std::string_view text, const fs::path& path) {
       move.temporaryName = readName();
       if (in.get() != ' ') throw damaged();
       move.finalName = readName();
+      if (in.get() != ' ' || !(in >> move.newSize) || in.get() != ' ' || !(in >> move.newModified)) throw damaged();
       // A run writes its new files in the folder itself, under names of its own.
       if (move.temporaryName.has_parent_path() || !IsTemporaryName(PathText(move.temporaryName))) throw damaged();
       journal.moves.push_back(std::move(move));

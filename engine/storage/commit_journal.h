@@ -2,12 +2,15 @@
 // the next run or command can finish or undo it when the process dies half way.
 //
 // The journal is text: a header line, the run's token, the state, then one line per folder the
-// commit makes ("d NAME") and per move ("+ TEMP FINAL" when a file at FINAL is set aside, "- TEMP
-// FINAL" when none is), the new 05.CMP last. Each name is written with its length in front, so
-// that any byte may appear in it. A journal lies in a folder that others may write to, so the
-// reader trusts nothing in it: every name must be a plain relative name inside the folder.
+// commit makes ("d NAME") and per move ("+ TEMP FINAL SIZE TIME" when a file at FINAL is set
+// aside, "- TEMP FINAL SIZE TIME" when none is), the new 05.CMP last. Each name is written with
+// its length in front, so that any byte may appear in it. SIZE and TIME are the new file's size
+// and last-write time: how an undo knows the file at FINAL for the run's own before it removes
+// it. A journal lies in a folder that others may write to, so the reader trusts nothing in it:
+// every name must be a plain relative name inside the folder.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,6 +31,9 @@ struct JournalMove {
   std::filesystem::path temporaryName;  // relative to the folder
   std::filesystem::path finalName;      // relative to the folder
   bool replacesOld = false;             // a file stood at the final name and is set aside
+  // The new file as it was when the journal was written; a rename keeps both.
+  std::uint64_t newSize = 0;
+  std::int64_t newModified = 0;  // the system's last-write time, in its own units
 };
 
 struct Journal {

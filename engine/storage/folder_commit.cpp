@@ -7,6 +7,7 @@
 #include "engine/error.h"
 #include "engine/storage/commit_journal.h"
 #include "engine/storage/file_io.h"
+#include "engine/storage/file_stamp.h"
 #include "engine/storage/folder_handle.h"
 #include "engine/storage/temporary_names.h"
 #include "engine/text/path_text.h"
@@ -54,20 +55,88 @@ void SyncFolders(const FolderHandle& folder, const std::set<fs::path>& folders) 
   }
 }
 
-// Puts back what the moves of `journal` changed. Each step looks at what is on disk, so that
-// undoing again after an interruption is safe.
+// The new file of `move` as the journal noted it: a file at `relative` with its size and time.
+bool IsTheNewFile(const FolderHandle& folder, const fs::path& relative, const JournalMove& move) {
+  if (folder.KindOf(relative) != FileKind::kFile) return false;
+  const FileStamp stamp = InputFile(folder, relative).Examine();
+  return stamp.size == move.newSize && stamp.modified == move.newModified;
+}
+
+// What recovery does to one move, decided before anything moves.
+struct MoveRepair {
+  bool restoreSetAside = false;  // the old file goes back to the final name, over the new one
+  bool removeNewFile = false;    // the new file at the final name goes (a move with nothing set aside)
+  bool removeTemporary = false;  // the new file never moved: it goes from its temporary name
+};
+
+// How to put back `move`, or nothing when the folder does not look as the commit or an undo
+// of it could have left it: a file at the final name that is not the run's would be removed, a
+// set-aside file would be lost, or something other than a file lies where one is named (a
+// link on the way included). The commit moved the new file from its temporary name to the
+// final one, setting the old file aside first; an undo renames the old one back over it.
+std::optional<MoveRepair> UndoOf(const FolderHandle& folder, const Journal& journal, const JournalMove& move) {
+  const FileKind temporary = folder.KindOf(move.temporaryName);
+  const FileKind setAside = folder.KindOf(SetAsidePath(move.finalName, journal.token));
+  const FileKind final = folder.KindOf(move.finalName);
+  for (const FileKind kind : {temporary, setAside, final}) {
+    if (kind != FileKind::kMissing && kind != FileKind::kFile) return std::nullopt;
+  }
+  const bool finalIsNew = final == FileKind::kFile && IsTheNewFile(folder, move.finalName, move);
+  const bool hasTemporary = temporary == FileKind::kFile;
+  if (move.replacesOld) {
+    if (setAside == FileKind::kFile) {
+      // Set aside, and the new file moved in or not yet.
+      if (final == FileKind::kFile && !finalIsNew) return std::nullopt;
+      return MoveRepair{true, false, hasTemporary};
+    }
+    // Not begun, or put back already: the old file is at its name.
+    if (final != FileKind::kFile) return std::nullopt;
+    return MoveRepair{false, false, hasTemporary};
+  }
+  if (setAside != FileKind::kMissing) return std::nullopt;
+  if (final == FileKind::kMissing) return MoveRepair{false, false, hasTemporary};  // not begun, or put back already
+  // Moved in: the file at the final name must be the new one, and its temporary name free.
+  if (!finalIsNew || hasTemporary) return std::nullopt;
+  return MoveRepair{false, true, false};
+}
+
+// The new folders of `journal` must be folders or gone: a link or file at such a name is not
+// the run's to remove.
+bool NewFoldersMatch(const FolderHandle& folder, const Journal& journal) {
+  return std::all_of(journal.newFolders.begin(), journal.newFolders.end(), [&](const fs::path& f) {
+    const FileKind kind = folder.KindOf(f);
+    return kind == FileKind::kMissing || kind == FileKind::kFolder;
+  });
+}
+
+Error JournalNotMatchingTheFolder(const FolderHandle& folder) {
+  return Error(ErrorKind::kDamagedIndex, PathText(folder.PathOf(kJournalFileName)),
+               "commit journal is damaged (it does not match the files in the folder); the folder needs a look by hand");
+}
+
+// Puts back what the moves of `journal` changed. Every move is checked against the folder
+// before the first one is touched, and each step leaves the folder as a check would accept it,
+// so that undoing again after an interruption is safe.
 void Undo(const FolderHandle& folder, Journal journal) {
+  std::vector<MoveRepair> repairs;
+  repairs.reserve(journal.moves.size());
+  for (const JournalMove& move : journal.moves) {
+    const std::optional<MoveRepair> repair = UndoOf(folder, journal, move);
+    if (!repair) throw JournalNotMatchingTheFolder(folder);
+    repairs.push_back(*repair);
+  }
+  if (!NewFoldersMatch(folder, journal)) throw JournalNotMatchingTheFolder(folder);
   if (journal.state != JournalState::kUndo) {
     journal.state = JournalState::kUndo;
     WriteJournal(folder, journal);
   }
-  for (auto it = journal.moves.rbegin(); it != journal.moves.rend(); ++it) {
-    const fs::path setAside = SetAsidePath(it->finalName, journal.token);
-    const bool newFileInPlace = !Exists(folder, it->temporaryName) && (Exists(folder, setAside) || !it->replacesOld);
-    if (newFileInPlace) folder.Remove(it->finalName);
-    if (Exists(folder, setAside)) folder.Rename(setAside, it->finalName);
-    folder.Remove(it->temporaryName);
+  for (std::size_t i = journal.moves.size(); i-- > 0;) {
+    const JournalMove& move = journal.moves[i];
+    if (repairs[i].restoreSetAside) folder.Rename(SetAsidePath(move.finalName, journal.token), move.finalName);
+    if (repairs[i].removeNewFile) folder.Remove(move.finalName);
+    if (repairs[i].removeTemporary) folder.Remove(move.temporaryName);
   }
+  // Children before their parents: a folder goes only once it is empty.
   for (auto it = journal.newFolders.rbegin(); it != journal.newFolders.rend(); ++it) folder.Remove(*it);
   SyncFolders(folder, FoldersOf(journal));
   folder.Remove(kJournalFileName);
@@ -75,11 +144,16 @@ void Undo(const FolderHandle& folder, Journal journal) {
 }
 
 // The new 05.CMP is in place: only the set-aside files and the journal are left to remove.
+// Every new file must be at its final name, and nothing but files where the journal names them.
 void Finish(const FolderHandle& folder, const Journal& journal) {
   for (const JournalMove& move : journal.moves) {
-    folder.Remove(SetAsidePath(move.finalName, journal.token));
-    folder.Remove(move.temporaryName);
+    const FileKind setAside = folder.KindOf(SetAsidePath(move.finalName, journal.token));
+    if (folder.KindOf(move.temporaryName) != FileKind::kMissing || !IsTheNewFile(folder, move.finalName, move) ||
+        (setAside != FileKind::kMissing && (setAside != FileKind::kFile || !move.replacesOld))) {
+      throw JournalNotMatchingTheFolder(folder);
+    }
   }
+  for (const JournalMove& move : journal.moves) folder.Remove(SetAsidePath(move.finalName, journal.token));
   folder.Remove(kJournalFileName);
   folder.SyncFolder();
 }
@@ -130,7 +204,9 @@ void CommitFolder(const FolderHandle& folder, const std::string& token, const st
   Journal journal;
   journal.token = token;
   for (const FileMove& move : moves) {
-    journal.moves.push_back({move.temporaryName, move.finalName, Exists(folder, move.finalName)});
+    const FileStamp stamp = InputFile(folder, move.temporaryName).Examine();
+    journal.moves.push_back(
+        {move.temporaryName, move.finalName, Exists(folder, move.finalName), stamp.size, stamp.modified});
   }
   journal.newFolders = MissingFolders(folder, moves);
   CheckNothingInTheWay(folder, journal);

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/storage/commit_journal.h"
+#include "engine/storage/file_io.h"
+#include "engine/storage/file_stamp.h"
+#include "engine/storage/folder_handle.h"
 #include "engine/storage/lock_file.h"
 #include "tests/cli/cli_harness.h"
 
@@ -40,29 +43,54 @@ class QuorUntrustedFolder : public test::CliTest {
 
 std::string Name(const std::string& name) { return std::to_string(name.size()) + " " + name; }
 
-// A journal that is damaged, or that names anything but this program's own names inside the
-// folder, moves nothing, is named as damaged, and leaves no lock behind.
+// A move line: the new file's size and time after the names.
+std::string Move(char flag, const std::string& temporary, const std::string& final, const std::string& stamp = "1 2") {
+  return std::string(1, flag) + " " + Name(temporary) + " " + Name(final) + " " + stamp + "\n";
+}
+
+// "SIZE TIME" of a file as a journal notes a run's new file.
+std::string StampText(const fs::path& folder, const fs::path& relative) {
+  const FolderHandle handle(folder);
+  const FileStamp stamp = InputFile(handle, relative).Examine();
+  return std::to_string(stamp.size) + " " + std::to_string(stamp.modified);
+}
+
+// A journal that is damaged, that names anything but this program's own names inside the
+// folder, or whose moves do not match the files in the folder, moves nothing, is named as
+// damaged, and leaves no lock behind.
 TEST_F(QuorUntrustedFolder, ForeignOrDamagedJournalMovesNothing) {
-  const std::string head = "quor commit journal 1\ntoken 0123456789ab\n";
+  const std::string head = "quor commit journal 2\ntoken 0123456789ab\n";
   const std::string victim = PathText(dir_ / "victim");
   const std::string part = "A.DAT.0123456789ab-1.quor-part";
+  const std::string indexPart = "05.CMP.0123456789ab.quor-part";
+  // A data file the journal rightly names as the run's own, moved in with nothing set aside.
+  test::WriteFile(dir_ / "out" / "NEW.DAT", test::Text(700, 5));
+  const std::string newFile = Move('-', "NEW.DAT.0123456789ab-2.quor-part", "NEW.DAT", StampText(Out(), "NEW.DAT"));
   const struct {
     const char* what;
     std::string text;
   } cases[] = {
       {"no moves", head + "state undo\n"},
       {"no moves, state commit", head + "state commit\n"},
-      {"other header", "quor commit journal 2\ntoken 0123456789ab\nstate undo\n- " + Name(part) + " " + Name("A.DAT") + "\n"},
+      {"other header", "quor commit journal 1\ntoken 0123456789ab\nstate undo\n" + Move('-', part, "A.DAT")},
       {"unknown line", head + "state undo\nx " + Name(part) + "\n"},
       {"name longer than the file", head + "state undo\n- 999 " + part + "\n"},
-      {"final name outside the folder", head + "state undo\n- " + Name(part) + " " + Name("../victim") + "\n"},
-      {"absolute final name", head + "state commit\n- " + Name(part) + " " + Name(victim) + "\n- " +
-                                  Name("05.CMP.0123456789ab.quor-part") + " " + Name("05.CMP") + "\n"},
-      {"temporary name not of a run", head + "state undo\n- " + Name("NOPE.quor-part") + " " + Name("A.DAT") + "\n"},
-      {"temporary name in a folder", head + "state undo\n- " + Name("IDX/" + part) + " " + Name("A.DAT") + "\n"},
-      {"folder outside", head + "state undo\nd " + Name("..") + "\n- " + Name(part) + " " + Name("A.DAT") + "\n"},
-      {"token that leads elsewhere", "quor commit journal 1\ntoken ../../x\nstate undo\n+ " + Name(part) + " " +
-                                         Name("A.DAT") + "\n"},
+      {"name longer than any memory", head + "state undo\n- 99999999999999999 " + part + "\n"},
+      {"move without the new file's size", head + "state undo\n- " + Name(part) + " " + Name("A.DAT") + "\n"},
+      {"final name outside the folder", head + "state undo\n" + Move('-', part, "../victim")},
+      {"absolute final name", head + "state commit\n" + Move('-', part, victim) + Move('-', indexPart, "05.CMP")},
+      {"temporary name not of a run", head + "state undo\n" + Move('-', "NOPE.quor-part", "A.DAT")},
+      {"temporary name in a folder", head + "state undo\n" + Move('-', "IDX/" + part, "A.DAT")},
+      {"folder outside", head + "state undo\nd " + Name("..") + "\n" + Move('-', part, "A.DAT")},
+      {"token that leads elsewhere", "quor commit journal 2\ntoken ../../x\nstate undo\n" + Move('+', part, "A.DAT")},
+      // Well-formed, but the folder's own files are not the run's new ones: undoing would remove them.
+      {"undo naming the folder's files as new", head + "state undo\n" + Move('-', part, "A.DAT") +
+                                                    Move('-', indexPart, "05.CMP")},
+      {"commit naming the folder's files as new", head + "state commit\n" + Move('-', part, "A.DAT") +
+                                                      Move('-', indexPart, "05.CMP")},
+      // The last move is the run's own, the first is not: nothing is undone, the last included.
+      {"only the last move matches", head + "state undo\n" + Move('-', part, "A.DAT") + newFile},
+      {"a new folder that is a file", head + "state undo\nd " + Name("A.DAT") + "\n" + newFile},
   };
   for (const auto& c : cases) {
     test::WriteFile(dir_ / "out" / kJournalFileName, Bytes(c.text.begin(), c.text.end()));
@@ -113,6 +141,26 @@ TEST_F(QuorUntrustedFolder, EntryFolderThatIsALinkIsNotWrittenThrough) {
   EXPECT_EQ(verify.status, 1);
   EXPECT_NE((verify.out + verify.err).find("IDX: is a link or not a folder; it is not followed"), std::string::npos)
       << verify.out << verify.err;
+}
+
+// The last move is the run's own 05.CMP; the first names a data file behind a link. Nothing is
+// undone, the 05.CMP included, and nothing behind the link is touched.
+TEST_F(QuorUntrustedFolder, JournalNamingAPathThroughALinkMovesNothing) {
+  fs::create_directories(dir_ / "elsewhere");
+  fs::rename(dir_ / "out" / "IDX", dir_ / "elsewhere" / "IDX");
+  fs::create_directory_symlink(dir_ / "elsewhere" / "IDX", dir_ / "out" / "IDX");
+  const std::string text = "quor commit journal 2\ntoken 0123456789ab\nstate undo\n" +
+                           Move('-', "B.IDX.0123456789ab-1.quor-part", "IDX/B.IDX",
+                                StampText(dir_ / "elsewhere", "IDX/B.IDX")) +
+                           Move('-', "05.CMP.0123456789ab.quor-part", "05.CMP", StampText(Out(), "05.CMP"));
+  test::WriteFile(dir_ / "out" / kJournalFileName, Bytes(text.begin(), text.end()));
+  const auto elsewhere = test::Snapshot(dir_ / "elsewhere");
+  const auto before = test::Snapshot(Out());
+  for (const test::CliResult& r : EveryCommand()) {
+    EXPECT_NE(r.err.find("commit journal is damaged"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(test::Snapshot(Out()), before);
+  EXPECT_EQ(test::Snapshot(dir_ / "elsewhere"), elsewhere);
 }
 
 TEST_F(QuorUntrustedFolder, ExtractDoesNotWriteThroughALinkInTheFolderItWritesInto) {

@@ -35,11 +35,11 @@ class FolderCommitTest : public ::testing::Test {
     before_ = test::Snapshot(Out());
     fs::copy(Out(), dir_ / "before", fs::copy_options::recursive);
 
-    // The run under test replaces A and IDX/B with other bytes, adds NEW/D in a new folder and
-    // leaves C out of the index (its data file stays, as a user's file).
+    // The run under test replaces A and IDX/B with other bytes, adds NEW/DEEP/D in two new
+    // folders and leaves C out of the index (its data file stays, as a user's file).
     second_ = RunPlan{Out(), {PlannedEntry::NewFile("A.DAT", Source("A2/A.DAT", test::Text(70000, 9))),
                               PlannedEntry::NewFile("IDX/B.IDX", Source("B2/B.IDX", test::IndexRecords(90000, 8))),
-                              PlannedEntry::NewFile("NEW/D.DAT", Source("D.DAT", test::Bitmap(80000, 7)))}};
+                              PlannedEntry::NewFile("NEW/DEEP/D.DAT", Source("D.DAT", test::Bitmap(80000, 7)))}};
     test::RunAndCommit(second_, test::SettingsFor(kType2X));
     after_ = test::Snapshot(Out());
     ASSERT_NE(after_, before_);
@@ -137,7 +137,7 @@ TEST_F(FolderCommitTest, EveryFailingFileOperationLeavesTheOldOrTheNewFolder) {
 }
 
 TEST_F(FolderCommitTest, FolderInTheWayOfADataFileFailsTheCommitAndChangesNothing) {
-  fs::create_directories(Out() / "NEW" / "D.DAT" / "inside");
+  fs::create_directories(Out() / "NEW" / "DEEP" / "D.DAT" / "inside");
   const auto withObstacle = test::Snapshot(Out());
   try {
     test::RunAndCommit(second_, test::SettingsFor(kType2X));
@@ -160,7 +160,19 @@ TEST_F(FolderCommitTest, DataFilesAndTheirFoldersAreOnDiskBeforeThe05CmpThatName
   };
   const int indexInPlace = at(FileOperation::kRename, Out() / "05.CMP");
   ASSERT_GE(indexInPlace, 0);
-  for (const char* dataFile : {"A.DAT", "IDX/B.IDX", "NEW/D.DAT"}) {
+  // The journal's name is made durable before anything moves: a power cut after a move must
+  // find the journal that undoes it.
+  const int journalInPlace = at(FileOperation::kRename, Out() / kJournalFileName);
+  ASSERT_GE(journalInPlace, 0);
+  const int firstMove = static_cast<int>(
+      std::find_if(log.begin() + journalInPlace + 1, log.end(),
+                   [](const LoggedFileOperation& logged) { return logged.operation == FileOperation::kRename; }) -
+      log.begin());
+  const auto journalFlushed = std::find_if(log.begin() + journalInPlace, log.begin() + firstMove, [&](const auto& logged) {
+    return logged.operation == FileOperation::kFlush && logged.path == Out();
+  });
+  EXPECT_NE(journalFlushed, log.begin() + firstMove) << "the folder is not flushed between the journal and the moves";
+  for (const char* dataFile : {"A.DAT", "IDX/B.IDX", "NEW/DEEP/D.DAT"}) {
     const fs::path path = Out() / dataFile;
     const int moved = at(FileOperation::kRename, path);
     ASSERT_GE(moved, 0) << dataFile;

@@ -120,16 +120,17 @@ printf '' | roundTrip 1 empty
 # Crafted folders: a setup byte (what lies at the lock's name, whether IDX is a link; see
 # folder_recovery_fuzz.cpp) and a commit journal, sound or turned against the folder.
 name() { printf '%d %s' ${#1} "$1"; }
-folder() { { printf "\\x$(printf %02x "$1")"; printf 'quor commit journal 1\ntoken 0123456789ab\n%s' "$2"; } \
+folder() { { printf "\\x$(printf %02x "$1")"; printf 'quor commit journal 2\ntoken 0123456789ab\n%s' "$2"; } \
   > "$corpus/folder_recovery_fuzz/$3"; }
+# A move ends with the new file's size and time, which the files the fuzz target writes never match.
 newData=$(name A.DAT.0123456789ab-1.quor-part) newIndex=$(name 05.CMP.0123456789ab.quor-part)
-folder 0 "state commit"$'\n'"- $newData $(name NEW/A.DAT)"$'\n'"+ $newIndex $(name 05.CMP)"$'\n' commit-new-folder
-folder 1 "state undo"$'\n'"d $(name NEW)"$'\n'"+ $newData $(name A.DAT)"$'\n'"+ $newIndex $(name 05.CMP)"$'\n' \
+folder 0 "state commit"$'\n'"- $newData $(name NEW/A.DAT) 8 0"$'\n'"+ $newIndex $(name 05.CMP) 8 0"$'\n' commit-new-folder
+folder 1 "state undo"$'\n'"d $(name NEW)"$'\n'"+ $newData $(name A.DAT) 8 0"$'\n'"+ $newIndex $(name 05.CMP) 8 0"$'\n' \
   undo-dead-owner
-folder 2 "state undo"$'\n'"- $(name NOPE.quor-part) $(name ../victim)"$'\n' outside-name-lock-link
-folder 4 "state commit"$'\n'"- $newData $(name IDX/B.IDX)"$'\n'"- $newIndex $(name 05.CMP)"$'\n' \
+folder 2 "state undo"$'\n'"- $(name NOPE.quor-part) $(name ../victim) 8 0"$'\n' outside-name-lock-link
+folder 4 "state commit"$'\n'"- $newData $(name IDX/B.IDX) 8 0"$'\n'"- $newIndex $(name 05.CMP) 8 0"$'\n' \
   commit-into-linked-folder
-folder 5 "state undo"$'\n'"- $newData $(name IDX/B.IDX)"$'\n'"- $newIndex $(name 05.CMP)"$'\n' \
+folder 5 "state undo"$'\n'"- $newData $(name IDX/B.IDX) 8 0"$'\n'"- $newIndex $(name 05.CMP) 8 0"$'\n' \
   undo-linked-folder-dead-owner
 folder 3 "state undo"$'\n' no-moves-lock-hard-link
 

@@ -9,6 +9,9 @@
 #include "engine/format/cmp_format.h"
 #include "engine/index/index_file.h"
 #include "engine/storage/commit_journal.h"
+#include "engine/storage/file_io.h"
+#include "engine/storage/file_stamp.h"
+#include "engine/storage/folder_handle.h"
 #include "engine/storage/temporary_names.h"
 #include "tests/support/test_support.h"
 
@@ -39,10 +42,13 @@ void InterruptedFirstRun(const fs::path& root) {
   const std::string token = "0123456789ab";
   Journal journal;
   journal.token = token;
-  journal.moves = {{TemporaryPath("EARLY.DAT", token + "-1"), "EARLY.DAT", false},
-                   {TemporaryPath(kIndexFileName, token), kIndexFileName, false}};
   Written(Out(root) / "EARLY.DAT", Text(3000, 7));
   Written(Out(root) / TemporaryPath(kIndexFileName, token), Text(100, 3));
+  const FolderHandle folder(Out(root));
+  const FileStamp early = InputFile(folder, "EARLY.DAT").Examine();
+  const FileStamp index = InputFile(folder, TemporaryPath(kIndexFileName, token)).Examine();
+  journal.moves = {{TemporaryPath("EARLY.DAT", token + "-1"), "EARLY.DAT", false, early.size, early.modified},
+                   {TemporaryPath(kIndexFileName, token), kIndexFileName, false, index.size, index.modified}};
   const std::string text = SerializeJournal(journal);
   Written(Out(root) / kJournalFileName, Bytes(text.begin(), text.end()));
 }
