@@ -210,6 +210,23 @@ WholeIndex IndexReader::ReadWhole() {
       index.problems.push_back({i, e});
     }
   }
+  // Two entries of one name would be two data files at one path: which one the name holds is
+  // unknown, so neither is read (and an extract of both would write one file twice at once).
+  std::vector<std::size_t> byName(index.directory.size());
+  for (std::size_t i = 0; i < byName.size(); ++i) byName[i] = i;
+  std::stable_sort(byName.begin(), byName.end(),
+                   [&](std::size_t a, std::size_t b) { return index.directory[a].name < index.directory[b].name; });
+  for (std::size_t k = 1; k < byName.size(); ++k) {
+    const DirectoryEntry& first = index.directory[byName[k - 1]];
+    const DirectoryEntry& again = index.directory[byName[k]];
+    if (first.name != again.name) continue;
+    for (const std::size_t i : {byName[k - 1], byName[k]}) {
+      if (!index.entries[i]) continue;  // said already
+      index.entries[i].reset();
+      index.problems.push_back({i, Damage("the entries at offsets " + std::to_string(first.position) + " and " +
+                                          std::to_string(again.position) + " have the same name; neither is read")});
+    }
+  }
   // The layout can only be compared once every part of it could be read.
   if (index.problems.empty()) {
     std::vector<IndexEntryToWrite> toWrite;

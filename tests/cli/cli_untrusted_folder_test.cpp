@@ -3,6 +3,7 @@
 // to the folder and leaves what it cannot trust alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -101,6 +102,34 @@ TEST_F(QuorUntrustedFolder, ForeignOrDamagedJournalMovesNothing) {
     }
     EXPECT_EQ(test::Snapshot(Out()), before) << c.what << ": the folder changed, or a lock stayed behind";
     ExpectVictimUntouched(c.what);
+  }
+}
+
+// An index that names one file twice: every command says it is damaged, and extract writes
+// nothing for that name, on any number of workers.
+TEST_F(QuorUntrustedFolder, TwoEntriesOfOneNameAreDamageAndNotExtracted) {
+  ASSERT_EQ(Quor({"compress", "-t", "2.x", "-q", "-o", Path("twice"), Source("a.dat", test::Text(300000, 1)),
+                  Source("b.dat", test::Text(300000, 2)), Source("c.dat", test::Text(1000, 3))})
+                .status,
+            0);
+  Bytes index = test::ReadFile(dir_ / "twice" / "05.CMP");
+  const std::string b = "B.DAT";
+  const auto at = std::search(index.begin(), index.end(), b.begin(), b.end());
+  ASSERT_NE(at, index.end());
+  *at = 'A';
+  test::WriteFile(dir_ / "twice" / "05.CMP", index);
+  for (const char* command : {"list", "verify"}) {
+    const test::CliResult r = Quor({command, Path("twice")});
+    EXPECT_EQ(r.status, 1) << command;
+    EXPECT_NE(r.err.find("have the same name"), std::string::npos) << command << ": " << r.err;
+  }
+  for (int round = 0; round < 5; ++round) {
+    fs::remove_all(dir_ / "back");
+    const test::CliResult r = Quor({"extract", "-p", "4", Path("twice"), "-o", Path("back")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("have the same name"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "back" / "A.DAT")) << "a file was written for the name listed twice";
+    EXPECT_EQ(test::ReadFile(dir_ / "back" / "C.DAT"), test::Text(1000, 3)) << "the other entries are extracted";
   }
 }
 

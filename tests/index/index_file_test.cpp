@@ -236,6 +236,20 @@ TEST_F(IndexFileOnDisk, ReadWholeFindsEveryIndexThatDoesNotAddUp) {
   EXPECT_TRUE(short_.entries[0] && short_.entries[1] && !short_.entries[2]);
 }
 
+TEST_F(IndexFileOnDisk, TwoEntriesOfOneNameAreDamageAndNeitherIsRead) {
+  const Bytes r1 = Record(1, 3);
+  const WholeIndex whole =
+      IndexReader(Write(Build({{"A.DAT", 1, r1}, {"B.DAT", 0, {}}, {"A.DAT", 1, r1}}))).ReadWhole();
+  ASSERT_EQ(whole.entries.size(), 3u);
+  EXPECT_TRUE(!whole.entries[0] && whole.entries[1] && !whole.entries[2]);
+  ASSERT_EQ(whole.problems.size(), 2u);
+  for (const IndexProblem& p : whole.problems) {
+    EXPECT_EQ(p.error.kind(), ErrorKind::kDamagedIndex);
+    EXPECT_NE(std::string(p.error.what()).find("the entries at offsets 4 and 32 have the same name"), std::string::npos)
+        << p.error.what();
+  }
+}
+
 TEST_F(IndexFileOnDisk, WriteIndexFileReplacesAnOldFile) {
   const auto path = dir_ / "05.CMP";
   test::WriteFile(path, test::RandomBytes(5000, 1));
