@@ -17,8 +17,8 @@
 #include "engine/error.h"
 #include "engine/format/cmp_format.h"
 #include "engine/index/index_file.h"
+#include "engine/run/folder_snapshot.h"
 #include "engine/run/read_back.h"
-#include "engine/storage/commit_watch.h"
 #include "engine/storage/file_io.h"
 #include "engine/storage/folder_handle.h"
 #include "engine/storage/temporary_names.h"
@@ -120,17 +120,26 @@ int RunExtract(const ExtractOptions& options) {
     return 1;
   }
 
+  // Exactly the named entries, every one of which must be in the index.
+  std::set<std::string> wanted;
+  for (const std::string& e : options.entries) wanted.insert(UpperCase(e));
+
   // Both folders are reached only through their handles: links below them are not followed.
-  std::optional<FolderHandle> source, target;
-  WholeIndex index;
-  const CommitWatch watch(folder);
+  // Every data file to extract is opened before any is decoded, so that all come from one commit.
+  FolderSnapshot snapshot;
   try {
-    source.emplace(folder);
-    index = IndexReader(*source).ReadWhole();
+    snapshot = OpenFolderSnapshot(folder, [&](const WholeIndex& index, std::size_t i) -> std::optional<fs::path> {
+      const std::string name = DecodeText(index.directory[i].name, codePage);
+      if (!index.entries[i] || (!wanted.empty() && wanted.count(name) == 0)) return std::nullopt;
+      return RelativePathOf(name);
+    });
   } catch (const Error& e) {
     PrintError(e);
     return 1;
   }
+  const FolderHandle& source = *snapshot.folder;
+  const WholeIndex& index = snapshot.index;
+  std::optional<FolderHandle> target;
   int status = 0;
   for (const IndexProblem& p : index.problems) {
     PrintError(p.error);
@@ -139,9 +148,6 @@ int RunExtract(const ExtractOptions& options) {
   std::vector<std::string> names;
   for (const DirectoryEntry& d : index.directory) names.push_back(DecodeText(d.name, codePage));
 
-  // Exactly the named entries, every one of which must be in the index.
-  std::set<std::string> wanted;
-  for (const std::string& e : options.entries) wanted.insert(UpperCase(e));
   for (const std::string& w : wanted) {
     if (std::find(names.begin(), names.end(), w) == names.end()) {
       PrintError(w, "no such entry in the index; nothing was extracted");
@@ -179,7 +185,8 @@ int RunExtract(const ExtractOptions& options) {
     }
     outcomes.push_back({"", std::make_unique<EntryExtract>(name, *target, *relative)});
     files.push_back(
-        {index.entries[i]->typeCode, index.entries[i]->record, &*source, *relative, outcomes.back().extract.get()});
+        {index.entries[i]->typeCode, index.entries[i]->record, &source, *relative, outcomes.back().extract.get(),
+         snapshot.dataFiles[i], snapshot.openFailures[i]});
   }
 
   CatchInterrupts();
@@ -200,10 +207,6 @@ int RunExtract(const ExtractOptions& options) {
     }
   }
   if (const int signal = InterruptSignal()) return 128 + signal;
-  if (status != 0 && watch.CommitSeen()) {
-    PrintError(options.folder, "a run committed into the folder while it was read, which may be why entries failed; "
-                               "extract them again");
-  }
   return status;
 }
 

@@ -15,7 +15,6 @@
 #include "engine/format/cmp_format.h"
 #include "engine/index/index_file.h"
 #include "engine/run/output_check.h"
-#include "engine/storage/commit_watch.h"
 #include "engine/text/path_text.h"
 #include "engine/text/text_case.h"
 #include "list/dropped_items.h"
@@ -116,8 +115,7 @@ int RunVerify(const VerifyOptions& options) {
       return 1;
     }
   }
-  CheckResult result;
-  ReadWithoutACommitBetween(folder, [&] { result = CheckOutputFolder(folder, codePage, sources.byEntry, options.jobs); });
+  const CheckResult result = CheckOutputFolder(folder, codePage, sources.byEntry, options.jobs);
   std::vector<std::string> otherProblems = sources.problems;
   for (const CheckProblem& p : result.problems) {
     if (p.entry.empty()) otherProblems.push_back(p.message);

@@ -9,6 +9,7 @@
 #include "engine/error.h"
 #include "engine/format/cmp_format.h"
 #include "engine/index/index_file.h"
+#include "engine/run/folder_snapshot.h"
 #include "engine/run/read_back.h"
 #include "engine/storage/file_io.h"
 #include "engine/storage/folder_handle.h"
@@ -89,10 +90,18 @@ CheckResult CheckOutputFolder(const fs::path& folder, CodePage codePage, const s
                               int workerCount, DeflateBackendKind library) {
   CheckResult result;
   try {
-    const FolderHandle handle(folder);
-    IndexReader reader(handle);
-    const WholeIndex index = reader.ReadWhole();
-    for (const DirectoryEntry& d : index.directory) result.entryNames.push_back(DecodeText(d.name, codePage));
+    const auto entryName = [codePage](const WholeIndex& index, std::size_t i) {
+      return DecodeText(index.directory[i].name, codePage);
+    };
+    // Every entry that can be read at all is opened before any is decoded.
+    const FolderSnapshot snapshot =
+        OpenFolderSnapshot(folder, [&](const WholeIndex& index, std::size_t i) -> std::optional<fs::path> {
+          if (!index.entries[i] || EntryNotReadable(folder, entryName(index, i), *index.entries[i])) return std::nullopt;
+          return RelativePathOf(entryName(index, i));
+        });
+    const FolderHandle& handle = *snapshot.folder;
+    const WholeIndex& index = snapshot.index;
+    for (std::size_t i = 0; i < index.directory.size(); ++i) result.entryNames.push_back(entryName(index, i));
     for (const IndexProblem& p : index.problems) {
       result.problems.push_back({p.entry ? result.entryNames[*p.entry] : std::string(), p.error.what()});
     }
@@ -109,7 +118,8 @@ CheckResult CheckOutputFolder(const fs::path& folder, CodePage codePage, const s
       const auto source = sources.find(name);
       const fs::path dataName = *RelativePathOf(name);
       checks[i] = std::make_unique<EntryCheck>(handle.PathOf(dataName), source == sources.end() ? nullptr : &source->second);
-      files.push_back({index.entries[i]->typeCode, index.entries[i]->record, &handle, dataName, checks[i].get()});
+      files.push_back({index.entries[i]->typeCode, index.entries[i]->record, &handle, dataName, checks[i].get(),
+                       snapshot.dataFiles[i], snapshot.openFailures[i]});
     }
     ReadBackFiles(files, workerCount, library);
 

@@ -172,7 +172,8 @@ class ReadBack {
     f.opened = true;
     try {
       f.decoder = std::make_unique<ChunkDecoder>(f.file->typeCode, f.file->record);
-      f.data = std::make_shared<InputFile>(*f.file->folder, f.file->dataName);
+      if (f.file->openFailure) throw *f.file->openFailure;
+      f.data = f.file->data ? f.file->data : std::make_shared<InputFile>(*f.file->folder, f.file->dataName);
       f.file->sink->Begin();
       f.walk = std::make_unique<ChunkWalk>(*f.decoder, f.data->size());
       f.chunkCount = f.walk->chunkCount();

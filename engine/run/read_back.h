@@ -13,14 +13,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <span>
+
+#include "engine/error.h"
 
 #include "engine/run/run_settings.h"
 
 namespace quor {
 
-class Error;
 class FolderHandle;
+class InputFile;
 
 // Where the chunks of one data file go. Calls for one file never overlap, and come in order:
 // Begin, then Chunk for each chunk, then End once (End alone for a file whose turn never came
@@ -46,6 +50,10 @@ struct FileToReadBack {
   const FolderHandle* folder = nullptr;  // must outlive the reading
   std::filesystem::path dataName;        // relative to `folder`
   DecodedFileSink* sink = nullptr;
+  // The data file opened beforehand (see folder_snapshot.h), or why it could not be; when
+  // neither is given it is opened when its turn comes.
+  std::shared_ptr<InputFile> data;
+  std::optional<Error> openFailure;
 };
 
 // Decodes `files` on `workerCount` workers (1 to kMaxWorkerCount) with inflaters of `library`,

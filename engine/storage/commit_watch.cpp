@@ -27,12 +27,13 @@ CommitWatch::CommitWatch(std::filesystem::path folder, std::chrono::milliseconds
 
 bool CommitWatch::CommitSeen() const { return CommitUnderWay() || IndexNow() != index_; }
 
-// A run holds the lock file while it commits; a journal without one is of a run that died, in
-// a folder no command could tidy up, and no commit is coming to an end there.
+// A run holds the lock while it commits. A journal whose lock is missing, cannot be opened or
+// is held by nobody is of a run that died, in a folder no command could tidy up (a read-only
+// one, say): no commit is coming to an end there, and waiting for one would be for nothing.
 bool CommitWatch::CommitUnderWay() const {
   try {
     const FolderHandle folder(folder_);
-    return folder.KindOf(kJournalFileName) != FileKind::kMissing && folder.KindOf(kLockFileName) != FileKind::kMissing;
+    return folder.KindOf(kJournalFileName) != FileKind::kMissing && LockIsHeld(folder);
   } catch (const Error&) {
     return false;  // no folder: the reader says so
   }

@@ -47,6 +47,12 @@ class LockFile {
 #endif
 };
 
+// Whether a process holds the lock of `folder` now, for a reader that must not wait for a run
+// that cannot be there. A lock file that is missing, cannot be opened (a link, a folder, a folder
+// the reader may not enter) or is not held is not: no run commits through it. Tried with a shared
+// lock let go at once; nothing is created.
+bool LockIsHeld(const FolderHandle& folder);
+
 std::uint64_t CurrentProcessId();
 std::string HostName();
 

@@ -84,6 +84,22 @@ void LockFile::RemoveAndClose() {
   fd_ = -1;
 }
 
+bool LockIsHeld(const FolderHandle& folder) {
+  const int fd = openat(folder.descriptor(), kLockFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status {};
+  bool held = false;
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    if (flock(fd, LOCK_SH | LOCK_NB) == 0) {
+      flock(fd, LOCK_UN);
+    } else {
+      held = errno == EWOULDBLOCK;
+    }
+  }
+  close(fd);
+  return held;
+}
+
 std::uint64_t CurrentProcessId() { return static_cast<std::uint64_t>(getpid()); }
 
 std::string HostName() {

@@ -113,6 +113,27 @@ void LockFile::RemoveAndClose() {
   handle_ = INVALID_HANDLE_VALUE;
 }
 
+bool LockIsHeld(const FolderHandle& folder) {
+  const HANDLE file = CreateFileW(folder.PathOf(kLockFileName).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION information{};
+  bool held = false;
+  if (GetFileInformationByHandle(file, &information) &&
+      !(information.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+    OVERLAPPED where = At(kLockedByteHigh, 0);
+    if (LockFileEx(file, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where)) {
+      where = At(kLockedByteHigh, 0);
+      UnlockFileEx(file, 0, 1, 0, &where);
+    } else {
+      held = GetLastError() == ERROR_LOCK_VIOLATION;
+    }
+  }
+  CloseHandle(file);
+  return held;
+}
+
 std::uint64_t CurrentProcessId() { return GetCurrentProcessId(); }
 
 std::string HostName() {

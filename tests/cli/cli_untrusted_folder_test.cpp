@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -102,6 +103,22 @@ TEST_F(QuorUntrustedFolder, ForeignOrDamagedJournalMovesNothing) {
     }
     EXPECT_EQ(test::Snapshot(Out()), before) << c.what << ": the folder changed, or a lock stayed behind";
     ExpectVictimUntouched(c.what);
+  }
+}
+
+// A journal beside a lock that cannot be taken (a folder at its name, as on a read-only copy):
+// no run can be committing, so readers answer at once instead of waiting for one. The bound is
+// far below the 10 s a reader would wait for a commit to end.
+TEST_F(QuorUntrustedFolder, ReadersDoNotWaitForALockThatCannotBeTaken) {
+  fs::create_directories(dir_ / "out" / kLockFileName);
+  test::WriteFile(dir_ / "out" / kJournalFileName, test::Text(10, 1));
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"verify", Out()}, std::vector<std::string>{"extract", Out(), "-o", Path("back")}}) {
+    const auto start = std::chrono::steady_clock::now();
+    const test::CliResult r = Quor(command);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << command[0] << " waited";
+    EXPECT_EQ(r.status, 0) << command[0] << ": " << r.err;
+    EXPECT_NE(r.err.find(kLockFileName), std::string::npos) << command[0] << ": " << r.err;
   }
 }
 

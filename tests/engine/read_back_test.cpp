@@ -95,5 +95,75 @@ TEST(ReadBack, ASlowSinkHoldsTheWorkersBackAndGetsEveryChunkInOrder) {
   }
 }
 
+// A sink that takes one chunk at a time when the test lets it, and counts what it took.
+class SteppedSink final : public DecodedFileSink {
+ public:
+  void Chunk(std::span<const std::uint8_t>) override {
+    std::unique_lock lock(mutex_);
+    ++waiting_;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return allowed_ > taken_; });
+    --waiting_;
+    ++taken_;
+  }
+  void End(const Error*) override {}
+
+  // Lets the next chunk through, once it has come.
+  void Step() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return waiting_ > 0; });
+    ++allowed_;
+    changed_.notify_all();
+  }
+  void LetAllGo() {
+    std::lock_guard lock(mutex_);
+    allowed_ = 1 << 30;
+    changed_.notify_all();
+  }
+  int taken() {
+    std::lock_guard lock(mutex_);
+    return taken_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int waiting_ = 0;
+  int allowed_ = 0;
+  int taken_ = 0;
+};
+
+// Behind a slow sink the other workers keep decoding ahead as the sink takes chunks: each chunk
+// handed on wakes the workers that waited for room. Were they left waiting, one worker would
+// decode alone, a chunk at a time, and the next file would be reached only with the last chunk.
+TEST(ReadBack, WorkersKeepDecodingAheadOfASlowSink) {
+  const test::TempDir dir;
+  test::WriteFile(dir / "in/first.dat", test::RoadRecords(64 * kChunkSize, 1));
+  test::WriteFile(dir / "in/second.dat", test::Text(kChunkSize, 2));
+  test::RunAndCommit({dir / "out", {PlannedEntry::NewFile("FIRST.DAT", dir / "in/first.dat"),
+                                    PlannedEntry::NewFile("SECOND.DAT", dir / "in/second.dat")}},
+                     test::SettingsFor(kType2));
+  const FolderHandle folder(dir / "out");
+  IndexReader reader(folder);
+  const WholeIndex index = reader.ReadWhole();
+  ASSERT_EQ(index.entries.size(), 2u);
+  SteppedSink slow;
+  CollectingSink next;
+  const std::vector<FileToReadBack> files = {
+      {index.entries[0]->typeCode, index.entries[0]->record, &folder, "FIRST.DAT", &slow},
+      {index.entries[1]->typeCode, index.entries[1]->record, &folder, "SECOND.DAT", &next}};
+  std::thread reading([&] { ReadBackFiles(files, 4, FastestInflateBackend()); });
+  // Chunks let through one by one, with time for the workers to decode ahead after each.
+  while (!next.begun && slow.taken() < 64) {
+    slow.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const int takenWhenTheNextFileBegan = slow.taken();
+  slow.LetAllGo();
+  reading.join();
+  // Four workers hold up to sixteen chunks ahead: the next file begins well before the end.
+  EXPECT_LT(takenWhenTheNextFileBegan, 56) << "the workers stopped decoding ahead of the slow sink";
+}
+
 }  // namespace
 }  // namespace quor
