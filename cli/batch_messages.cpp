@@ -15,7 +15,7 @@ bool Any(const std::vector<Refusal>& refusals, RefusalKind kind) {
   return std::any_of(refusals.begin(), refusals.end(), [kind](const Refusal& r) { return r.kind == kind; });
 }
 
-void PrintRefusal(const Refusal& refusal, const std::string& outputFolder) {
+void PrintRefusal(const Refusal& refusal) {
   switch (refusal.kind) {
     case RefusalKind::kIndexWouldBeReplaced:
       PrintError(PathText(refusal.path), "already exists; give -f to replace it, or --open it to extend it");
@@ -24,7 +24,7 @@ void PrintRefusal(const Refusal& refusal, const std::string& outputFolder) {
       PrintError(PathText(refusal.path), "would be written over by " + PathText(refusal.other));
       break;
     case RefusalKind::kNothingToCompress:
-      PrintError(outputFolder, "no file to compress");
+      PrintError("no file to compress");
       break;
     case RefusalKind::kNameNotInCodePage:
       PrintError(refusal.name, refusal.reason);
@@ -46,7 +46,7 @@ void PrintRefusal(const Refusal& refusal, const std::string& outputFolder) {
 }  // namespace
 
 int PrintRefusals(const std::vector<Refusal>& refusals, const std::string& outputFolder) {
-  for (const Refusal& refusal : refusals) PrintRefusal(refusal, outputFolder);
+  for (const Refusal& refusal : refusals) PrintRefusal(refusal);
   if (Any(refusals, RefusalKind::kSourceWouldBeOverwritten)) {
     PrintError(outputFolder, "holds sources of the run under the names it writes; choose another output folder");
   }

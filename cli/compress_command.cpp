@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "batch/batch.h"
-#include "batch/opened_index.h"
+#include "batch/source_gathering.h"
 #include "cli/batch_messages.h"
 #include "cli/code_page_option.h"
 #include "cli/compress_report.h"
@@ -15,7 +15,7 @@
 #include "cli/jobs_option.h"
 #include "cli/progress_line.h"
 #include "cli/report.h"
-#include "cli/source_items.h"
+#include "cli/source_messages.h"
 #include "cli/usage.h"
 #include "engine/codecs/deflate_backend.h"
 #include "engine/error.h"
@@ -25,7 +25,6 @@
 #include "engine/text/path_text.h"
 #include "list/collation.h"
 #include "list/file_list.h"
-#include "list/folder_prefix.h"
 
 namespace quor::cli {
 
@@ -183,7 +182,10 @@ CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
   cmd->add_flag("-v,--verbose", options.verbose, "After the run, a table of the entries with their sizes and ratios")
       ->excludes(quiet);
   cmd->add_flag("--json", options.json, "After the run, the entries as JSON on standard output (no summary)");
-  cmd->add_option("FILE", options.items, "Files to compress; a folder adds the files lying directly in it")
+  cmd->add_option("FILE", options.items,
+                  "Files to compress; a folder adds the files lying directly in it. A file named here or in "
+                  "--files-from that cannot be taken refuses the whole run; one found in a named folder is passed "
+                  "over with a word")
       ->type_name("");
   cmd->final_callback([cmd, &options] { ResolveAfterParsing(*cmd, options); });
   return cmd;
@@ -193,15 +195,6 @@ int RunCompress(const CompressOptions& options) {
   const auto startTime = std::chrono::steady_clock::now();
   if (options.items.empty() && options.filesFrom.empty()) {
     return UsageError("no file to compress: give FILE arguments or --files-from", "compress");
-  }
-  // The index to extend and the list of files (unless it is standard input) must be there.
-  for (const std::string& named : {options.openIndex, options.filesFrom == "-" ? std::string() : options.filesFrom}) {
-    if (!named.empty() && RefusePathArgument(named, PathArgument::kFileOrFolder)) return 1;
-  }
-  const CodePage codePage = CodePageOfOption(options.codePage);
-  const std::string prefix = NormalizeFolderPrefix(options.folderPrefix);
-  if (const auto problem = FolderPrefixProblem(prefix, codePage)) {
-    return UsageError(options.folderPrefix + ": folder prefix " + *problem, "compress");
   }
   for (const std::string& warning : options.warnings) PrintError("warning: " + warning);
   const CompressSettings settings = SettingsOf(options);
@@ -214,30 +207,22 @@ int RunCompress(const CompressOptions& options) {
     }
   }
 
-  std::vector<std::string> items = options.items;
-  FileList list(codePage, options.locale);
-  std::optional<OpenedIndex> openedIndex;
-  try {
-    if (!options.filesFrom.empty()) {
-      const std::vector<std::string> listed = ReadFilesFrom(options.filesFrom, options.nullSeparated ? '\0' : '\n');
-      items.insert(items.end(), listed.begin(), listed.end());
-    }
-    if (!options.openIndex.empty()) {
-      openedIndex = ReadOpenedIndex(PathFromText(options.openIndex), codePage);
-      ListOpenedIndex(*openedIndex, list);
-    }
-  } catch (const Error& e) {
-    PrintError(e);
-    return 1;
-  }
-  const AddedSources added = AddSources(items, prefix, list);
-  if (!added.refusals.empty()) return PrintRefusals(added.refusals, options.outputFolder);
+  FileList list(CodePageOfOption(options.codePage), options.locale);
+  SourceRequest sources;
+  sources.items = options.items;
+  sources.filesFrom = options.filesFrom;
+  sources.filesFromEnd = options.nullSeparated ? '\0' : '\n';
+  sources.folderPrefix = options.folderPrefix;
+  sources.openIndex = PathFromText(options.openIndex);
+  GatheredSources gathered = GatherSources(sources, list);
+  for (const SourceNote& note : gathered.notes) PrintSourceNote(note);
+  if (!gathered.refusals.empty()) return PrintSourceRefusals(gathered.refusals);
   list.Sort();
 
   CatchInterrupts();
   BatchRequest request;
   request.list = &list;
-  request.openedIndex = openedIndex ? &*openedIndex : nullptr;
+  request.openedIndex = gathered.openedIndex ? &*gathered.openedIndex : nullptr;
   request.outputFolder = PathFromText(options.outputFolder);
   request.settings = settings;
   request.workerCount = options.jobs;
@@ -261,7 +246,7 @@ int RunCompress(const CompressOptions& options) {
   RunOutcome outcome;
   outcome.indexPath = batch.run().IndexPath();
   outcome.entries = batch.run().Results();
-  outcome.replaced = added.replaced;
+  outcome.replaced = gathered.replaced;
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
   for (const Notice& notice : committed.notices) PrintNotice(notice);
   if (options.json) {
@@ -270,7 +255,7 @@ int RunCompress(const CompressOptions& options) {
     if (options.verbose) PrintRunTable(outcome);
     PrintRunSummary(outcome);
   }
-  return added.allTaken ? 0 : 1;
+  return gathered.allTaken ? 0 : 1;
 }
 
 }  // namespace quor::cli

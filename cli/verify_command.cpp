@@ -10,6 +10,7 @@
 #include "cli/index_commands.h"
 #include "cli/jobs_option.h"
 #include "cli/report.h"
+#include "cli/source_messages.h"
 #include "cli/usage.h"
 #include "engine/error.h"
 #include "engine/format/cmp_format.h"
@@ -41,7 +42,7 @@ MatchedSources MatchSources(const std::vector<std::string>& items, const fs::pat
   MatchedSources matched;
   const DroppedFiles dropped = ExpandDroppedItems(items);
   for (const std::string& missing : dropped.skipped) matched.problems.push_back(missing + ": no such file or folder");
-  for (const RefusedItem& refused : dropped.refused) matched.problems.push_back(refused.path + ": " + refused.reason);
+  for (const RefusedItem& refused : dropped.refused) matched.problems.push_back(refused.problem.path + ": " + SourceProblemWords(refused.problem));
   for (const std::string& file : dropped.files) {
     const std::string entry = MakeEntryName(file);
     if (std::find(names.begin(), names.end(), entry) != names.end()) {

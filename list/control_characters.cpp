@@ -7,27 +7,11 @@
 
 namespace quor {
 
-namespace {
-
-std::string HexByte(unsigned char c) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(c));
-  return text;
-}
-
-}  // namespace
-
 std::optional<unsigned char> FirstControlCharacter(std::string_view text) {
   for (const char c : text) {
     if (IsControlCharacter(static_cast<unsigned char>(c))) return static_cast<unsigned char>(c);
   }
   return std::nullopt;
-}
-
-std::optional<std::string> ControlCharacterProblem(std::string_view path) {
-  const auto c = FirstControlCharacter(path);
-  if (!c) return std::nullopt;
-  return "the path holds the control character " + HexByte(*c) + ", which no entry name may hold";
 }
 
 std::string EscapeControlCharacters(std::string_view text) {

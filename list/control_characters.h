@@ -15,10 +15,6 @@ constexpr bool IsControlCharacter(unsigned char c) { return c < 0x20 || c == 0x7
 // The first control character of `text`, or nullopt when it holds none.
 std::optional<unsigned char> FirstControlCharacter(std::string_view text);
 
-// Why `path` cannot name a source, in English words ("the path holds the control character
-// 0x0A"), or nullopt when it holds no control character.
-std::optional<std::string> ControlCharacterProblem(std::string_view path);
-
 // `text` as it may be shown on a terminal or in a table: each control character (and each
 // C1 control, U+0080 to U+009F, which some terminals also obey) written as "\xNN" or
 // "\u00NN". Other text, invalid UTF-8 and backslashes included, is kept as it is: a Windows

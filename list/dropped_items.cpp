@@ -17,15 +17,17 @@ namespace {
 // Why an item that is no folder cannot be a source, or nullopt for a regular file (or a link
 // to one). Reading a FIFO or a device may never end, so they are refused before a run can
 // wait on them.
-std::optional<std::string> RefusalReason(const fs::file_status& status, const std::error_code& statusError) {
-  if (statusError) return "cannot be read: " + statusError.message();
+std::optional<SourceProblem> Refusal(const std::string& path, const fs::file_status& status,
+                                     const std::error_code& statusError) {
+  if (statusError) return SourceProblem{SourceFault::kUnreadable, path, 0, kDefaultCodePage, statusError.message()};
+  const auto fault = [&](SourceFault f) { return SourceProblem{f, path, 0, kDefaultCodePage, {}}; };
   switch (status.type()) {
     case fs::file_type::regular: return std::nullopt;
-    case fs::file_type::fifo: return "not a regular file but a FIFO";
+    case fs::file_type::fifo: return fault(SourceFault::kFifo);
     case fs::file_type::character:
-    case fs::file_type::block: return "not a regular file but a device";
-    case fs::file_type::socket: return "not a regular file but a socket";
-    default: return "not a regular file";
+    case fs::file_type::block: return fault(SourceFault::kDevice);
+    case fs::file_type::socket: return fault(SourceFault::kSocket);
+    default: return fault(SourceFault::kNotRegularFile);
   }
 }
 
@@ -44,19 +46,20 @@ void ExpandFolder(const std::string& given, std::vector<std::string>& files, Dro
       ++subfolders;
       continue;
     }
-    if (const auto reason = RefusalReason(status, statusError)) {
-      refused.push_back({PathText(it->path()), *reason, false});
+    if (auto problem = Refusal(PathText(it->path()), status, statusError)) {
+      refused.push_back({std::move(*problem), false});
     } else {
       found.push_back(PathText(it->path()));
     }
   }
   if (ec) {
-    dropped.refused.push_back({PathText(folder), "cannot read the folder: " + ec.message()});
+    dropped.refused.push_back({{SourceFault::kFolderUnreadable, given, 0, kDefaultCodePage, ec.message()}});
     return;
   }
   std::sort(found.begin(), found.end());
-  std::sort(refused.begin(), refused.end(), [](const RefusedItem& a, const RefusedItem& b) { return a.path < b.path; });
+  std::sort(refused.begin(), refused.end(), [](const RefusedItem& a, const RefusedItem& b) { return a.problem.path < b.problem.path; });
   files.insert(files.end(), found.begin(), found.end());
+  if (found.empty()) dropped.foldersWithoutFiles.push_back(given);
   if (subfolders > 0) dropped.subfolders.push_back({given, subfolders});
   dropped.refused.insert(dropped.refused.end(), refused.begin(), refused.end());
 }
@@ -68,8 +71,8 @@ DroppedFiles ExpandDroppedItems(const std::vector<std::string>& items) {
   std::vector<std::string> fromFolders;
   for (const std::string& item : items) {
     // Looked at before the file system is asked: the system would take "dir\0junk" for "dir".
-    if (auto problem = ControlCharacterProblem(item)) {
-      dropped.refused.push_back({item, *problem});
+    if (const auto c = FirstControlCharacter(item)) {
+      dropped.refused.push_back({{SourceFault::kControlCharacter, item, *c, kDefaultCodePage, {}}});
       continue;
     }
     std::error_code ec;
@@ -78,8 +81,8 @@ DroppedFiles ExpandDroppedItems(const std::vector<std::string>& items) {
       ExpandFolder(item, fromFolders, dropped);
     } else if (status.type() == fs::file_type::not_found) {
       dropped.skipped.push_back(item);
-    } else if (const auto reason = RefusalReason(status, ec)) {
-      dropped.refused.push_back({item, *reason});
+    } else if (auto problem = Refusal(item, status, ec)) {
+      dropped.refused.push_back({std::move(*problem)});
     } else {
       dropped.files.push_back(item);
     }

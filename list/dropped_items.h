@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "list/source_fault.h"
+
 namespace quor {
 
-// An item that exists but cannot be taken, and why: "FILE: reason" once printed, such as
-// "/maps/src/feed: not a regular file but a FIFO".
+// An item that exists but cannot be taken, and why.
 struct RefusedItem {
-  std::string path;
-  std::string reason;
-  bool named = true;  // given by the user, not found in a given folder
+  SourceProblem problem;  // its path as given, or as found in a given folder
+  bool named = true;      // given by the user, not found in a given folder
 
   bool operator==(const RefusedItem&) const = default;
 };
@@ -41,6 +41,8 @@ struct DroppedFiles {
   // The given folders that hold sub-folders, in the order given: their files were not taken,
   // which the user may not expect.
   std::vector<PassedOverSubfolders> subfolders;
+  // The given folders that hold no regular file directly, in the order given.
+  std::vector<std::string> foldersWithoutFiles;
 };
 
 // Takes each item as a file or, when it is a folder, the regular files lying directly in it

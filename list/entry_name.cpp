@@ -20,17 +20,26 @@ std::string MakeEntryName(std::string_view path, std::string_view folderPrefix) 
   return start + UpperCase(fileName);
 }
 
-std::optional<std::string> FileNameProblem(std::string_view path, CodePage codePage) {
+std::optional<SourceProblem> FileNameFault(std::string_view path, CodePage codePage) {
+  SourceProblem problem{SourceFault::kControlCharacter, std::string(path), 0, codePage, {}};
   // The whole path, not only the name: a NUL anywhere cuts it short for the system.
-  if (auto problem = ControlCharacterProblem(path)) return problem;
+  if (const auto c = FirstControlCharacter(path)) {
+    problem.character = *c;
+    return problem;
+  }
   const std::string_view fileName = FileNameOf(path);
   for (const char separator : {'\\', ':'}) {
     if (fileName.find(separator) != std::string_view::npos) {
-      return std::string("the file name holds \"") + separator + "\", which the units read as a " +
-             (separator == ':' ? "drive" : "folder") + " separator";
+      problem.fault = SourceFault::kSeparatorInName;
+      problem.character = static_cast<unsigned char>(separator);
+      return problem;
     }
   }
-  if (auto problem = EncodingProblem(fileName, codePage)) return "the file name " + *problem;
+  if (const auto fault = FindEncodingFault(fileName, codePage)) {
+    problem.fault = fault->notUtf8 ? SourceFault::kNotUtf8 : SourceFault::kNotInCodePage;
+    problem.character = fault->character;
+    return problem;
+  }
   return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/text/code_page.h"
+#include "list/source_fault.h"
 
 namespace quor {
 
@@ -18,8 +19,8 @@ std::string MakeEntryName(std::string_view path, std::string_view folderPrefix =
 
 // Why the file at `path` cannot be an entry of an index that holds its names in `codePage`,
 // or nullopt when it can: the path holds a control character (see control_characters.h), or
-// its file name holds a "\" or a ":" (a folder or drive to the units) or a character the code
-// page lacks.
-std::optional<std::string> FileNameProblem(std::string_view path, CodePage codePage);
+// its file name holds a "\" or a ":" (a folder or drive to the units), a byte that is not
+// UTF-8 or a character the code page lacks. The problem names `path` as given.
+std::optional<SourceProblem> FileNameFault(std::string_view path, CodePage codePage);
 
 }  // namespace quor

@@ -20,8 +20,8 @@ AddOutcome FileList::AddFile(std::string_view path, std::string_view folderPrefi
   // The same file written differently (other letter case, say) is no duplicate: it gets the
   // same entry name and replaces the entry below.
   if (sources_.contains(std::string(path))) return AddOutcome::kAlreadyAdded;
-  if (auto problem = FileNameProblem(path, codePage_)) {
-    found.problem = std::move(*problem);
+  if (auto problem = FileNameFault(path, codePage_)) {
+    found.problem = std::move(problem);
     return AddOutcome::kUnusableName;
   }
   ListEntry entry;

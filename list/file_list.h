@@ -10,6 +10,7 @@
 
 #include "engine/text/code_page.h"
 #include "list/collation.h"
+#include "list/source_fault.h"
 
 namespace quor {
 
@@ -34,7 +35,7 @@ enum class AddOutcome {
   kReplaced,       // an entry of the same name (a carried-over one included) now names this file
   kForbiddenName,  // LOADING.KWI or 05.CMP
   kAlreadyAdded,   // the same source path is in the list already
-  kUnusableName,   // a file name no entry can carry (see FileNameProblem)
+  kUnusableName,   // a file name no entry can carry (see FileNameFault)
 };
 
 // What AddFile found besides its outcome.
@@ -43,7 +44,7 @@ struct AddDetails {
   std::size_t position = 0;    // kAdded, kReplaced: the entry's index in entries()
   std::string replacedSource;  // kReplaced: the source path of the new file it replaced; empty
                                // when it replaced a carried-over entry
-  std::string problem;         // kUnusableName: why
+  std::optional<SourceProblem> problem;  // kUnusableName: why
 };
 
 class FileList {

@@ -27,19 +27,17 @@ enum class PrefixFault {
 
 struct FolderPrefixFault {
   PrefixFault kind;
-  // The forbidden character, the folder name at fault (".", "..", or the one ending in a
-  // blank or a dot), or the encoding problem in words; empty for the other kinds.
+  // The forbidden character, or the folder name at fault (".", "..", or the one ending in a
+  // blank or a dot); empty for the other kinds.
   std::string detail;
+  // kNotInCodePage: the character the code page lacks, or the byte that is not UTF-8, and the
+  // code page.
+  EncodingFault encoding;
+  CodePage codePage = kDefaultCodePage;
 };
 
 // The first fault of a normalized prefix for an index that holds its names in `codePage`, or
 // nullopt when it can be used (an empty prefix means none and is always usable).
 std::optional<FolderPrefixFault> FindFolderPrefixFault(std::string_view prefix, CodePage codePage = kDefaultCodePage);
-
-// The fault in English words, to follow the prefix: "is an absolute path; ...".
-std::string DescribeFolderPrefixFault(const FolderPrefixFault& fault);
-
-// Why a normalized prefix cannot be used, in English words, or nullopt when it can.
-std::optional<std::string> FolderPrefixProblem(std::string_view prefix, CodePage codePage = kDefaultCodePage);
 
 }  // namespace quor

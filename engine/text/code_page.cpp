@@ -69,27 +69,29 @@ std::string Describe(char32_t character) {
   return text + code;
 }
 
-// Walks `utf8`, giving each byte of the code page to `emit`; gives why it cannot go on at the
-// first character the code page lacks, or nullopt.
+// Walks `utf8`, giving each byte of the code page to `emit`; stops at the first character the
+// code page lacks, and gives it, or nullopt.
 template <typename Emit>
-std::optional<std::string> Encode(std::string_view utf8, CodePage codePage, Emit emit) {
+std::optional<EncodingFault> Encode(std::string_view utf8, CodePage codePage, Emit emit) {
   for (std::size_t i = 0; i < utf8.size();) {
     char32_t character = 0;
     const std::size_t length = DecodeUtf8(utf8, i, character);
-    if (length == 0) {
-      char text[48];
-      std::snprintf(text, sizeof text, "holds the byte 0x%02X, which is not UTF-8", static_cast<unsigned char>(utf8[i]));
-      return text;
-    }
+    if (length == 0) return EncodingFault{true, static_cast<unsigned char>(utf8[i])};
     const int byte = ByteOf(character, codePage);
-    if (byte < 0) {
-      return "holds " + Describe(character) + ", which code page " + std::to_string(NumberOf(codePage)) +
-             " cannot hold";
-    }
+    if (byte < 0) return EncodingFault{false, character};
     emit(static_cast<char>(byte));
     i += length;
   }
   return std::nullopt;
+}
+
+std::string Describe(const EncodingFault& fault, CodePage codePage) {
+  if (fault.notUtf8) {
+    char text[48];
+    std::snprintf(text, sizeof text, "holds the byte 0x%02X, which is not UTF-8", static_cast<unsigned>(fault.character));
+    return text;
+  }
+  return "holds " + Describe(fault.character) + ", which code page " + std::to_string(NumberOf(codePage)) + " cannot hold";
 }
 
 }  // namespace
@@ -100,15 +102,21 @@ std::optional<CodePage> CodePageOfNumber(long number) {
   return std::nullopt;
 }
 
-std::optional<std::string> EncodingProblem(std::string_view utf8, CodePage codePage) {
+std::optional<EncodingFault> FindEncodingFault(std::string_view utf8, CodePage codePage) {
   return Encode(utf8, codePage, [](char) {});
+}
+
+std::optional<std::string> EncodingProblem(std::string_view utf8, CodePage codePage) {
+  const std::optional<EncodingFault> fault = FindEncodingFault(utf8, codePage);
+  if (!fault) return std::nullopt;
+  return Describe(*fault, codePage);
 }
 
 std::string EncodeText(std::string_view utf8, CodePage codePage) {
   std::string bytes;
   bytes.reserve(utf8.size());
-  if (const auto problem = Encode(utf8, codePage, [&bytes](char b) { bytes += b; })) {
-    throw Error(ErrorKind::kOther, std::string(utf8), *problem);
+  if (const auto fault = Encode(utf8, codePage, [&bytes](char b) { bytes += b; })) {
+    throw Error(ErrorKind::kOther, std::string(utf8), Describe(*fault, codePage));
   }
   return bytes;
 }

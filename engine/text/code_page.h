@@ -23,6 +23,17 @@ std::optional<CodePage> CodePageOfNumber(long number);
 
 inline int NumberOf(CodePage codePage) { return static_cast<int>(codePage); }
 
+// The first character of `utf8` that keeps it from being encoded in `codePage`.
+struct EncodingFault {
+  bool notUtf8 = false;    // `character` is a byte that is not UTF-8, not a character the code page lacks
+  char32_t character = 0;
+
+  bool operator==(const EncodingFault&) const = default;
+};
+
+// The first fault of `utf8` in `codePage`, or nullopt when all of it can be encoded.
+std::optional<EncodingFault> FindEncodingFault(std::string_view utf8, CodePage codePage);
+
 // Why `utf8` cannot be encoded in `codePage`, naming the first character the code page lacks:
 // "holds \"Ж\" (U+0416), which code page 1252 cannot hold", or "holds the byte 0xE9, which
 // is not UTF-8". nullopt when all of it can be encoded.

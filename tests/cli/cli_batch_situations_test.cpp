@@ -1,7 +1,7 @@
 // The batch situations through "quor compress": every refusal leaves the output folder as it
-// was with exit status 1, every notice is said on stderr after a committed run, and a source
-// left out of the list is named and makes the status 1 without stopping the run. The window's
-// tests run the same table (tests/gui/test_batch_situations.cpp).
+// was with exit status 1, every notice is said on stderr after a committed run, and a named
+// source that the window would leave out of its list refuses the whole run, naming it. The
+// window's tests run the same table (tests/gui/test_batch_situations.cpp).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -38,8 +38,8 @@ std::string WordsOf(NoticeKind kind) {
 
 std::string WordsOf(AddOutcome outcome) {
   switch (outcome) {
-    case AddOutcome::kUnusableName: return "A:B.DAT: the file name holds \":\"";
-    case AddOutcome::kForbiddenName: return "loading.kwi: forbidden file name; not added";
+    case AddOutcome::kUnusableName: return "A:B.DAT: the file name holds \":\", which the units read as a drive separator\n";
+    case AddOutcome::kForbiddenName: return "loading.kwi: forbidden file name\n";
     default: return "unexpected outcome";
   }
 }
@@ -66,16 +66,19 @@ TEST_F(QuorBatchSituations, EachSituationIsRefusedOrSaid) {
       EXPECT_EQ(test::Snapshot(out), before) << "a refused run writes nothing";
       continue;
     }
-    if (situation.notice) {
-      EXPECT_NE(r.err.find(WordsOf(*situation.notice)), std::string::npos) << r.err;
-    }
-    // A source left out is said, and makes the exit status 1, but the others are compressed.
+    // A file the window leaves out of its list as it is added is named here: a source named on
+    // the command line that cannot be taken refuses the whole run.
     if (situation.notAdded) {
       EXPECT_EQ(r.status, 1);
       EXPECT_NE(r.err.find(WordsOf(*situation.notAdded)), std::string::npos) << r.err;
-    } else {
-      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_NE(r.err.find("quor: nothing was compressed; the output folder is as it was\n"), std::string::npos) << r.err;
+      EXPECT_EQ(test::Snapshot(out), before) << "a refused run writes nothing";
+      continue;
     }
+    if (situation.notice) {
+      EXPECT_NE(r.err.find(WordsOf(*situation.notice)), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::exists(out / "05.CMP"));
     EXPECT_FALSE(fs::exists(out / kJournalFileName)) << "the folder is left in order";
   }

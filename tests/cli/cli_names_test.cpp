@@ -105,7 +105,7 @@ TEST_F(QuorNames, FileNamesNoEntryCanCarryAreRefusedByName) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("quor: " + bad + ": the file name " ), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-    EXPECT_EQ(Decoded(Out()).size(), 1u) << "the others are compressed";
+    EXPECT_FALSE(fs::exists(PathFromText(Out()))) << "a named file that cannot be taken refuses the whole run";
   }
   // A folder prefix is part of every name too.
   const test::CliResult prefix =

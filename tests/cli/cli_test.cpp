@@ -299,15 +299,79 @@ TEST_F(QuorCli, FailedCommitLeavesTheFolderExactlyAsItWas) {
   EXPECT_EQ(test::Snapshot(Out()), before) << "the old index, its data files and nothing of the run";
 }
 
-TEST_F(QuorCli, RefusedFilesAreReportedAndTheOthersCompressed) {
+TEST_F(QuorCli, AFileGivenTwiceIsListedOnceWithANote) {
   const std::string good = Source("a.dat", test::Text(1000, 1));
-  const test::CliResult r = Quor({"compress", "--type", "2.0", "-o", Out(), good, Source("Loading.kwi", test::Text(10, 1)), good});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Loading.kwi: forbidden file name"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("note: " + good + ": given more than once"), std::string::npos) << r.err;
+  const test::CliResult r = Quor({"compress", "--type", "2.0", "-o", Out(), "-q", good, good});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "quor: note: " + good + ": given more than once; listed once\n");
   const auto entries = Decoded();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].first, "A.DAT");
+}
+
+// Replacing a card with -f never leaves it without a file the user named: whatever keeps a
+// named source from being taken, the old card stays byte for byte, and each such file is
+// named with its reason.
+TEST_F(QuorCli, ANamedSourceThatCannotBeTakenLeavesTheOldCardAsItWas) {
+  const std::string road = Source("src/road.dat", test::Text(90000, 1));
+  Source("src/a.dat", test::Text(1000, 2));
+  ASSERT_EQ(Quor({"compress", "-q", "-t", "2.x", "-o", Out(), Path("in/src")}).status, 0);
+  const auto before = test::Snapshot(Out());
+  struct Case {
+    const char* what;
+    std::string source;
+    std::string said;  // after "quor: SOURCE: "
+  };
+  std::vector<Case> cases = {
+      {"a name the code page cannot hold", Source("cp/\xd0\x94\xd0\x9e\xd0\xa0\xd0\x9e\xd0\x93\xd0\x90.dat", {1}),
+       "the file name holds \"\xd0\x94\" (U+0414), which code page 1252 cannot hold"},
+      {"the forbidden name", Source("cp/LOADING.KWI", {1}), "forbidden file name"},
+      {"the index's own name", Source("cp/05.cmp", {1}), "forbidden file name"},
+      {"a missing file", Path("in/cp/gone.dat"), "no such file or folder"},
+      {"a control character", road + "\t", "the path holds the control character 0x09, which no entry name may hold"},
+  };
+#ifndef _WIN32  // no Windows file system holds these names
+  cases.push_back({"a name that is not UTF-8", Source("cp/\xff.dat", {1}),
+                   "the file name holds the byte 0xFF, which is not UTF-8"});
+  cases.push_back({"a drive separator in the name", Source("cp/a:b.dat", {1}),
+                   "the file name holds \":\", which the units read as a drive separator"});
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Without the file that cannot be taken, the run would write a 05.CMP of ROAD.DAT alone.
+    const test::CliResult r = Quor({"compress", "-t", "2.x", "-o", Out(), "-f", road, c.source});
+    EXPECT_EQ(r.status, 1);
+    std::string shown = c.source;  // as a terminal is given it
+    if (shown.back() == '\t') shown.replace(shown.size() - 1, 1, "\\x09");
+    EXPECT_EQ(r.err, "quor: " + shown + ": " + c.said +
+                         "\nquor: nothing was compressed; the output folder is as it was\n");
+    EXPECT_EQ(test::Snapshot(Out()), before);
+  }
+}
+
+// A run with nothing to compress names what was given empty, never the output folder.
+TEST_F(QuorCli, AnEmptySourceIsNamedNotTheOutputFolder) {
+  fs::create_directories(dir_ / "empty");
+  test::WriteFile(dir_ / "none.txt", {});
+  Source("only/loading.kwi", {1});
+  const struct {
+    std::vector<std::string> sources;
+    std::string err;
+  } cases[] = {
+      {{Path("empty")}, "quor: " + Path("empty") + ": holds no file to compress\n"},
+      {{"--files-from", Path("none.txt")}, "quor: " + Path("none.txt") + ": names no file to compress\n"},
+      {{Path("in/only")},
+       "quor: " + Path("in/only/loading.kwi") + ": forbidden file name; not added\n"
+       "quor: no file to compress: every file given was passed over\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"compress", "-t", "2.0", "-o", Path("o1")};
+    args.insert(args.end(), c.sources.begin(), c.sources.end());
+    const test::CliResult r = Quor(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_FALSE(fs::exists(dir_ / "o1"));
+  }
 }
 
 }  // namespace

@@ -47,12 +47,15 @@ TEST(DroppedItems, ItemsThatAreNotRegularFilesAreRefusedWithTheirKind) {
   const DroppedFiles dropped = ExpandDroppedItems({fifo, "/dev/null", folder});
   EXPECT_EQ(dropped.files, (std::vector<std::string>{folder + "/b.dat", folder + "/d.link"}));
   EXPECT_TRUE(dropped.skipped.empty());
+  const auto refused = [](SourceFault fault, const std::string& path, bool named, std::string reason = {}) {
+    return RefusedItem{{fault, path, 0, kDefaultCodePage, std::move(reason)}, named};
+  };
   EXPECT_EQ(dropped.refused, (std::vector<RefusedItem>{
-                                 {fifo, "not a regular file but a FIFO", true},
-                                 {"/dev/null", "not a regular file but a device", true},
-                                 {folder + "/a.fifo", "not a regular file but a FIFO", false},
-                                 {folder + "/c.sock", "not a regular file but a socket", false},
-                                 {folder + "/e.dangling", "cannot be read: No such file or directory", false},
+                                 refused(SourceFault::kFifo, fifo, true),
+                                 refused(SourceFault::kDevice, "/dev/null", true),
+                                 refused(SourceFault::kFifo, folder + "/a.fifo", false),
+                                 refused(SourceFault::kSocket, folder + "/c.sock", false),
+                                 refused(SourceFault::kUnreadable, folder + "/e.dangling", false, "No such file or directory"),
                              }));
 }
 
@@ -89,7 +92,8 @@ TEST(DroppedItems, AFolderThatCannotBeReadIsRefusedWithTheReasonAndTheOthersAreT
   fs::permissions(dir / "locked", fs::perms::owner_all);  // so that the folder can be removed
   EXPECT_EQ(dropped.files, (std::vector<std::string>{(dir / "open/b.dat").string()}));
   EXPECT_EQ(dropped.refused,
-            (std::vector<RefusedItem>{{(dir / "locked").string(), "cannot read the folder: Permission denied"}}));
+            (std::vector<RefusedItem>{
+                {{SourceFault::kFolderUnreadable, (dir / "locked").string(), 0, kDefaultCodePage, "Permission denied"}}}));
 }
 
 }  // namespace

@@ -221,25 +221,27 @@ TEST(FileList, RefusesFileNamesNoEntryOfItsCodePageCanCarry) {
   struct Case {
     CodePage codePage;
     std::string path;
-    const char* entry;    // nullptr: refused
-    const char* problem;  // part of the reason when refused
+    const char* entry;  // nullptr: refused
+    SourceFault fault;  // when refused
+    char32_t character;  // the one at fault, when refused
   };
+  constexpr SourceFault kNone = SourceFault::kMissing;
   std::vector<Case> cases = {
-      {CodePage::kWestern, "/m/caf\xc3\xa9.dat", "CAF\xc3\x89.DAT", nullptr},
-      {CodePage::kCyrillic, "/m/\xd1\x91\xd0\xb6.idx", "IDX/\xd0\x81\xd0\x96.IDX", nullptr},
-      {CodePage::kWestern, "/m/\xd1\x91\xd0\xb6.idx", nullptr, "(U+0451), which code page 1252 cannot hold"},
-      {CodePage::kCyrillic, "/m/caf\xc3\xa9.dat", nullptr, "(U+00E9), which code page 1251 cannot hold"},
-      {CodePage::kCyrillic, "/m/c:d.dat", nullptr, "\":\""},
-      {CodePage::kWestern, "/m/\xff.dat", nullptr, "not UTF-8"},
+      {CodePage::kWestern, "/m/caf\xc3\xa9.dat", "CAF\xc3\x89.DAT", kNone, 0},
+      {CodePage::kCyrillic, "/m/\xd1\x91\xd0\xb6.idx", "IDX/\xd0\x81\xd0\x96.IDX", kNone, 0},
+      {CodePage::kWestern, "/m/\xd1\x91\xd0\xb6.idx", nullptr, SourceFault::kNotInCodePage, 0x0451},
+      {CodePage::kCyrillic, "/m/caf\xc3\xa9.dat", nullptr, SourceFault::kNotInCodePage, 0x00E9},
+      {CodePage::kCyrillic, "/m/c:d.dat", nullptr, SourceFault::kSeparatorInName, ':'},
+      {CodePage::kWestern, "/m/\xff.dat", nullptr, SourceFault::kNotUtf8, 0xFF},
       // Control characters anywhere in the path: a NUL would cut it short to another file.
-      {CodePage::kWestern, "/m/EMPTY.DAT\0/m/ROAD.DAT"s, nullptr, "the control character 0x00"},
-      {CodePage::kWestern, "/m/a\nb.dat", nullptr, "the control character 0x0A"},
-      {CodePage::kWestern, "/m\x1b[2J/map.dat", nullptr, "the control character 0x1B"},
-      {CodePage::kCyrillic, "/m/map.dat\x7f", nullptr, "the control character 0x7F"},
-      {CodePage::kWestern, "/m/tab\there.dat", nullptr, "the control character 0x09"},
+      {CodePage::kWestern, "/m/EMPTY.DAT\0/m/ROAD.DAT"s, nullptr, SourceFault::kControlCharacter, 0x00},
+      {CodePage::kWestern, "/m/a\nb.dat", nullptr, SourceFault::kControlCharacter, 0x0A},
+      {CodePage::kWestern, "/m\x1b[2J/map.dat", nullptr, SourceFault::kControlCharacter, 0x1B},
+      {CodePage::kCyrillic, "/m/map.dat\x7f", nullptr, SourceFault::kControlCharacter, 0x7F},
+      {CodePage::kWestern, "/m/tab\there.dat", nullptr, SourceFault::kControlCharacter, 0x09},
   };
 #ifndef _WIN32  // on Windows "\\" separates folders and is in no file name
-  cases.push_back({CodePage::kWestern, "/m/a\\b.dat", nullptr, "\"\\\""});
+  cases.push_back({CodePage::kWestern, "/m/a\\b.dat", nullptr, SourceFault::kSeparatorInName, '\\'});
 #endif
   for (const auto& c : cases) {
     FileList list(c.codePage);
@@ -250,7 +252,7 @@ TEST(FileList, RefusesFileNamesNoEntryOfItsCodePageCanCarry) {
       EXPECT_EQ(details.entryName, c.entry);
     } else {
       EXPECT_EQ(outcome, AddOutcome::kUnusableName) << c.path;
-      EXPECT_NE(details.problem.find(c.problem), std::string::npos) << details.problem;
+      EXPECT_EQ(details.problem, (SourceProblem{c.fault, c.path, c.character, c.codePage, {}})) << c.path;
       EXPECT_TRUE(list.entries().empty());
     }
   }
@@ -264,15 +266,15 @@ TEST(FolderPrefix, TypedTextIsUpperCasedInAsciiOnlyAndBackslashesBecomeSlashes) 
 
 TEST(FolderPrefix, PrefixesThatLeaveTheOutputFolderOrCannotBeFolderNamesAreRefused) {
   for (const char* good : {"", "COVERAGE", "COVERAGE/LEXUS", "A B/C-D_E", "CAF\xc3\x89", ".HIDDEN"}) {
-    EXPECT_FALSE(FolderPrefixProblem(good)) << good;
+    EXPECT_FALSE(FindFolderPrefixFault(good)) << good;
   }
   // Cyrillic folder names need the Cyrillic code page, since 05.CMP holds them in it.
-  EXPECT_FALSE(FolderPrefixProblem("\xd0\x9a\xd0\x90", CodePage::kCyrillic));
-  EXPECT_TRUE(FolderPrefixProblem("\xd0\x9a\xd0\x90", CodePage::kWestern));
-  EXPECT_TRUE(FolderPrefixProblem("CAF\xc3\x89", CodePage::kCyrillic));
+  EXPECT_FALSE(FindFolderPrefixFault("\xd0\x9a\xd0\x90", CodePage::kCyrillic));
+  EXPECT_TRUE(FindFolderPrefixFault("\xd0\x9a\xd0\x90", CodePage::kWestern));
+  EXPECT_TRUE(FindFolderPrefixFault("CAF\xc3\x89", CodePage::kCyrillic));
   for (const char* bad : {"/ABS", "..", "A/../B", "./A", "A//B", "A/", "A|B", "C:", "A<B", "A?", "A*", "A\"B", "A.",
                           "A /B", "A\tB"}) {
-    EXPECT_TRUE(FolderPrefixProblem(bad)) << bad;
+    EXPECT_TRUE(FindFolderPrefixFault(bad)) << bad;
   }
 }
 
@@ -309,6 +311,7 @@ TEST(FolderPrefix, TheFaultNamesItsKindAndWhatIsAtFault) {
       {"A/../B", PrefixFault::kLeavesOutputFolder, ".."},
       {"./A", PrefixFault::kLeavesOutputFolder, "."},
       {"OK/NAME. /B", PrefixFault::kEndsInBlankOrDot, "NAME. "},
+      {"CAF\xc3\x89/\xd0\x9a", PrefixFault::kNotInCodePage, ""},
   };
   for (const Case& c : cases) {
     const std::optional<FolderPrefixFault> fault = FindFolderPrefixFault(c.prefix);
@@ -316,6 +319,11 @@ TEST(FolderPrefix, TheFaultNamesItsKindAndWhatIsAtFault) {
     EXPECT_EQ(fault->kind, c.kind) << c.prefix;
     EXPECT_EQ(fault->detail, c.detail) << c.prefix;
   }
+  // The character the code page lacks, named with the code page.
+  const std::optional<FolderPrefixFault> cyrillic = FindFolderPrefixFault("CAF\xc3\x89/\xd0\x9a");
+  ASSERT_TRUE(cyrillic);
+  EXPECT_EQ(cyrillic->encoding, (EncodingFault{false, 0x041A}));
+  EXPECT_EQ(cyrillic->codePage, CodePage::kWestern);
 }
 
 TEST(IndexType, FollowsTheCompressedEntriesAndTurnsMixedForTwoTypes) {
@@ -369,9 +377,8 @@ TEST(DroppedItems, APathWithAControlCharacterIsRefusedBeforeTheFileSystemSeesIt)
   EXPECT_TRUE(dropped.files.empty());
   EXPECT_TRUE(dropped.skipped.empty());
   ASSERT_EQ(dropped.refused.size(), 3u);
-  EXPECT_EQ(dropped.refused[0].path, folder);
-  EXPECT_NE(dropped.refused[0].reason.find("control character 0x00"), std::string::npos) << dropped.refused[0].reason;
-  EXPECT_NE(dropped.refused[2].reason.find("control character 0x0A"), std::string::npos) << dropped.refused[2].reason;
+  EXPECT_EQ(dropped.refused[0].problem, (SourceProblem{SourceFault::kControlCharacter, folder, 0x00, kDefaultCodePage, {}}));
+  EXPECT_EQ(dropped.refused[2].problem, (SourceProblem{SourceFault::kControlCharacter, newline, 0x0A, kDefaultCodePage, {}}));
 }
 
 }  // namespace
