@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 
 bool LiesInTheOutputFolder(const OpenedIndex& index, const fs::path& outputFolder) {
   std::error_code ec;
-  return fs::equivalent(fs::absolute(index.path).parent_path(), outputFolder, ec);
+  const fs::path absolute = fs::absolute(index.path, ec);
+  return !ec && fs::equivalent(absolute.parent_path(), outputFolder, ec);
 }
 
 namespace {

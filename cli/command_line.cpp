@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +16,10 @@
 
 #include "cli/compress_command.h"
 #include "cli/index_commands.h"
+#include "cli/report.h"
 #include "cli/usage.h"
+#include "engine/error.h"
+#include "engine/text/path_text.h"
 
 namespace quor::cli {
 
@@ -105,6 +112,24 @@ std::optional<std::string> UntakenWord(const CLI::App& command, std::size_t oper
   return UnknownOptionAmong(arguments);
 }
 
+// Runs a command; whatever it throws ends it with its words and the status of a failed run,
+// never with an abort: the file system refusing a path that no check foresaw (a name too long,
+// a folder that may not be searched), a library that cannot be loaded, memory running out.
+int RunToItsEnd(const std::function<int()>& command) {
+  try {
+    return command();
+  } catch (const Error& e) {
+    PrintError(e);
+  } catch (const std::filesystem::filesystem_error& e) {
+    PrintError(PathText(e.path1()), e.code().message());
+  } catch (const std::bad_alloc&) {
+    PrintError("out of memory");
+  } catch (const std::exception& e) {
+    PrintError(e.what());
+  }
+  return 1;
+}
+
 }  // namespace
 
 int RunQuor(const std::vector<std::string>& words) {
@@ -180,10 +205,12 @@ int RunQuor(const std::vector<std::string>& words) {
     if (!command->parsed()) continue;
     if (const auto untaken = UntakenWord(*command, operands)) return UsageError(*untaken, word);
   }
-  if (commands[0]->parsed()) return RunCompress(compress);
-  if (commands[1]->parsed()) return RunList(list);
-  if (commands[2]->parsed()) return RunVerify(verify);
-  return RunExtract(extract);
+  return RunToItsEnd([&] {
+    if (commands[0]->parsed()) return RunCompress(compress);
+    if (commands[1]->parsed()) return RunList(list);
+    if (commands[2]->parsed()) return RunVerify(verify);
+    return RunExtract(extract);
+  });
 }
 
 }  // namespace quor::cli

@@ -113,14 +113,19 @@ CompressRun::CompressRun(RunPlan plan, const CompressSettings& settings, int wor
       pool_(std::make_unique<ChunkPool>([this] { return std::make_unique<Worker>(*this); }, workerCount)) {
   try {
     const fs::path& folder = plan_.outputFolder;
-    for (fs::path f = folder; !f.empty() && !fs::exists(f); f = f.parent_path()) {
+    // Only what is certainly not there is the run's to create and to remove again: a folder
+    // that cannot be examined (a name too long, a parent that may not be searched) is not.
+    std::error_code ec;
+    for (fs::path f = folder; !f.empty() && fs::status(f, ec).type() == fs::file_type::not_found;
+         f = f.parent_path()) {
       createdFolders_.push_back(f);
       if (f == f.parent_path()) break;
     }
-    std::error_code ec;
     fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder)) {
-      throw Error(ErrorKind::kOpenFailed, PathText(folder), ec ? ec.message() : "is not a folder");
+    std::error_code statusError;
+    if (!fs::is_directory(folder, statusError)) {
+      const std::error_code& why = ec ? ec : statusError;
+      throw Error(ErrorKind::kOpenFailed, PathText(folder), why ? why.message() : "not a folder");
     }
     lock_ = FolderLock::Acquire(folder);
     CheckExtendedIndexUnchanged();
