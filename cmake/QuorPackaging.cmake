@@ -45,13 +45,25 @@ them as quor does, showing the progress of every file.")
 # The archive: everything in one.
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 
-# For Windows (the windows-gui build) a portable zip, a folder of the same name inside:
-# `cpack` there makes quor-<version>-windows-x86_64.zip.
+# For Windows (the windows-gui build) a portable zip, a folder of the same name inside, and an
+# installer of the same files: `cpack` there makes quor-<version>-windows-x86_64.zip and
+# quor-<version>-windows-x86_64.exe (makensis of Debian's nsis; the installer's script is
+# dist/windows/NSIS.template.in).
 if(WIN32)
-  set(CPACK_GENERATOR ZIP)
+  set(CPACK_GENERATOR ZIP NSIS)
   set(CPACK_PACKAGE_FILE_NAME quor-${PROJECT_VERSION}-windows-x86_64)
   set(CPACK_PACKAGING_INSTALL_PREFIX "")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  # One set of files, as the zip has them, not a choice of components.
+  set(CPACK_MONOLITHIC_INSTALL ON)
+  unset(CPACK_COMPONENTS_ALL)
+  set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/dist/windows)
+  set(CPACK_NSIS_PACKAGE_NAME "Quor Compressor")
+  # The same key for every version, so that an installation finds the one it replaces.
+  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY QuorCompressor)
+  set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+  set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/dist/windows/quor-compressor.ico)
+  set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/dist/windows/quor-compressor.ico)
 endif()
 
 include(CPack)

@@ -3,7 +3,8 @@
 #   scripts/setup.sh            what the Linux build and its tests need
 #   scripts/setup.sh --fuzz     also Clang and libFuzzer, for scripts/fuzz.sh
 #   scripts/setup.sh --windows  the cross compilers, zlib for Windows and wine, for the Windows check,
-#                               and what building Qt for Windows and checking the zip need
+#                               and what building Qt for Windows and making and checking the zip
+#                               and the installer need
 set -euo pipefail
 
 if [ "${1:-}" = --windows ]; then
@@ -12,8 +13,9 @@ if [ "${1:-}" = --windows ]; then
   # scripts/build_qt_mingw.sh: the host tools and CMake files of the same Qt, dpkg-source to
   # unpack Debian's source, the font of the offscreen platform.
   packages+=(ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev patch perl fonts-dejavu-core)
-  # The zip: Qt's Russian texts, the licence texts of CLI11, and its check on a virtual display.
-  packages+=(qt6-translations-l10n libcli11-dev xvfb xauth python3-xlib)
+  # The zip and the installer (makensis): Qt's Russian texts, the licence texts of CLI11, and
+  # their checks on a virtual display, under a Western and a Russian system locale (localedef).
+  packages+=(qt6-translations-l10n libcli11-dev nsis xvfb xauth python3-xlib locales)
 else
   packages=(
     g++ cmake ninja-build pkg-config

@@ -22,6 +22,12 @@ AboutPanel::AboutPanel(QWidget* parent) : QFrame(parent) {
   small.setPixelSize(10);
   creditLabel->setFont(small);
 
+  versionLabel = new QLabel(QStringLiteral("Version " QUOR_VERSION), this);
+  versionLabel->setObjectName(QStringLiteral("VersionLabel"));
+  versionLabel->setGeometry(1, 30, 175, 16);
+  versionLabel->setAlignment(Qt::AlignCenter);
+  versionLabel->setFont(small);
+
   picture = new QLabel(this);
   picture->setObjectName(QStringLiteral("PictureImage"));
   picture->setGeometry((177 - 73) / 2, 52, 73, 76);

@@ -1,4 +1,4 @@
-// The About panel: a credit line, the program's picture and what it is compatible with.
+// The About panel: a credit line, the program's version and picture, and what it is compatible with.
 #pragma once
 
 #include <QFrame>
@@ -16,6 +16,7 @@ class AboutPanel : public QFrame {
   explicit AboutPanel(QWidget* parent = nullptr);
 
   QLabel* creditLabel;
+  QLabel* versionLabel;  // the version the installer and quor --version name
   QLabel* picture;
   QLabel* compatibleLabel;
 };

@@ -455,6 +455,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(controls::RussianAction(form)->text(), QStringLiteral("Русский"));
     QCOMPARE(controls::SettingsPanel(form)->okButton->text(), QStringLiteral("OK"));
     QCOMPARE(controls::AboutPanel(form)->compatibleLabel->text(), QStringLiteral("AISIN  and DENSO compatible"));
+    QCOMPARE(controls::AboutPanel(form)->versionLabel->text(), QStringLiteral("Version " QUOR_VERSION));
     QCOMPARE(controls::TypeDialog(form)->type10Button->text(), QStringLiteral("Type 1.0 - Denso, Generation 5, 6"));
     QCOMPARE(controls::TypeDialog(form)->type20Button->text(), QStringLiteral("Type 2.0 - Aisin, Generation 5"));
     QCOMPARE(controls::TypeDialog(form)->type2XButton->text(), QStringLiteral("Type 2.X - Aisin, Generation 6"));
