@@ -34,14 +34,15 @@ namespace fs = std::filesystem;
 
 // One entry decoded into its target inside the folder extracted into (reached without
 // following links, as the folder may hold links planted to redirect the files), through a part
-// file that never stays behind.
+// file that never stays behind. The part file is named after the entry's place in the index,
+// not after the target, so that it fits wherever the target's name fits.
 class EntryExtract final : public DecodedFileSink {
  public:
-  EntryExtract(std::string name, const FolderHandle& output, fs::path target)
-      : name_(std::move(name)), output_(output), target_(std::move(target)) {
-    partial_ = target_;
-    partial_ += kTemporarySuffix;
-  }
+  EntryExtract(std::string name, const FolderHandle& output, fs::path target, std::size_t place)
+      : name_(std::move(name)),
+        output_(output),
+        target_(std::move(target)),
+        partial_(target_.parent_path() / ("extract-" + std::to_string(place) + kTemporarySuffix)) {}
 
   void Begin() override {
     output_.MakeFolders(target_.parent_path());
@@ -183,7 +184,7 @@ int RunExtract(const ExtractOptions& options) {
       outcomes.push_back({PathText(target->PathOf(*relative)) + ": already exists; give -f to replace it", nullptr});
       continue;
     }
-    outcomes.push_back({"", std::make_unique<EntryExtract>(name, *target, *relative)});
+    outcomes.push_back({"", std::make_unique<EntryExtract>(name, *target, *relative, i)});
     files.push_back(
         {index.entries[i]->typeCode, index.entries[i]->record, &source, *relative, outcomes.back().extract.get(),
          snapshot.dataFiles[i], snapshot.openFailures[i]});

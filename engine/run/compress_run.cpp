@@ -149,10 +149,10 @@ CompressRun::CompressRun(RunPlan plan, const CompressSettings& settings, int wor
 
       // The data file lies in the entry's folder, named after the source. Until the commit it
       // lies in the output folder itself, under a name of the run: the entry folders are made
-      // by the commit, so that a run that ends any other way leaves no folder behind.
+      // by the commit, so that a run that ends any other way leaves no folder behind. That name
+      // is made of the run's token, so it fits wherever the final name fits.
       entry->dataPath = DataFilePath(folder, planned.entryName, planned.sourcePath);
-      entry->writeName =
-          TemporaryPath(entry->dataPath.filename(), lock_->token() + "-" + std::to_string(entries_.size()));
+      entry->writeName = TemporaryPath(lock_->token(), entries_.size());
       entries_.push_back(std::move(entry));
     }
   } catch (...) {
@@ -326,7 +326,7 @@ void CompressRun::Commit() {
       moves.push_back({entry->writeName, entry->dataPath.lexically_relative(plan_.outputFolder)});
     }
     CheckExtendedIndexUnchanged();
-    const fs::path temporaryIndex = TemporaryPath(kIndexFileName, lock_->token());
+    const fs::path temporaryIndex = TemporaryPath(lock_->token(), kIndexRole);
     WriteDurableFile(lock_->folder(), temporaryIndex, BuildIndexFile(indexEntries));
     moves.push_back({temporaryIndex, kIndexFileName});
     CommitFolder(lock_->folder(), lock_->token(), moves);
@@ -374,7 +374,7 @@ void CompressRun::RemoveWhatTheRunCreated() {
   }
   if (lock_ && !journalLeft) {
     try {
-      lock_->folder().Remove(TemporaryPath(kIndexFileName, lock_->token()));
+      lock_->folder().Remove(TemporaryPath(lock_->token(), kIndexRole));
     } catch (const Error&) {
       // As above.
     }

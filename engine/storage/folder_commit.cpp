@@ -25,7 +25,7 @@ bool Exists(const FolderHandle& folder, const fs::path& relative) {
 void WriteJournal(const FolderHandle& folder, const Journal& journal) {
   const std::string text = SerializeJournal(journal);
   // The temporary name bears this run's token: a file there is left from its own earlier try.
-  const fs::path temporary = TemporaryPath(kJournalFileName, journal.token);
+  const fs::path temporary = TemporaryPath(journal.token, kJournalRole);
   if (folder.KindOf(temporary) != FileKind::kMissing) folder.Remove(temporary);
   WriteDurableFile(folder, temporary, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   try {
@@ -55,6 +55,11 @@ void SyncFolders(const FolderHandle& folder, const std::set<fs::path>& folders) 
   }
 }
 
+// Where the commit sets aside the file that move `i` replaces.
+fs::path SetAsideOf(const Journal& journal, std::size_t i) {
+  return SetAsidePath(journal.moves[i].finalName, journal.token, i);
+}
+
 // The new file of `move` as the journal noted it: a file at `relative` with its size and time.
 bool IsTheNewFile(const FolderHandle& folder, const fs::path& relative, const JournalMove& move) {
   if (folder.KindOf(relative) != FileKind::kFile) return false;
@@ -74,9 +79,10 @@ struct MoveRepair {
 // set-aside file would be lost, or something other than a file lies where one is named (a
 // link on the way included). The commit moved the new file from its temporary name to the
 // final one, setting the old file aside first; an undo renames the old one back over it.
-std::optional<MoveRepair> UndoOf(const FolderHandle& folder, const Journal& journal, const JournalMove& move) {
+std::optional<MoveRepair> UndoOf(const FolderHandle& folder, const Journal& journal, std::size_t i) {
+  const JournalMove& move = journal.moves[i];
   const FileKind temporary = folder.KindOf(move.temporaryName);
-  const FileKind setAside = folder.KindOf(SetAsidePath(move.finalName, journal.token));
+  const FileKind setAside = folder.KindOf(SetAsideOf(journal, i));
   const FileKind final = folder.KindOf(move.finalName);
   for (const FileKind kind : {temporary, setAside, final}) {
     if (kind != FileKind::kMissing && kind != FileKind::kFile) return std::nullopt;
@@ -120,8 +126,8 @@ Error JournalNotMatchingTheFolder(const FolderHandle& folder) {
 void Undo(const FolderHandle& folder, Journal journal) {
   std::vector<MoveRepair> repairs;
   repairs.reserve(journal.moves.size());
-  for (const JournalMove& move : journal.moves) {
-    const std::optional<MoveRepair> repair = UndoOf(folder, journal, move);
+  for (std::size_t i = 0; i < journal.moves.size(); ++i) {
+    const std::optional<MoveRepair> repair = UndoOf(folder, journal, i);
     if (!repair) throw JournalNotMatchingTheFolder(folder);
     repairs.push_back(*repair);
   }
@@ -132,7 +138,7 @@ void Undo(const FolderHandle& folder, Journal journal) {
   }
   for (std::size_t i = journal.moves.size(); i-- > 0;) {
     const JournalMove& move = journal.moves[i];
-    if (repairs[i].restoreSetAside) folder.Rename(SetAsidePath(move.finalName, journal.token), move.finalName);
+    if (repairs[i].restoreSetAside) folder.Rename(SetAsideOf(journal, i), move.finalName);
     if (repairs[i].removeNewFile) folder.Remove(move.finalName);
     if (repairs[i].removeTemporary) folder.Remove(move.temporaryName);
   }
@@ -146,20 +152,22 @@ void Undo(const FolderHandle& folder, Journal journal) {
 // The new 05.CMP is in place: only the set-aside files and the journal are left to remove.
 // Every new file must be at its final name, and nothing but files where the journal names them.
 void Finish(const FolderHandle& folder, const Journal& journal) {
-  for (const JournalMove& move : journal.moves) {
-    const FileKind setAside = folder.KindOf(SetAsidePath(move.finalName, journal.token));
+  for (std::size_t i = 0; i < journal.moves.size(); ++i) {
+    const JournalMove& move = journal.moves[i];
+    const FileKind setAside = folder.KindOf(SetAsideOf(journal, i));
     if (folder.KindOf(move.temporaryName) != FileKind::kMissing || !IsTheNewFile(folder, move.finalName, move) ||
         (setAside != FileKind::kMissing && (setAside != FileKind::kFile || !move.replacesOld))) {
       throw JournalNotMatchingTheFolder(folder);
     }
   }
-  for (const JournalMove& move : journal.moves) folder.Remove(SetAsidePath(move.finalName, journal.token));
+  for (std::size_t i = 0; i < journal.moves.size(); ++i) folder.Remove(SetAsideOf(journal, i));
   folder.Remove(kJournalFileName);
   folder.SyncFolder();
 }
 
-void MoveIntoPlace(const FolderHandle& folder, const Journal& journal, const JournalMove& move) {
-  if (move.replacesOld) folder.Rename(move.finalName, SetAsidePath(move.finalName, journal.token));
+void MoveIntoPlace(const FolderHandle& folder, const Journal& journal, std::size_t i) {
+  const JournalMove& move = journal.moves[i];
+  if (move.replacesOld) folder.Rename(move.finalName, SetAsideOf(journal, i));
   folder.Rename(move.temporaryName, move.finalName);
 }
 
@@ -215,9 +223,9 @@ void CommitFolder(const FolderHandle& folder, const std::string& token, const st
   try {
     WriteJournal(folder, journal);
     for (const fs::path& f : journal.newFolders) folder.MakeFolder(f);
-    for (std::size_t i = 0; i + 1 < journal.moves.size(); ++i) MoveIntoPlace(folder, journal, journal.moves[i]);
+    for (std::size_t i = 0; i + 1 < journal.moves.size(); ++i) MoveIntoPlace(folder, journal, i);
     SyncFolders(folder, FoldersOf(journal));
-    MoveIntoPlace(folder, journal, journal.moves.back());
+    MoveIntoPlace(folder, journal, journal.moves.size() - 1);
     folder.SyncFolder();
   } catch (const Error&) {
     try {

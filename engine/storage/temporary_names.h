@@ -1,8 +1,11 @@
-// The names a run writes under until its commit: "<final name>.<token>.quor-part" for new
-// files, "<final name>.<token>.quor-old" for the files the commit sets aside. The token is
-// the run's (hex digits), with "-<number>" after it for its data files.
+// The names a run writes under until its commit, made of the run's token (hex digits) alone so
+// that they fit wherever a final name fits, however long that is: "<token>-<role>.quor-part"
+// for new files in the output folder itself (the role a data file's number, "index" for the new
+// 05.CMP, "journal" for the journal being written), and "<token>-<number>.quor-old" beside a
+// file the commit sets aside (the number that of its move).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,19 +17,26 @@ inline constexpr const char* kTemporarySuffix = ".quor-part";
 inline constexpr std::size_t kTokenLength = 12;
 inline constexpr const char* kSetAsideSuffix = ".quor-old";
 
-inline std::filesystem::path TemporaryPath(std::filesystem::path finalPath, const std::string& token) {
-  finalPath += "." + token + kTemporarySuffix;
-  return finalPath;
+inline constexpr const char* kIndexRole = "index";
+inline constexpr const char* kJournalRole = "journal";
+
+// The name, in the output folder itself, under which a run writes a new file until its commit.
+inline std::filesystem::path TemporaryPath(const std::string& token, std::string_view role) {
+  return std::filesystem::path(token + "-" + std::string(role) + kTemporarySuffix);
+}
+inline std::filesystem::path TemporaryPath(const std::string& token, std::size_t dataFileNumber) {
+  return TemporaryPath(token, std::to_string(dataFileNumber));
 }
 
-inline std::filesystem::path SetAsidePath(std::filesystem::path finalPath, const std::string& token) {
-  finalPath += "." + token + kSetAsideSuffix;
-  return finalPath;
+// Where the commit sets aside the file at `finalPath`, the `moveNumber`-th it replaces: beside it.
+inline std::filesystem::path SetAsidePath(const std::filesystem::path& finalPath, const std::string& token,
+                                          std::size_t moveNumber) {
+  return finalPath.parent_path() / (token + "-" + std::to_string(moveNumber) + kSetAsideSuffix);
 }
 
-// Whether `fileName` is a name TemporaryPath makes: "<name>.<token>.quor-part", the token
-// kTokenLength lower-case hex digits, with "-<number>" after it for a data file. Only such
-// files are a run's own to remove.
+// Whether `fileName` is a name TemporaryPath makes: "<token>-<role>.quor-part", the token
+// kTokenLength lower-case hex digits, the role a number, "index" or "journal". Only such files
+// are a run's own to remove.
 bool IsTemporaryName(std::string_view fileName);
 
 }  // namespace quor

@@ -180,5 +180,23 @@ TEST_F(QuorNames, PathsWithControlCharactersAreRefusedAndShownEscaped) {
   }
 }
 
+// A name as long as the system allows: the run's temporary and set-aside names, and extract's
+// part file, are no longer than their own, so it is written, replaced, checked and extracted
+// like any other.
+TEST_F(QuorNames, TheLongestNameTheSystemAllowsGoesThroughEveryCommand) {
+  const std::string name = std::string(246, 'R') + ".DAT";  // 250 bytes of the 255 a name may have
+  const std::string first = Source("one/" + name, test::Text(90000, 1));
+  ASSERT_EQ(Quor({"compress", "-t", "2.x", "-q", "-o", Out(), "--folder", "DEEP", first}).status, 0);
+  const std::string second = Source("two/" + name, test::Text(80000, 2));
+  const test::CliResult replaced = Quor({"compress", "-t", "2.x", "-q", "-o", Out(), "--folder", "DEEP", "--open",
+                                         Path("out/05.CMP"), second});
+  ASSERT_EQ(replaced.status, 0) << replaced.err;
+  const test::CliResult verify = Quor({"verify", Out(), "-s", second});
+  EXPECT_EQ(verify.status, 0) << verify.err;
+  const test::CliResult extract = Quor({"extract", Out(), "-o", Path("back")});
+  ASSERT_EQ(extract.status, 0) << extract.err;
+  EXPECT_EQ(test::ReadFile(dir_ / "back" / "DEEP" / name), test::Text(80000, 2));
+}
+
 }  // namespace
 }  // namespace quor

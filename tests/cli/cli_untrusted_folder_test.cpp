@@ -63,11 +63,11 @@ std::string StampText(const fs::path& folder, const fs::path& relative) {
 TEST_F(QuorUntrustedFolder, ForeignOrDamagedJournalMovesNothing) {
   const std::string head = "quor commit journal 2\ntoken 0123456789ab\n";
   const std::string victim = PathText(dir_ / "victim");
-  const std::string part = "A.DAT.0123456789ab-1.quor-part";
-  const std::string indexPart = "05.CMP.0123456789ab.quor-part";
+  const std::string part = "0123456789ab-1.quor-part";
+  const std::string indexPart = "0123456789ab-index.quor-part";
   // A data file the journal rightly names as the run's own, moved in with nothing set aside.
   test::WriteFile(dir_ / "out" / "NEW.DAT", test::Text(700, 5));
-  const std::string newFile = Move('-', "NEW.DAT.0123456789ab-2.quor-part", "NEW.DAT", StampText(Out(), "NEW.DAT"));
+  const std::string newFile = Move('-', "0123456789ab-2.quor-part", "NEW.DAT", StampText(Out(), "NEW.DAT"));
   const struct {
     const char* what;
     std::string text;
@@ -196,9 +196,9 @@ TEST_F(QuorUntrustedFolder, JournalNamingAPathThroughALinkMovesNothing) {
   fs::rename(dir_ / "out" / "IDX", dir_ / "elsewhere" / "IDX");
   fs::create_directory_symlink(dir_ / "elsewhere" / "IDX", dir_ / "out" / "IDX");
   const std::string text = "quor commit journal 2\ntoken 0123456789ab\nstate undo\n" +
-                           Move('-', "B.IDX.0123456789ab-1.quor-part", "IDX/B.IDX",
+                           Move('-', "0123456789ab-1.quor-part", "IDX/B.IDX",
                                 StampText(dir_ / "elsewhere", "IDX/B.IDX")) +
-                           Move('-', "05.CMP.0123456789ab.quor-part", "05.CMP", StampText(Out(), "05.CMP"));
+                           Move('-', "0123456789ab-index.quor-part", "05.CMP", StampText(Out(), "05.CMP"));
   test::WriteFile(dir_ / "out" / kJournalFileName, Bytes(text.begin(), text.end()));
   const auto elsewhere = test::Snapshot(dir_ / "elsewhere");
   const auto before = test::Snapshot(Out());

@@ -81,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Write(outside / "IDX" / "B.IDX", "keep me too");
   Write(out / "05.CMP", "index");
   Write(out / "A.DAT", "data");
-  Write(out / "A.DAT.0123456789ab-1.quor-part", "new data");
-  Write(out / "05.CMP.0123456789ab.quor-part", "new index");
+  Write(out / "0123456789ab-1.quor-part", "new data");
+  Write(out / "0123456789ab-index.quor-part", "new index");
   Write(out / quor::kJournalFileName, journalText);
   std::error_code ec;
   switch (setup & 3) {

@@ -123,7 +123,7 @@ name() { printf '%d %s' ${#1} "$1"; }
 folder() { { printf "\\x$(printf %02x "$1")"; printf 'quor commit journal 2\ntoken 0123456789ab\n%s' "$2"; } \
   > "$corpus/folder_recovery_fuzz/$3"; }
 # A move ends with the new file's size and time, which the files the fuzz target writes never match.
-newData=$(name A.DAT.0123456789ab-1.quor-part) newIndex=$(name 05.CMP.0123456789ab.quor-part)
+newData=$(name 0123456789ab-1.quor-part) newIndex=$(name 0123456789ab-index.quor-part)
 folder 0 "state commit"$'\n'"- $newData $(name NEW/A.DAT) 8 0"$'\n'"+ $newIndex $(name 05.CMP) 8 0"$'\n' commit-new-folder
 folder 1 "state undo"$'\n'"d $(name NEW)"$'\n'"+ $newData $(name A.DAT) 8 0"$'\n'"+ $newIndex $(name 05.CMP) 8 0"$'\n' \
   undo-dead-owner

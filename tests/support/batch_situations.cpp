@@ -43,12 +43,12 @@ void InterruptedFirstRun(const fs::path& root) {
   Journal journal;
   journal.token = token;
   Written(Out(root) / "EARLY.DAT", Text(3000, 7));
-  Written(Out(root) / TemporaryPath(kIndexFileName, token), Text(100, 3));
+  Written(Out(root) / TemporaryPath(token, kIndexRole), Text(100, 3));
   const FolderHandle folder(Out(root));
   const FileStamp early = InputFile(folder, "EARLY.DAT").Examine();
-  const FileStamp index = InputFile(folder, TemporaryPath(kIndexFileName, token)).Examine();
-  journal.moves = {{TemporaryPath("EARLY.DAT", token + "-1"), "EARLY.DAT", false, early.size, early.modified},
-                   {TemporaryPath(kIndexFileName, token), kIndexFileName, false, index.size, index.modified}};
+  const FileStamp index = InputFile(folder, TemporaryPath(token, kIndexRole)).Examine();
+  journal.moves = {{TemporaryPath(token, 1), "EARLY.DAT", false, early.size, early.modified},
+                   {TemporaryPath(token, kIndexRole), kIndexFileName, false, index.size, index.modified}};
   const std::string text = SerializeJournal(journal);
   Written(Out(root) / kJournalFileName, Bytes(text.begin(), text.end()));
 }
