@@ -9,11 +9,22 @@ namespace {
 // of Windows: "COOP" and "CO-OP" sort together, and only where all else is equal do they count.
 constexpr bool IsIgnorable(char c) { return c == '-' || c == '\''; }
 
-std::string WithoutIgnorables(std::string_view text) {
+// The text the locale's order is asked about: without hyphens and apostrophes, and with "ß"
+// written "ss". ICU and the Windows string comparison disagree on where "ß" stands among the
+// texts spelt with "ss" or "SS" (ICU puts "SS" first, Windows "ß"); written "ss" it stands
+// where both put a lower-case "ss", before "SS", which is the Windows order. So "quor" and
+// "quor.exe" write the same 05.CMP for the same files.
+std::string CollationText(std::string_view text) {
+  constexpr std::string_view kSharpS = "\xc3\x9f";
   std::string kept;
   kept.reserve(text.size());
-  for (const char c : text) {
-    if (!IsIgnorable(c)) kept += c;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, kSharpS.size(), kSharpS) == 0) {
+      kept += "ss";
+      ++i;
+    } else if (!IsIgnorable(text[i])) {
+      kept += text[i];
+    }
   }
   return kept;
 }
@@ -29,9 +40,9 @@ std::string IgnorablesOf(std::string_view text) {
 int Sign(int v) { return (v > 0) - (v < 0); }
 
 int LocaleCompare(const Collation& collation, std::string_view a, std::string_view b) {
-  // The locale's order without hyphens and apostrophes, then those, and last the bytes
-  // themselves so that different texts never compare equal.
-  if (int r = collation.Compare(WithoutIgnorables(a), WithoutIgnorables(b))) return r;
+  // The locale's order without hyphens and apostrophes (see CollationText), then those, and
+  // last the bytes themselves so that different texts never compare equal.
+  if (int r = collation.Compare(CollationText(a), CollationText(b))) return r;
   if (int r = Sign(IgnorablesOf(a).compare(IgnorablesOf(b)))) return r;
   return Sign(a.compare(b));
 }

@@ -75,6 +75,12 @@ TEST(ListOrder, LettersBeyondAsciiSortWithTheirLocalesAlphabet) {
       {"sv", {"O.DAT", "P.DAT", "Z.DAT", "\xc3\x96.DAT"}},
       // Lower case before upper case beyond ASCII too.
       {"ru", {"\xd0\xb1.DAT", "\xd0\x91.DAT"}},
+      // Sharp s stands where the Windows order puts it, as "ss" before "SS", in every locale:
+      // ICU alone would put "SS" first, and quor.exe would write another 05.CMP.
+      {"en", {"MA\xc3\x9f" "E.DAT", "MASSE.DAT", "S.DAT", "\xc3\x9f.DAT", "SS.DAT", "\xc3\x9fS.DAT", "S\xc3\x9f.DAT",
+              "STRA\xc3\x9f" "E.DAT", "STRASSE.DAT"}},
+      {"de_DE", {"\xc3\x9f.DAT", "SS.DAT", "SST.DAT"}},
+      {"ru", {"\xc3\x9f.DAT", "SS.DAT"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> shuffled(c.sorted.rbegin(), c.sorted.rend());
