@@ -18,6 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The longest name of a file or folder that file systems hold: bytes on POSIX systems, UTF-16
+// units on Windows.
+constexpr std::size_t kMaxNameLength = 255;
+
 bool Exists(const FolderHandle& folder, const fs::path& relative) {
   return folder.KindOf(relative) != FileKind::kMissing;
 }
@@ -175,6 +179,17 @@ void MoveIntoPlace(const FolderHandle& folder, const Journal& journal, std::size
 // where its folder must go, stops the commit before anything moves.
 void CheckNothingInTheWay(const FolderHandle& folder, const Journal& journal) {
   for (const JournalMove& move : journal.moves) {
+    // A name the file system cannot hold would fail half way through the commit.
+    fs::path upTo;
+    for (const fs::path& part : move.finalName) {
+      upTo /= part;
+      if (part.native().size() > kMaxNameLength) {
+        throw Error(ErrorKind::kWriteFailed, PathText(folder.PathOf(upTo)),
+                    "the name " + PathText(part) + " is too long for a file system (" +
+                        std::to_string(part.native().size()) + " characters; at most " +
+                        std::to_string(kMaxNameLength) + ")");
+      }
+    }
     for (fs::path f = move.finalName.parent_path(); !f.empty(); f = f.parent_path()) {
       const FileKind kind = folder.KindOf(f);
       if (kind != FileKind::kMissing && kind != FileKind::kFolder) {

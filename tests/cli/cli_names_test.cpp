@@ -198,5 +198,22 @@ TEST_F(QuorNames, TheLongestNameTheSystemAllowsGoesThroughEveryCommand) {
   EXPECT_EQ(test::ReadFile(dir_ / "back" / "DEEP" / name), test::Text(80000, 2));
 }
 
+// A --folder with a name longer than file systems hold: the run is refused before anything
+// moves, the message says which name is too long, and the folder stays usable.
+TEST_F(QuorNames, AFolderNameTooLongIsSaidToBeSoAndNothingMoves) {
+  ASSERT_EQ(Quor({"compress", "-t", "2.x", "-q", "-o", Out(), Source("a.dat", test::Text(9000, 1))}).status, 0);
+  const auto before = test::Snapshot(PathFromText(Out()));
+  const std::string longName(300, 'F');
+  for (const std::string& prefix : {longName, "AA/" + longName + "/BB"}) {
+    const test::CliResult r = Quor({"compress", "-t", "2.x", "-q", "-o", Out(), "--folder", prefix, "--open",
+                                    Path("out/05.CMP"), Source("b.dat", test::Text(5000, 2))});
+    EXPECT_EQ(r.status, 1) << prefix;
+    EXPECT_NE(r.err.find("is too long for a file system (300 characters; at most 255)"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("in the way"), std::string::npos) << r.err;
+    EXPECT_EQ(test::Snapshot(PathFromText(Out())), before) << prefix;
+    EXPECT_EQ(Quor({"verify", Out()}).status, 0) << prefix;
+  }
+}
+
 }  // namespace
 }  // namespace quor
