@@ -23,9 +23,17 @@ namespace {
 constexpr const char* kIcuLibrary = "libicui18n.so." U_ICU_VERSION_SHORT;
 
 // The symbols in the order the Windows word sort gives them, which the list has always had:
-// all before the digits, and in an order of their own, not ICU's. The hyphen and the
-// apostrophe are not among them; the list compares texts without them.
-constexpr std::string_view kSymbolOrder = " !\"#$%&()*,./:;?@[\\]^_`{|}~+<=>";
+// all before the digits, and in an order of their own, not ICU's. The hyphen, the
+// apostrophe, the dashes and the soft hyphen are not among them; the list compares texts
+// without them (list_order.cpp).
+// Beyond ASCII, the symbols of code pages 1252 and 1251 stand where the word sort puts them:
+// most after "~", the mathematical ones after "+<=>". ("™" is not among them: both read it
+// as the letters TM.)
+constexpr std::u16string_view kSymbolOrder =
+    u"\u00a0 !\"#$%&()*,./:;?@[\\]^_`{|}~"
+    u"\u00a1\u00a6\u00a8\u00af\u00b4\u00b8\u00bf\u02dc\u2018\u2019\u201a\u201c\u201d\u201e\u2039\u203a"
+    u"\u00a2\u00a3\u00a4\u00a5\u20ac+<=>"
+    u"\u00b1\u00ab\u00bb\u00d7\u00f7\u00a7\u00a9\u00ac\u00ae\u00b0\u00b6\u00b7\u2026\u2020\u2021\u2022\u2030";
 
 // The ICU functions the collation calls, found in the loaded library.
 struct IcuFunctions {
@@ -79,9 +87,9 @@ const IcuFunctions& Icu() {
 // followed by <'c' for each symbol c, quoted so that none is read as syntax.
 std::u16string SymbolRules() {
   std::u16string rules = u"&[before 1]0";
-  for (const char c : kSymbolOrder) {
+  for (const char16_t c : kSymbolOrder) {
     rules += u"<'";
-    rules += static_cast<char16_t>(static_cast<unsigned char>(c));
+    rules += c;
     rules += u"'";
   }
   return rules;

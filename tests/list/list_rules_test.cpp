@@ -59,6 +59,26 @@ TEST(ListOrder, AsciiNamesKeepTheirOrderInEveryLocale) {
   }
 }
 
+// The symbols of code page 1252 between two letters, in the order the Windows word sort gives
+// them (read from quor.exe): ASCII ones first, most others after "~", the mathematical ones
+// after "+=", "™" read as the letters TM, and the ignorables last, since without them the
+// names read "XX".
+TEST(ListOrder, SymbolsBeyondAsciiStandWhereTheWordSortPutsThem) {
+  const std::vector<std::string> symbols = {
+      "\xc2\xa0", "!", "#", "$", "%", "&", "(", ")", ",", ";", "@", "[", "]", "^", "_", "`", "{", "}", "~",
+      "\xc2\xa1", "\xc2\xa6", "\xc2\xa8", "\xc2\xaf", "\xc2\xb4", "\xc2\xb8", "\xc2\xbf", "\xcb\x9c",
+      "\xe2\x80\x98", "\xe2\x80\x99", "\xe2\x80\x9a", "\xe2\x80\x9c", "\xe2\x80\x9d", "\xe2\x80\x9e",
+      "\xe2\x80\xb9", "\xe2\x80\xba", "\xc2\xa2", "\xc2\xa3", "\xc2\xa4", "\xc2\xa5", "\xe2\x82\xac", "+", "=",
+      "\xc2\xb1", "\xc2\xab", "\xc2\xbb", "\xc3\x97", "\xc3\xb7", "\xc2\xa7", "\xc2\xa9", "\xc2\xac", "\xc2\xae",
+      "\xc2\xb0", "\xc2\xb6", "\xc2\xb7", "\xe2\x80\xa6", "\xe2\x80\xa0", "\xe2\x80\xa1", "\xe2\x80\xa2",
+      "\xe2\x80\xb0", "\xe2\x84\xa2", "'", "\xc2\xad", "-", "\xe2\x80\x93", "\xe2\x80\x94"};
+  std::vector<std::string> expected;
+  for (const std::string& symbol : symbols) expected.push_back("X" + symbol + "X.DAT");
+  for (const char* locale : {"en", "ru"}) {
+    EXPECT_EQ(Sorted({expected.rbegin(), expected.rend()}, locale), expected) << locale;
+  }
+}
+
 TEST(ListOrder, LettersBeyondAsciiSortWithTheirLocalesAlphabet) {
   struct Case {
     const char* locale;
