@@ -27,13 +27,13 @@ constexpr const char* kIcuLibrary = "libicui18n.so." U_ICU_VERSION_SHORT;
 // apostrophe, the dashes and the soft hyphen are not among them; the list compares texts
 // without them (list_order.cpp).
 // Beyond ASCII, the symbols of code pages 1252 and 1251 stand where the word sort puts them:
-// most after "~", the mathematical ones after "+<=>". ("™" is not among them: both read it
-// as the letters TM.)
+// most after "~", the mathematical ones after "+<=>", the micro sign among them. (The
+// modifier circumflex and "™" are not: see SymbolRules.)
 constexpr std::u16string_view kSymbolOrder =
     u"\u00a0 !\"#$%&()*,./:;?@[\\]^_`{|}~"
     u"\u00a1\u00a6\u00a8\u00af\u00b4\u00b8\u00bf\u02dc\u2018\u2019\u201a\u201c\u201d\u201e\u2039\u203a"
     u"\u00a2\u00a3\u00a4\u00a5\u20ac+<=>"
-    u"\u00b1\u00ab\u00bb\u00d7\u00f7\u00a7\u00a9\u00ac\u00ae\u00b0\u00b6\u00b7\u2026\u2020\u2021\u2022\u2030";
+    u"\u00b1\u00ab\u00bb\u00d7\u00f7\u00a7\u00a9\u00ac\u00ae\u00b0\u00b5\u00b6\u00b7\u2026\u2020\u2021\u2022\u2030";
 
 // The ICU functions the collation calls, found in the loaded library.
 struct IcuFunctions {
@@ -92,6 +92,10 @@ std::u16string SymbolRules() {
     rules += c;
     rules += u"'";
   }
+  // Where the word sort differs from ICU's letters too: the fractions between 0 and 1, in the
+  // order of their values; thorn as "th" with an accent, not after "z";
+  // the modifier circumflex as a variant of "^"; "™" after every text that begins with "T".
+  rules += u"&0<\u00bc<\u00bd<\u00be&th<<\u00fe<<<\u00de&'^'<<<\u02c6&[before 1]u<\u2122";
   return rules;
 }
 

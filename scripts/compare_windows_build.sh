@@ -52,9 +52,9 @@ import os, random
 random.seed(31)
 # Letters of German (with both spellings of "ss"), French, the Nordic languages, Russian and
 # Ukrainian, digits, and the punctuation and symbols of the two code pages that a file name
-# can hold. Left out, since the two systems still order them differently: µ, Þ, ð, ª, º, the
-# superscript digits and fractions, the modifier letter ˆ, №, and the Cyrillic letters of
-# the other languages (Ѓ among them).
+# can hold, the micro sign, thorn, eth, the ordinals, the superscript digits and fractions
+# among them. Left out, since the two systems still order them differently: № and the
+# Cyrillic letters of the other languages (Ѓ among them).
 western = ["STRASSE", "STRA\u00dfE", "Stra\u00dfe", "strasse", "SS", "\u00df", "ss", "S\u00df", "\u00dfS", "MASSE", "Ma\u00dfe",
            "M\u00fcller", "MUELLER", "Muller", "M\u00fcller-Lang", "\u00c4rger", "Aerger", "\u00f6l", "Oel", "\u00dcber", "Ueber",
            "c\u00f4te", "cote", "cot\u00e9", "c\u00f4t\u00e9", "\u00c7a", "ca", "\u00e9t\u00e9", "ete", "\u0152uvre", "oeuvre",
@@ -66,7 +66,9 @@ western = ["STRASSE", "STRA\u00dfE", "Stra\u00dfe", "strasse", "SS", "\u00df", "
            "\u00a7", "\u00b0", "\u00ab1\u00bb", "\u2018x\u2019", "\u201cx\u201d", "\u201ex\u201c", "\u2039x\u203a", "x\u2013y",
            "x\u2014y", "\u20ac", "\u00a3", "\u00a5", "\u00a2", "\u00a4", "\u00a9", "\u00ae", "\u2122", "\u00b1", "\u00d7",
            "\u00f7", "\u00bf", "\u00a1", "x\u00a0y", "x\u00ady", "\u2026", "\u2020", "\u2021", "\u2022", "\u2030", "\u00b7",
-           "\u00a8", "\u00b4", "\u00af", "\u00b8", "\u00ac", "\u00a6", "\u00b6", "\u02dc", "\u201a"]
+           "\u00a8", "\u00b4", "\u00af", "\u00b8", "\u00ac", "\u00a6", "\u00b6", "\u02dc", "\u201a",
+           "\u00b5", "\u02c6", "\u00de", "\u00fe", "\u00f0", "\u00d0", "\u00aa", "\u00ba", "\u00b2", "\u00b3", "\u00b9",
+           "\u00bc", "\u00bd", "\u00be", "\u0192", "TM", "\u2122"]
 cyrillic = ["\u0451\u0436", "\u0435\u0436", "\u0401\u0416", "\u0415\u0416", "\u0436", "\u0437", "\u044c", "\u044a",
             "\u044b", "\u044d", "\u044e", "\u044f", "\u0430", "\u0410", "\u0431", "\u0439", "\u0438", "\u0419", "\u0448",
             "\u0449", "\u0426", "\u0447", "\u043a\u0430\u0440\u0442\u0430", "\u0434\u043e\u0440\u043e\u0433\u0430",

@@ -70,7 +70,7 @@ TEST(ListOrder, SymbolsBeyondAsciiStandWhereTheWordSortPutsThem) {
       "\xe2\x80\x98", "\xe2\x80\x99", "\xe2\x80\x9a", "\xe2\x80\x9c", "\xe2\x80\x9d", "\xe2\x80\x9e",
       "\xe2\x80\xb9", "\xe2\x80\xba", "\xc2\xa2", "\xc2\xa3", "\xc2\xa4", "\xc2\xa5", "\xe2\x82\xac", "+", "=",
       "\xc2\xb1", "\xc2\xab", "\xc2\xbb", "\xc3\x97", "\xc3\xb7", "\xc2\xa7", "\xc2\xa9", "\xc2\xac", "\xc2\xae",
-      "\xc2\xb0", "\xc2\xb6", "\xc2\xb7", "\xe2\x80\xa6", "\xe2\x80\xa0", "\xe2\x80\xa1", "\xe2\x80\xa2",
+      "\xc2\xb0", "\xc2\xb5", "\xc2\xb6", "\xc2\xb7", "\xe2\x80\xa6", "\xe2\x80\xa0", "\xe2\x80\xa1", "\xe2\x80\xa2",
       "\xe2\x80\xb0", "\xe2\x84\xa2", "'", "\xc2\xad", "-", "\xe2\x80\x93", "\xe2\x80\x94"};
   std::vector<std::string> expected;
   for (const std::string& symbol : symbols) expected.push_back("X" + symbol + "X.DAT");
@@ -101,6 +101,13 @@ TEST(ListOrder, LettersBeyondAsciiSortWithTheirLocalesAlphabet) {
               "STRA\xc3\x9f" "E.DAT", "STRASSE.DAT"}},
       {"de_DE", {"\xc3\x9f.DAT", "SS.DAT", "SST.DAT"}},
       {"ru", {"\xc3\x9f.DAT", "SS.DAT"}},
+      // Where the Windows word sort has letters and digits of its own: fractions between 0 and
+      // 1 by value, thorn as TH with an accent, "™" after the texts that begin with "T", the
+      // modifier circumflex as a variant of "^".
+      {"en", {"X0X.DAT", "X\xc2\xbcX.DAT", "X\xc2\xbdX.DAT", "X\xc2\xbeX.DAT", "X1X.DAT"}},
+      {"en", {"XTHX.DAT", "X\xc3\x9eX.DAT", "XTHZX.DAT"}},
+      {"en", {"TM.DAT", "TM\xc2\xb2.DAT", "TN.DAT", "TZZ.DAT", "\xe2\x84\xa2.DAT", "\xe2\x84\xa2" "A.DAT", "U.DAT"}},
+      {"en", {"\xcb\x86.DAT", "^1.DAT", "\xcb\x86" "A.DAT"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> shuffled(c.sorted.rbegin(), c.sorted.rend());
