@@ -94,8 +94,9 @@ std::u16string SymbolRules() {
   }
   // Where the word sort differs from ICU's letters too: the fractions between 0 and 1, in the
   // order of their values; thorn as "th" with an accent, not after "z";
-  // the modifier circumflex as a variant of "^"; "™" after every text that begins with "T".
-  rules += u"&0<\u00bc<\u00bd<\u00be&th<<\u00fe<<<\u00de&'^'<<<\u02c6&[before 1]u<\u2122";
+  // the modifier circumflex as a variant of "^"; "™" after every text that begins with "T"; "Ґ"
+  // a letter of its own after "Г", not a variant of it.
+  rules += u"&0<\u00bc<\u00bd<\u00be&th<<\u00fe<<<\u00de&'^'<<<\u02c6&[before 1]u<\u2122&\u0433<\u0491<<<\u0490";
   return rules;
 }
 

@@ -53,8 +53,7 @@ random.seed(31)
 # Letters of German (with both spellings of "ss"), French, the Nordic languages, Russian and
 # Ukrainian, digits, and the punctuation and symbols of the two code pages that a file name
 # can hold, the micro sign, thorn, eth, the ordinals, the superscript digits and fractions
-# among them. Left out, since the two systems still order them differently: № and the
-# Cyrillic letters of the other languages (Ѓ among them).
+# among them, and the Cyrillic letters of Serbian, Macedonian and Belarusian.
 western = ["STRASSE", "STRA\u00dfE", "Stra\u00dfe", "strasse", "SS", "\u00df", "ss", "S\u00df", "\u00dfS", "MASSE", "Ma\u00dfe",
            "M\u00fcller", "MUELLER", "Muller", "M\u00fcller-Lang", "\u00c4rger", "Aerger", "\u00f6l", "Oel", "\u00dcber", "Ueber",
            "c\u00f4te", "cote", "cot\u00e9", "c\u00f4t\u00e9", "\u00c7a", "ca", "\u00e9t\u00e9", "ete", "\u0152uvre", "oeuvre",
@@ -74,7 +73,9 @@ cyrillic = ["\u0451\u0436", "\u0435\u0436", "\u0401\u0416", "\u0415\u0416", "\u0
             "\u0449", "\u0426", "\u0447", "\u043a\u0430\u0440\u0442\u0430", "\u0434\u043e\u0440\u043e\u0433\u0430",
             "\u0457", "\u0456", "\u0406", "\u0454", "\u0404", "\u0491", "\u0490",
             "a", "A", "z", "1", "10", "2", "-", "_", " ", "'", "(", "#", "\u00a7", "\u00ab", "\u00bb", "\u2013", "\u2014",
-            "\u20ac", "\u00b1", "\u2026", "\u00b6", "\u00a4", "\u00a6", "\u00a9", "\u00ae", "\u00b0", "\u2122"]
+            "\u20ac", "\u00b1", "\u2026", "\u00b6", "\u00a4", "\u00a6", "\u00a9", "\u00ae", "\u00b0", "\u2122", "\u2116",
+            "\u0403", "\u0453", "\u0402", "\u0409", "\u040a", "\u040b", "\u040f", "\u040c", "\u045e", "\u0408", "\u0405",
+            "\u0433", "\u0413", "\u0434", "\u043a", "\u0443", "\u0454\u0433"]
 def names(pool, count, dest):
     os.makedirs(dest, exist_ok=True)
     made = set(pool)

@@ -108,6 +108,9 @@ TEST(ListOrder, LettersBeyondAsciiSortWithTheirLocalesAlphabet) {
       {"en", {"XTHX.DAT", "X\xc3\x9eX.DAT", "XTHZX.DAT"}},
       {"en", {"TM.DAT", "TM\xc2\xb2.DAT", "TN.DAT", "TZZ.DAT", "\xe2\x84\xa2.DAT", "\xe2\x84\xa2" "A.DAT", "U.DAT"}},
       {"en", {"\xcb\x86.DAT", "^1.DAT", "\xcb\x86" "A.DAT"}},
+      // Gje is a variant of Ghe, Ghe with upturn a letter after them.
+      {"ru", {"\xd0\x93\xd0\x90.DAT", "\xd0\x83\xd0\x90.DAT", "\xd0\x93\xd0\xaf.DAT", "\xd2\x90\xd0\x90.DAT",
+              "\xd0\x94\xd0\x90.DAT"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> shuffled(c.sorted.rbegin(), c.sorted.rend());
