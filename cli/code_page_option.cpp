@@ -12,8 +12,8 @@ void AddCodePageOption(CLI::App& command, int& number) {
   command
       .add_option("--code-page", number,
                   "Code page of the entry names in 05.CMP: 1252 (Western European) or 1251 (Cyrillic)")
-      ->check(Number())
-      ->check(CLI::IsMember({NumberOf(CodePage::kWestern), NumberOf(CodePage::kCyrillic)}))
+      ->transform(OneOf<int>({{"1252", NumberOf(CodePage::kWestern)}, {"1251", NumberOf(CodePage::kCyrillic)}}))
+      ->type_name("N")
       ->capture_default_str();
 }
 

@@ -4,17 +4,20 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <functional>
 #include <new>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/compress_command.h"
+#include "cli/help_format.h"
 #include "cli/index_commands.h"
 #include "cli/report.h"
 #include "cli/usage.h"
@@ -26,6 +29,8 @@ namespace quor::cli {
 namespace {
 
 constexpr const char* kVersion = "quor " QUOR_VERSION;
+constexpr const char* kHelpHelp = "Show this help and exit";
+constexpr const char* kVersionHelp = "Show the version and exit";
 
 // The command the words name: the first word that is not an option, or empty.
 std::string CommandWord(const std::vector<std::string>& words) {
@@ -134,9 +139,12 @@ int RunToItsEnd(const std::function<int()>& command) {
 
 int RunQuor(const std::vector<std::string>& words) {
   CLI::App app{"quor: prepares map-data files for in-car navigation units", "quor"};
+  // Set before the commands are added, which take it over.
+  app.formatter(std::make_shared<HelpFormatter>());
+  app.set_help_flag("-h,--help", kHelpHelp);
   // Arguments that begin with "/" are paths on every system, never options.
   app.allow_windows_style_options(false);
-  app.set_version_flag("-V,--version", kVersion);
+  app.set_version_flag("-V,--version", kVersion, kVersionHelp);
   app.require_subcommand(0, 1);
 
   CompressOptions compress;
@@ -154,11 +162,15 @@ int RunQuor(const std::vector<std::string>& words) {
   help->add_option("COMMAND", helpTopic, "The command to show the help of");
   std::vector<std::string> names;
   for (CLI::App* command : commands) {
-    command->set_version_flag("-V,--version", kVersion);
+    command->group("Commands");
+    command->set_help_flag("-h,--help", kHelpHelp);
+    command->set_version_flag("-V,--version", kVersion, kVersionHelp);
     command->allow_extras();
     names.push_back(command->get_name());
   }
-  help->set_version_flag("-V,--version", kVersion);
+  help->group("Commands");
+  help->set_help_flag("-h,--help", kHelpHelp);
+  help->set_version_flag("-V,--version", kVersion, kVersionHelp);
   names.push_back(help->get_name());
 
   if (const auto habit = CommandForGzipOption(words)) return UsageError(*habit, "");
@@ -174,12 +186,18 @@ int RunQuor(const std::vector<std::string>& words) {
     std::vector<std::string> reversed(words.rbegin(), words.rend());  // CLI11 takes them last first
     app.parse(reversed);
   } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) return app.exit(e);  // --help and --version
+    if (e.get_exit_code() == 0) {  // --help and --version, through stdout like all else, so that a failed write is seen
+      std::ostringstream text;
+      const int status = app.exit(e, text);
+      std::fputs(text.str().c_str(), stdout);
+      return status;
+    }
     // An option mistyped explains what follows from it ("--typ 2.x": --type missing), so it
     // is said first.
     for (CLI::App* command : commands) {
       if (!command->parsed()) continue;
       if (const auto untaken = UntakenWord(*command, operands)) return UsageError(*untaken, word);
+      if (const auto repeated = RepeatedOption(*command)) return UsageError(*repeated, word);
     }
     // Words after "--" that a command with all its arguments already given hands back.
     if (!app.remaining().empty()) return UsageError("unexpected argument '" + app.remaining().front() + "'", word);

@@ -114,20 +114,23 @@ int DriveRun(CompressRun& run, const CompressOptions& options) {
 
 CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
   CLI::App* cmd = app.add_subcommand("compress", "Compress files into data files and a 05.CMP in an output folder");
-  cmd->add_option("-t,--type", options.typeCode, "Compression type: 1.0, 2.0 or 2.x")
+  cmd->add_option("-t,--type", options.typeCode, "Compression type, required: 1.0, 2.0 or 2.x")
       ->required()
       ->transform(OneOf<std::uint16_t>({{"1.0", kType1}, {"2.0", kType2}, {"2.x", kType2X}}))
       ->type_name("TYPE");
-  cmd->add_option("-o,--output", options.outputFolder, "Output folder (created if missing)")
+  cmd->add_option("-o,--output", options.outputFolder, "Output folder, required (created if missing)")
       ->required()
+      ->check(NotEmpty("a folder"))
+      ->check(NotStandardStream("standard output cannot hold an output folder; name a folder"))
       ->type_name("DIR");
   AddJobsOption(*cmd, options.jobs, "compressed");
   cmd->add_option("--level", options.level,
                   "Gzip level for Type 2.0 and 2.X: 1 to 9, or 1 to 12 with --deflate libdeflate (default: zlib's "
                   "default level); the last of --level, -1 ... -9 and --best counts")
       ->check(Number())
-      ->check(CLI::Range(1, MaxGzipLevel(DeflateBackendKind::kLibdeflate)))
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+      ->check(Between(1, MaxGzipLevel(DeflateBackendKind::kLibdeflate)))
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+      ->type_name("N");
   cmd->add_flag("--best")->description("The deflate library's highest gzip level: 9 with zlib, 12 with libdeflate");
   for (int digit = 1; digit <= 9; ++digit) {
     cmd->add_flag("-" + std::to_string(digit))
@@ -144,11 +147,13 @@ CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
       ->default_str("zlib");
   cmd->add_option("--max-chars", options.maxChars, "Type 1.0: distinct byte values per block, 80 to 225")
       ->check(Number())
-      ->check(CLI::Range(BytePairSettings::kMinMaxChars, BytePairSettings::kMaxMaxChars))
+      ->check(Between(BytePairSettings::kMinMaxChars, BytePairSettings::kMaxMaxChars))
+      ->type_name("N")
       ->capture_default_str();
   cmd->add_option("--threshold", options.threshold, "Type 1.0: smallest count of a replaced pair, 2 to 6")
       ->check(Number())
-      ->check(CLI::Range(BytePairSettings::kMinThreshold, BytePairSettings::kMaxThreshold))
+      ->check(Between(BytePairSettings::kMinThreshold, BytePairSettings::kMaxThreshold))
+      ->type_name("N")
       ->capture_default_str();
   AddCodePageOption(*cmd, options.codePage);
   cmd->add_option("--locale", options.locale,
@@ -171,12 +176,14 @@ CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
   cmd->add_option("--open", options.openIndex,
                   "Extend this 05.CMP: its entries are carried over without recompressing; a file of the same entry "
                   "name replaces one")
+      ->check(NotStandardStream("standard input cannot be extended; name a 05.CMP"))
       ->type_name("INDEX");
   cmd->add_option("--files-from", options.filesFrom,
                   "Read more files to compress from this file, one path per line ('-' for standard input)")
       ->type_name("FILE");
   cmd->add_flag("--null", options.nullSeparated,
-                "--files-from ends each path with a NUL byte, not a line end (as find -print0 writes them)");
+                "Each path of the --files-from list ends with a NUL byte, not a line end (as find -print0 writes "
+                "them)");
   cmd->add_flag("-f,--force", options.force, "Replace a 05.CMP in the output folder that is not being extended");
   CLI::Option* quiet = cmd->add_flag("-q,--quiet", options.quiet, "No progress and no summary; not with -v");
   cmd->add_flag("-v,--verbose", options.verbose, "After the run, a table of the entries with their sizes and ratios")
@@ -186,6 +193,8 @@ CLI::App* AddCompressCommand(CLI::App& app, CompressOptions& options) {
                   "Files to compress; a folder adds the files lying directly in it. A file named here or in "
                   "--files-from that cannot be taken refuses the whole run; one found in a named folder is passed "
                   "over with a word")
+      ->check(NotStandardStream("standard input cannot be compressed, as a run must know each file's length before "
+                                "it starts; name the file, or give --files-from - to read the names of files"))
       ->type_name("");
   cmd->final_callback([cmd, &options] { ResolveAfterParsing(*cmd, options); });
   return cmd;

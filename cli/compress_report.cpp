@@ -53,7 +53,9 @@ void PrintRunTable(const RunOutcome& run) {
   PrintEntryTableHeader();
   for (const EntryResult& entry : run.entries) {
     if (IsCarriedOver(entry)) {
-      PrintEntryRow({"carried", std::nullopt, std::nullopt, std::nullopt, entry.entryName});
+      const bool stored = entry.typeCode == kTypeStored;
+      PrintEntryRow({"carried", stored ? std::nullopt : std::optional<std::uint64_t>(entry.chunkCount), entry.sourceLength,
+                     entry.dataLength, entry.entryName});
     } else {
       PrintEntryRow({TypeName(entry.typeCode), ChunksOf(entry), entry.sourceLength, entry.dataLength, entry.entryName});
     }

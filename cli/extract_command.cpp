@@ -13,6 +13,7 @@
 #include "cli/interrupt.h"
 #include "cli/jobs_option.h"
 #include "cli/report.h"
+#include "cli/usage.h"
 #include "engine/codecs/inflate_backend.h"
 #include "engine/error.h"
 #include "engine/format/cmp_format.h"
@@ -25,6 +26,7 @@
 #include "engine/text/entry_path.h"
 #include "engine/text/path_text.h"
 #include "engine/text/text_case.h"
+#include "list/control_characters.h"
 
 namespace quor::cli {
 
@@ -73,6 +75,8 @@ class EntryExtract final : public DecodedFileSink {
   }
 
   const std::string& name() const { return name_; }
+  const fs::path& target() const { return target_; }
+  bool extracted() const { return extracted_; }
   bool stopped() const { return stopped_; }
   // What went wrong, "FILE: reason"; empty once extracted.
   const std::string& failure() const { return failure_; }
@@ -89,20 +93,43 @@ class EntryExtract final : public DecodedFileSink {
   std::string failure_;
 };
 
+// The folders of `relative` (an entry's target, below `folder`) that are not there yet, which
+// its extraction will make.
+void AddMissingFolders(const FolderHandle& folder, const fs::path& relative, std::set<fs::path>& missing) {
+  for (fs::path p = relative.parent_path(); !p.empty(); p = p.parent_path()) {
+    if (folder.KindOf(p) == FileKind::kMissing) missing.insert(p);
+  }
+}
+
+// The folder `path` and those of its parents that are not there yet, deepest first.
+std::vector<fs::path> MissingFoldersOf(const fs::path& path) {
+  std::vector<fs::path> missing;
+  std::error_code ec;
+  for (fs::path p = path; !p.empty() && !fs::exists(fs::symlink_status(p, ec)); p = p.parent_path()) {
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  return missing;
+}
+
 }  // namespace
 
 CLI::App* AddExtractCommand(CLI::App& app, ExtractOptions& options) {
   CLI::App* cmd = app.add_subcommand("extract", "Decode entries of an output folder back into their original files");
   cmd->add_option("DIR", options.folder, "Output folder holding 05.CMP")
       ->required()
+      ->check(NotStandardStream("an output folder cannot be read from standard input; name the folder"))
       ->type_name("");
   cmd->add_option("ENTRY", options.entries, "Entries to extract (all when none is named)")->type_name("");
-  cmd->add_option("-o,--output", options.output, "Folder to write the files into, under their entry names")
+  cmd->add_option("-o,--output", options.output, "Folder to write the files into, under their entry names; required")
       ->required()
+      ->check(NotEmpty("a folder"))
+      ->check(NotStandardStream("standard output cannot hold a folder of files; name a folder"))
       ->type_name("DIR");
   AddCodePageOption(*cmd, options.codePage);
   AddJobsOption(*cmd, options.jobs, "decoded", "one per processor");
   cmd->add_flag("-f,--force", options.force, "Replace files that already exist in the output");
+  cmd->add_flag("-v,--verbose", options.verbose, "Name every file written");
   return cmd;
 }
 
@@ -111,6 +138,7 @@ int RunExtract(const ExtractOptions& options) {
   const fs::path folder = PathFromText(options.folder), output = PathFromText(options.output);
   const CodePage codePage = CodePageOfOption(options.codePage);
   ReportRecovery(folder);
+  if (RefuseFolderWithoutIndex(options.folder)) return 1;
   std::error_code ec;
   if (fs::equivalent(folder, output, ec)) {
     PrintError(options.output, "is the folder being read; its data files would be overwritten");
@@ -156,6 +184,7 @@ int RunExtract(const ExtractOptions& options) {
     }
   }
 
+  const std::vector<fs::path> outputFoldersMade = MissingFoldersOf(output);
   try {
     fs::create_directories(output, ec);
     target.emplace(output);
@@ -171,6 +200,8 @@ int RunExtract(const ExtractOptions& options) {
   };
   std::vector<Outcome> outcomes;
   std::vector<FileToReadBack> files;
+  std::set<fs::path> foldersMade;  // below the output folder, for the entries
+  std::set<fs::path> replaced;     // files there before, replaced under -f
   for (std::size_t i = 0; i < index.directory.size(); ++i) {
     const std::string& name = names[i];
     if (!wanted.empty() && wanted.count(name) == 0) continue;
@@ -180,10 +211,14 @@ int RunExtract(const ExtractOptions& options) {
       outcomes.push_back({name + ": entry name leads outside the folder; not extracted", nullptr});
       continue;
     }
-    if (!options.force && target->KindOf(*relative) != FileKind::kMissing) {
-      outcomes.push_back({PathText(target->PathOf(*relative)) + ": already exists; give -f to replace it", nullptr});
-      continue;
+    if (target->KindOf(*relative) != FileKind::kMissing) {
+      if (!options.force) {
+        outcomes.push_back({PathText(target->PathOf(*relative)) + ": already exists; give -f to replace it", nullptr});
+        continue;
+      }
+      replaced.insert(*relative);
     }
+    AddMissingFolders(*target, *relative, foldersMade);
     outcomes.push_back({"", std::make_unique<EntryExtract>(name, *target, *relative, i)});
     files.push_back(
         {index.entries[i]->typeCode, index.entries[i]->record, &source, *relative, outcomes.back().extract.get(),
@@ -205,9 +240,36 @@ int RunExtract(const ExtractOptions& options) {
     } else if (!extract->failure().empty()) {
       PrintError(extract->failure());
       status = 1;
+    } else if (options.verbose && !InterruptSignal()) {
+      std::printf("%s\n", EscapeControlCharacters(PathText(target->PathOf(extract->target()))).c_str());
     }
   }
-  if (const int signal = InterruptSignal()) return 128 + signal;
+  if (const int signal = InterruptSignal()) {
+    // An interrupted extract leaves nothing it made: the files it finished (a file it replaced
+    // is gone either way, so its new copy stays), then the folders it made, when empty.
+    for (const Outcome& outcome : outcomes) {
+      const EntryExtract* extract = outcome.extract.get();
+      if (extract && extract->extracted() && replaced.count(extract->target()) == 0) {
+        try {
+          target->Remove(extract->target());
+        } catch (const Error& e) {
+          PrintError(e);
+        }
+      }
+    }
+    for (auto made = foldersMade.rbegin(); made != foldersMade.rend(); ++made) {
+      try {
+        target->Remove(*made);
+      } catch (const Error&) {
+        // Something else was put there meanwhile: the folder stays with it.
+      }
+    }
+    target.reset();
+    for (const fs::path& made : outputFoldersMade) {
+      if (!fs::remove(made, ec)) break;
+    }
+    return 128 + signal;
+  }
   return status;
 }
 

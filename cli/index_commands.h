@@ -15,6 +15,7 @@ namespace quor::cli {
 struct ListOptions {
   std::string index;  // a 05.CMP, or the folder that holds it
   int codePage = 0;  // of the entry names: 1252 or 1251
+  bool quiet = false;  // no header line
   bool json = false;
 };
 
@@ -23,7 +24,8 @@ struct VerifyOptions {
   std::vector<std::string> sources;  // files, or folders whose files lie directly in them
   int codePage = 0;  // of the entry names: 1252 or 1251
   int jobs = DefaultReadBackWorkerCount();  // chunks decoded at once
-  bool quiet = false;
+  bool quiet = false;    // problems only
+  bool verbose = false;  // a line for every entry found sound
   bool json = false;
 };
 
@@ -34,6 +36,7 @@ struct ExtractOptions {
   int codePage = 0;  // of the entry names: 1252 or 1251
   int jobs = DefaultReadBackWorkerCount();  // chunks decoded at once
   bool force = false;
+  bool verbose = false;  // names every file written
 };
 
 CLI::App* AddListCommand(CLI::App& app, ListOptions& options);

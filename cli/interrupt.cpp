@@ -4,9 +4,12 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <signal.h>
 #endif
 
 namespace quor::cli {
@@ -38,6 +41,17 @@ BOOL WINAPI NoteConsoleEvent(DWORD event) {
 }
 #else
 extern "C" void NoteSignal(int signal) { gSignal = signal; }
+
+// Catches `signal` unless it is ignored: what nohup and a shell's background jobs ask for
+// holds for the whole run.
+void CatchUnlessIgnored(int signal) {
+  struct sigaction now {};
+  if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) return;
+  struct sigaction note {};
+  note.sa_handler = NoteSignal;
+  sigemptyset(&note.sa_mask);
+  sigaction(signal, &note, nullptr);
+}
 #endif
 
 }  // namespace
@@ -46,12 +60,18 @@ void CatchInterrupts() {
 #ifdef _WIN32
   SetConsoleCtrlHandler(NoteConsoleEvent, TRUE);
 #else
-  std::signal(SIGINT, NoteSignal);
-  std::signal(SIGTERM, NoteSignal);
-  std::signal(SIGHUP, NoteSignal);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) CatchUnlessIgnored(signal);
 #endif
 }
 
 int InterruptSignal() { return gSignal.load(); }
+
+void EndByInterrupt(int signal) {
+#ifndef _WIN32
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+#endif
+  std::_Exit(128 + signal);  // Windows; elsewhere only if the signal could not end the process
+}
 
 }  // namespace quor::cli

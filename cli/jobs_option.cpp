@@ -9,10 +9,15 @@
 namespace quor::cli {
 
 void AddJobsOption(CLI::App& command, int& jobs, const std::string& work, const std::string& defaultText) {
-  std::string help = "Chunks " + work + " at once (worker threads), 1 to 32";
-  if (!defaultText.empty()) help += " (default: " + defaultText + ")";
-  CLI::Option* option = command.add_option("-p,--jobs", jobs, help)->check(Number())->check(CLI::Range(1, kMaxWorkerCount));
-  if (defaultText.empty()) option->capture_default_str();
+  CLI::Option* option = command.add_option("-p,--jobs", jobs, "Chunks " + work + " at once (worker threads), 1 to 32")
+                             ->check(Number())
+                             ->check(Between(1, kMaxWorkerCount))
+                             ->type_name("N");
+  if (defaultText.empty()) {
+    option->capture_default_str();
+  } else {
+    option->default_str(defaultText);
+  }
 }
 
 }  // namespace quor::cli

@@ -8,6 +8,8 @@
 #include "cli/code_page_option.h"
 #include "cli/index_commands.h"
 #include "cli/report.h"
+#include "cli/standard_output.h"
+#include "cli/usage.h"
 #include "engine/error.h"
 #include "engine/format/byte_order.h"
 #include "engine/format/cmp_format.h"
@@ -15,6 +17,7 @@
 #include "engine/storage/folder_handle.h"
 #include "engine/text/entry_path.h"
 #include "engine/text/path_text.h"
+#include "engine/text/text_case.h"
 
 namespace quor::cli {
 
@@ -48,8 +51,10 @@ CLI::App* AddListCommand(CLI::App& app, ListOptions& options) {
   CLI::App* cmd = app.add_subcommand("list", "List the entries of a 05.CMP in directory order, with sizes and ratios");
   cmd->add_option("INDEX", options.index, "The 05.CMP to read, or the output folder that holds it")
       ->required()
+      ->check(NotStandardStream("an index cannot be read from standard input; name a 05.CMP or its folder"))
       ->type_name("");
   AddCodePageOption(*cmd, options.codePage);
+  cmd->add_flag("-q,--quiet", options.quiet, "No header line above the entries");
   cmd->add_flag("--json", options.json, "Print the entries as JSON");
   return cmd;
 }
@@ -65,29 +70,37 @@ int RunList(const ListOptions& options) {
   const fs::path folder = indexPath.parent_path().empty() ? fs::path(".") : indexPath.parent_path();
   const CodePage codePage = CodePageOfOption(options.codePage);
 
+  ReportRecovery(folder);
+  if (folderGiven && RefuseFolderWithoutIndex(options.index)) return 1;
   WholeIndex index;
-  std::optional<std::string> unreadable;  // the index as a whole
+  std::optional<Error> unreadable;  // the index as a whole
   try {
-    ReportRecovery(folder);
     index = folderGiven ? IndexReader(FolderHandle(folder)).ReadWhole() : IndexReader(indexPath).ReadWhole();
   } catch (const Error& e) {
-    unreadable = e.what();
+    unreadable = e;
   }
   std::vector<std::string> problems;
   for (const IndexProblem& p : index.problems) {
-    if (!p.entry && !unreadable) unreadable = p.error.what();
+    if (!p.entry && !unreadable) unreadable = p.error;
     problems.push_back(p.error.what());
+  }
+  // A file of another name whose directory does not add up is most likely no index at all (a
+  // data file given by mistake): the reader's account of its bytes would only puzzle.
+  const bool otherFile = !folderGiven && UpperCase(FileNameOf(PathText(indexPath))) != kIndexFileName;
+  if (unreadable && otherFile && unreadable->kind() == ErrorKind::kDamagedIndex) {
+    unreadable = Error(ErrorKind::kDamagedIndex, PathText(indexPath),
+                       "not a 05.CMP index; give an output folder or the 05.CMP in it");
   }
   // A directory that does not add up (a file that is no index, or one cut short) has no row
   // worth showing, and its entries' problems follow from it: the one line that says so is all.
   if (unreadable) {
     index.directory.clear();
-    problems = {*unreadable};
+    problems = {unreadable->what()};
   }
 
   if (options.json) {
     std::printf("{\n  \"index\": %s,\n  \"entries\": [", JsonString(PathText(indexPath)).c_str());
-  } else if (!unreadable) {
+  } else if (!unreadable && !options.quiet) {
     PrintEntryTableHeader();
   }
   for (std::size_t i = 0; i < index.directory.size(); ++i) {
@@ -108,7 +121,7 @@ int RunList(const ListOptions& options) {
     for (std::size_t i = 0; i < problems.size(); ++i) std::printf("%s%s", i ? ", " : "", JsonString(problems[i]).c_str());
     std::printf("]\n}\n");
   }
-  std::fflush(stdout);
+  FlushStandardOutput();
   for (const std::string& p : problems) PrintError(p);
   return problems.empty() ? 0 : 1;
 }

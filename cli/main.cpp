@@ -3,6 +3,8 @@
 
 #include "cli/arguments.h"
 #include "cli/command_line.h"
+#include "cli/interrupt.h"
+#include "cli/standard_output.h"
 #include "engine/storage/fault_injection.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +14,9 @@ int main(int argc, char** argv) {
   if (const char* fault = std::getenv(quor::kFileFaultVariable)) quor::ArmFileFault(fault);
 #endif
   quor::cli::UseUtf8Console();
-  return quor::cli::RunQuor(quor::cli::CommandLineArguments(argc, argv));
+  const int status = quor::cli::CloseStandardOutput(quor::cli::RunQuor(quor::cli::CommandLineArguments(argc, argv)));
+  // The command has undone its work and every object it held is gone (the folder's lock
+  // among them): nothing is left to do but to die as the signal asked.
+  if (const int signal = quor::cli::InterruptSignal()) quor::cli::EndByInterrupt(signal);
+  return status;
 }

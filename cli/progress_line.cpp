@@ -41,16 +41,22 @@ void ProgressLine::Update(std::int64_t done, std::int64_t total) {
   if (drawn_ && now - lastDraw_ < kRedrawInterval) return;
   lastDraw_ = now;
   const double elapsed = std::chrono::duration<double>(now - start_).count();
-  std::fprintf(stderr, "\r%s\033[K", FormatProgress(done, total, elapsed).c_str());
+  const std::string text = FormatProgress(done, total, elapsed);
+  // Spaces, not an escape sequence, wipe the rest of a longer line: every terminal, a dumb one
+  // included, takes a carriage return and spaces.
+  const std::size_t wipe = width_ > text.size() ? width_ - text.size() : 0;
+  std::fprintf(stderr, "\r%s%s", text.c_str(), std::string(wipe, ' ').c_str());
   std::fflush(stderr);
+  width_ = text.size();
   drawn_ = true;
 }
 
 void ProgressLine::Clear() {
   if (!drawn_) return;
-  std::fprintf(stderr, "\r\033[K");
+  std::fprintf(stderr, "\r%s\r", std::string(width_, ' ').c_str());
   std::fflush(stderr);
   drawn_ = false;
+  width_ = 0;
 }
 
 }  // namespace quor::cli

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,7 @@ class ProgressLine {
   using Clock = std::chrono::steady_clock;
   bool enabled_;
   bool drawn_ = false;
+  std::size_t width_ = 0;  // of the line drawn
   Clock::time_point start_ = Clock::now();
   Clock::time_point lastDraw_{};
 };

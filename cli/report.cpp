@@ -50,6 +50,14 @@ bool RefusePathArgument(const std::string& path, PathArgument kind) {
   return false;
 }
 
+bool RefuseFolderWithoutIndex(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path index = PathFromText(path.empty() ? "." : path) / kIndexFileName;
+  if (std::filesystem::symlink_status(index, ec).type() != std::filesystem::file_type::not_found) return false;
+  PrintError(path, "not an output folder (no " + std::string(kIndexFileName) + ")");
+  return true;
+}
+
 std::string JsonString(const std::string& text) {
   std::string out = "\"";
   for (std::size_t i = 0; i < text.size();) {

@@ -26,6 +26,10 @@ void PrintWarning(const std::string& file, const std::string& reason);
 // and gives true, or gives false when it is fit.
 enum class PathArgument { kFileOrFolder, kFolder };
 bool RefusePathArgument(const std::string& path, PathArgument kind);
+// For a folder to read back, once an interrupted run in it is tidied up (which may bring its
+// 05.CMP back): "quor: PATH: not an output folder (no 05.CMP)" and true when it has none. A
+// folder that cannot be read at all is left to the reading, which says why.
+bool RefuseFolderWithoutIndex(const std::string& path);
 
 // `text` as a JSON string, quotes included. Bytes that are not UTF-8 (a file name of another
 // encoding) become U+FFFD, so that the document stays valid JSON.

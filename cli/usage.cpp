@@ -58,6 +58,37 @@ CLI::Validator Number() {
       "");
 }
 
+CLI::Validator Between(long long least, long long most) {
+  return CLI::Validator(
+      [least, most](std::string& value) -> std::string {
+        long long number = 0;
+        const bool inside = CLI::detail::lexical_cast(value, number) && number >= least && number <= most;
+        return inside ? std::string()
+                      : "'" + value + "' is not from " + std::to_string(least) + " to " + std::to_string(most);
+      },
+      "");
+}
+
+CLI::Validator NotEmpty(const std::string& what) {
+  return CLI::Validator(
+      [what](std::string& value) -> std::string { return value.empty() ? "an empty name is not " + what : std::string(); },
+      "");
+}
+
+CLI::Validator NotStandardStream(const std::string& why) {
+  return CLI::Validator([why](std::string& value) -> std::string { return value == "-" ? "'-': " + why : std::string(); },
+                        "");
+}
+
+std::optional<std::string> RepeatedOption(const CLI::App& command) {
+  for (const CLI::Option* option : command.get_options()) {
+    if (option->get_positional() || option->count() < 2) continue;
+    if (option->get_multi_option_policy() != CLI::MultiOptionPolicy::Throw || option->get_expected_max() > 1) continue;
+    return option->get_name() + ": given more than once; give it once";
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> UnknownOptionAmong(const std::vector<std::string>& words) {
   for (const std::string& word : words) {
     if (word.size() > 1 && word[0] == '-') {

@@ -24,6 +24,19 @@ int UsageError(const std::string& message, const std::string& command);
 // Refuses a value that is not a whole number: "'abc' is not a number".
 CLI::Validator Number();
 
+// Refuses a number outside `least` ... `most`: "'0' is not from 1 to 32".
+CLI::Validator Between(long long least, long long most);
+
+// Refuses an empty word: "an empty name is not WHAT" (an output folder, a file...).
+CLI::Validator NotEmpty(const std::string& what);
+
+// Refuses "-" where standard input or output cannot serve, saying `why`.
+CLI::Validator NotStandardStream(const std::string& why);
+
+// When the parse failed for an option given more than once that takes one value, the message
+// that says so; found among the options of `command`.
+std::optional<std::string> RepeatedOption(const CLI::App& command);
+
 // Takes one of `choices` (letter case aside) and gives the option its value, so that the
 // option holds the engine's own type; any other word is refused naming the choices:
 // "'3.0' is not one of 1.0, 2.0, 2.x".

@@ -19,6 +19,7 @@
 #include "engine/text/path_text.h"
 #include "engine/text/text_case.h"
 #include "list/dropped_items.h"
+#include "list/control_characters.h"
 #include "list/entry_name.h"
 
 namespace quor::cli {
@@ -92,12 +93,15 @@ CLI::App* AddVerifyCommand(CLI::App& app, VerifyOptions& options) {
   CLI::App* cmd = app.add_subcommand("verify", "Check a 05.CMP and every data file it lists, and compare with sources");
   cmd->add_option("DIR", options.folder, "Output folder holding 05.CMP")
       ->required()
+      ->check(NotStandardStream("an output folder cannot be read from standard input; name the folder"))
       ->type_name("");
   cmd->add_option("-s,--source", options.sources, "Source files, or folders of them, to compare the entries with")
+      ->check(NotStandardStream("sources cannot be compared from standard input; name the files"))
       ->type_name("PATH");
   AddCodePageOption(*cmd, options.codePage);
   AddJobsOption(*cmd, options.jobs, "decoded", "one per processor");
-  cmd->add_flag("-q,--quiet", options.quiet, "Print problems only");
+  CLI::Option* quiet = cmd->add_flag("-q,--quiet", options.quiet, "Print problems only");
+  cmd->add_flag("-v,--verbose", options.verbose, "Print every entry found sound, \"ENTRY: ok\"")->excludes(quiet);
   cmd->add_flag("--json", options.json, "Print every entry, ok or with its problems, as JSON");
   return cmd;
 }
@@ -107,6 +111,7 @@ int RunVerify(const VerifyOptions& options) {
   const fs::path folder = PathFromText(options.folder);
   const CodePage codePage = CodePageOfOption(options.codePage);
   ReportRecovery(folder);
+  if (RefuseFolderWithoutIndex(options.folder)) return 1;
   MatchedSources sources;
   if (!options.sources.empty()) {
     try {
@@ -126,6 +131,13 @@ int RunVerify(const VerifyOptions& options) {
   if (options.json) {
     PrintJson(folder, result, otherProblems);
   } else if (!options.quiet) {
+    if (options.verbose) {
+      for (const std::string& name : result.entryNames) {
+        const bool sound = std::none_of(result.problems.begin(), result.problems.end(),
+                                        [&name](const CheckProblem& p) { return p.entry == name; });
+        if (sound) std::printf("%s: ok\n", EscapeControlCharacters(name).c_str());
+      }
+    }
     // Every problem the exit status counts, those of matching the sources included.
     const std::size_t problems = result.problems.size() + sources.problems.size();
     std::printf("%zu entries checked, %zu compared with their sources: %s\n", result.entryNames.size(),

@@ -8,9 +8,9 @@ _quor_options() {
       echo "$common -t --type -o --output -p --jobs --level -1 -2 -3 -4 -5 -6 -7 -8 -9 --best --huffman --deflate" \
         "--max-chars --threshold --locale --folder --open --files-from --null -f --force -q --quiet -v --verbose" \
         "--json" ;;
-    list) echo "$common --json" ;;
-    verify) echo "$common -s --source -p --jobs -q --quiet --json" ;;
-    extract) echo "$common -o --output -p --jobs -f --force" ;;
+    list) echo "$common -q --quiet --json" ;;
+    verify) echo "$common -s --source -p --jobs -q --quiet -v --verbose --json" ;;
+    extract) echo "$common -o --output -p --jobs -f --force -v --verbose" ;;
     help) echo "-h --help" ;;
   esac
 }

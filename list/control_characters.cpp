@@ -22,14 +22,14 @@ std::string EscapeControlCharacters(std::string_view text) {
     char32_t character = 0;
     const std::size_t length = c < 0x80 ? 1 : DecodeUtf8(text, i, character);
     char escaped[8];
-    if (IsControlCharacter(c)) {
+    if (IsControlCharacter(c) || length == 0) {
       std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(c));
       out += escaped;
     } else if (length > 0 && character >= 0x80 && character <= 0x9F) {
       std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(character));
       out += escaped;
     } else {
-      out.append(text, i, length == 0 ? 1 : length);
+      out.append(text, i, length);
     }
     i += length == 0 ? 1 : length;
   }

@@ -17,8 +17,9 @@ std::optional<unsigned char> FirstControlCharacter(std::string_view text);
 
 // `text` as it may be shown on a terminal or in a table: each control character (and each
 // C1 control, U+0080 to U+009F, which some terminals also obey) written as "\xNN" or
-// "\u00NN". Other text, invalid UTF-8 and backslashes included, is kept as it is: a Windows
-// path stays readable.
+// "\u00NN", and so is each byte that is not UTF-8 (a name of another encoding), which a
+// terminal would show as garbage or not at all. Other text, backslashes included, is kept as
+// it is: a Windows path stays readable.
 std::string EscapeControlCharacters(std::string_view text);
 
 }  // namespace quor

@@ -7,6 +7,7 @@
 
 #include "engine/codecs/chunk_encoder.h"
 #include "engine/error.h"
+#include "engine/format/byte_order.h"
 #include "engine/format/cmp_format.h"
 #include "engine/index/index_file.h"
 #include "engine/run/chunk_pool.h"
@@ -124,8 +125,11 @@ CompressRun::CompressRun(RunPlan plan, const CompressSettings& settings, int wor
     fs::create_directories(folder, ec);
     std::error_code statusError;
     if (!fs::is_directory(folder, statusError)) {
+      // A file where the folder should be is named as such, not by the system's "Not a directory".
       const std::error_code& why = ec ? ec : statusError;
-      throw Error(ErrorKind::kOpenFailed, PathText(folder), why ? why.message() : "not a folder");
+      std::error_code existsError;
+      throw Error(ErrorKind::kOpenFailed, PathText(folder),
+                  fs::exists(folder, existsError) || !why ? "not a folder" : why.message());
     }
     lock_ = FolderLock::Acquire(folder);
     CheckExtendedIndexUnchanged();
@@ -410,6 +414,21 @@ std::vector<EntryResult> CompressRun::Results() const {
     r.dataLength = entry->result.length;
     r.chunkCount = entry->chunkCount;
     r.storedForAStoredChunk = entry->result.storedForAStoredChunk;
+    if (!entry->planned->IsNewFile()) {
+      const std::vector<std::uint8_t>& record = entry->planned->carriedRecord;
+      if (const std::optional<fs::path> data = EntryPathInside(plan_.outputFolder, r.entryName)) {
+        std::error_code ec;
+        const std::uintmax_t size = fs::file_size(*data, ec);
+        if (!ec) r.dataLength = size;
+      }
+      // A stored entry has no record: its data file is its source unchanged.
+      if (record.size() >= kHeaderPrefixSize) {
+        r.chunkCount = static_cast<std::int32_t>(LoadBE32(record.data() + 4));
+        r.sourceLength = LoadBE32(record.data() + 8);
+      } else {
+        r.sourceLength = r.dataLength;
+      }
+    }
     results.push_back(std::move(r));
   }
   return results;

@@ -73,6 +73,7 @@ struct EntryResult {
   std::uint16_t typeCode = 0;  // for a new file: 0 when it was stored whole
   std::filesystem::path sourcePath;  // empty when carried over
   std::filesystem::path dataPath;    // where the data file lies once committed
+  // A carried-over entry's as its record and its data file in the folder say, once committed.
   std::uint64_t sourceLength = 0;
   std::uint64_t dataLength = 0;
   std::int32_t chunkCount = 0;

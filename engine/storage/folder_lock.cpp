@@ -122,8 +122,16 @@ void FolderLock::CleanUpAfterEarlierRuns() {
 FolderLock::~FolderLock() { file_->RemoveAndClose(); }
 
 std::vector<FolderRepair> RecoverFolderIfIdle(const fs::path& path) {
+  std::optional<FolderHandle> opened;
   try {
-    const FolderHandle folder(path);
+    opened.emplace(path);
+  } catch (const Error&) {
+    // A folder that cannot be opened shows no sign of a run, and there is nothing to tidy that
+    // could be reached: the reading that follows says why it cannot be read.
+    return {};
+  }
+  try {
+    const FolderHandle& folder = *opened;
     if (folder.KindOf(kLockFileName) == FileKind::kMissing && folder.KindOf(kJournalFileName) == FileKind::kMissing &&
         !HoldsTemporaryFiles(folder)) {
       return {};

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <sstream>
+
 #include "engine/index/index_file.h"
 #include "tests/cli/cli_harness.h"
 #include "tests/support/format_oracle.h"
@@ -138,6 +140,101 @@ TEST_F(QuorConventions, MissingFolderReadsAlikeInEveryCommand) {
   }
 }
 
+// Each message is one line in quor's own words naming the path or option at fault and why:
+// never the parser's notation, the system's "Not a directory", or a file the user did not name.
+TEST_F(QuorConventions, MessagesNameWhatIsAtFaultAndWhy) {
+  MakeOutput("2.0");
+  const std::string file = Path("in/road.dat"), empty = Path("empty");
+  fs::create_directories(empty);
+  // A name the system refuses to look at (longer than a file name may be): no folder to tidy up.
+  const std::string unreachable = Path(std::string(300, 'x'));
+  const std::string latin1 = Path("caf\xe9");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // the start of stderr; its first line when it ends with a line end
+  } cases[] = {
+      {{"compress", "-t", "2.0", "-o", "", file}, 2, "quor: --output: an empty name is not a folder\n"},
+      {{"extract", Out(), "-o", ""}, 2, "quor: --output: an empty name is not a folder\n"},
+      {{"compress", "-t", "2.0", "-t", "1.0", "-o", Path("o"), file}, 2, "quor: --type: given more than once; give it once\n"},
+      {{"compress", "-t", "2.0", "-p", "0", "-o", Path("o"), file}, 2, "quor: --jobs: '0' is not from 1 to 32\n"},
+      {{"verify", "-p", "33", Out()}, 2, "quor: --jobs: '33' is not from 1 to 32\n"},
+      {{"compress", "-t", "1.0", "--max-chars", "79", "-o", Path("o"), file}, 2,
+       "quor: --max-chars: '79' is not from 80 to 225\n"},
+      {{"list", "--code-page", "1250", Out()}, 2, "quor: --code-page: '1250' is not one of 1252, 1251\n"},
+      {{"compress", "-t", "2.0", "-o", file, file}, 1, "quor: " + file + ": not a folder\n"},
+      {{"list", empty}, 1, "quor: " + empty + ": not an output folder (no 05.CMP)\n"},
+      {{"verify", empty}, 1, "quor: " + empty + ": not an output folder (no 05.CMP)\n"},
+      {{"extract", empty, "-o", Path("x")}, 1, "quor: " + empty + ": not an output folder (no 05.CMP)\n"},
+      {{"list", file}, 1, "quor: " + file + ": not a 05.CMP index; give an output folder or the 05.CMP in it\n"},
+      {{"list", latin1}, 1, "quor: " + Path("caf\\xE9") + ": no such file or folder\n"},
+      {{"list", unreachable}, 1, "quor: " + unreachable + ": "},
+      {{"verify", unreachable}, 1, "quor: " + unreachable + ": "},
+      // "-" where standard input or output cannot serve.
+      {{"compress", "-t", "2.0", "-o", Path("o"), "-"}, 2, "quor: FILE: '-': standard input cannot be compressed"},
+      {{"compress", "-t", "2.0", "-o", "-", file}, 2, "quor: --output: '-': standard output cannot hold an output folder"},
+      {{"extract", Out(), "-o", "-"}, 2, "quor: --output: '-': standard output cannot hold a folder of files"},
+      {{"list", "-"}, 2, "quor: INDEX: '-': an index cannot be read from standard input"},
+      {{"verify", "-"}, 2, "quor: DIR: '-': an output folder cannot be read from standard input"},
+  };
+  for (const auto& c : cases) {
+    const test::CliResult r = Quor(c.args);
+    SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args.back());
+    EXPECT_EQ(r.status, c.status);
+    if (c.err.ends_with('\n')) {
+      EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), c.err);
+    } else {
+      EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+    }
+    EXPECT_EQ(r.err.find("tidy up"), std::string::npos) << r.err;
+    if (c.status == 2) {
+      EXPECT_EQ(r.out, "") << "a usage error prints nothing else";
+    }
+  }
+  EXPECT_FALSE(fs::exists(Path("o"))) << "a refused command makes nothing";
+  EXPECT_FALSE(fs::exists(Path("x"))) << "a refused command makes nothing";
+}
+
+// -q takes away what a script does not want, -v adds a line for every entry, in every command
+// where they mean something.
+TEST_F(QuorConventions, QuietAndVerboseWhereTheyMeanSomething) {
+  MakeOutput("2.0");
+  const std::vector<std::string> entries = {"EMPTY.DAT", "NOISE.DAT", "ROAD.DAT", "BMP/LOGO.BMP", "IDX/STREETS.IDX"};
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> lines;  // every line of stdout, in order; "*" stands for one line of any text
+  } cases[] = {
+      {{"list", "-q", Out()}, {"*", "*", "*", "*", "*"}},
+      {{"verify", "-q", Out()}, {}},
+      {{"verify", "-v", Out()},
+       {"EMPTY.DAT: ok", "NOISE.DAT: ok", "ROAD.DAT: ok", "BMP/LOGO.BMP: ok", "IDX/STREETS.IDX: ok",
+        "5 entries checked, 0 compared with their sources: no problems"}},
+      {{"extract", "-v", Out(), "-o", Path("back")},
+       {Path("back/EMPTY.DAT"), Path("back/NOISE.DAT"), Path("back/ROAD.DAT"), Path("back/BMP/LOGO.BMP"),
+        Path("back/IDX/STREETS.IDX")}},
+      {{"extract", Out(), "-o", Path("back2")}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const test::CliResult r = Quor(c.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines;
+    std::istringstream out(r.out);
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), c.lines.size()) << r.out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (c.lines[i] != "*") {
+        EXPECT_EQ(PathFromText(lines[i]).make_preferred(), PathFromText(c.lines[i]).make_preferred());
+      }
+    }
+  }
+  for (const std::string& entry : entries) EXPECT_NE(Quor({"list", "-q", Out()}).out.find(entry), std::string::npos);
+  EXPECT_EQ(Quor({"list", "-q", Out()}).out.find("TYPE"), std::string::npos) << "no header line";
+  const test::CliResult both = Quor({"verify", "-q", "-v", Out()});
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.err.rfind("quor: --quiet excludes --verbose\n", 0), 0u) << both.err;
+}
+
 // As in gzip, the last of --level and -1 ... -9 counts.
 TEST_F(QuorConventions, LastLevelOptionWins) {
   const Bytes source = test::RoadRecords(150000, 4);
@@ -259,10 +356,15 @@ TEST_F(QuorConventions, CompressAndVerifyTellScriptsAboutEveryEntry) {
             std::string::npos)
       << list.out;
 
+  // A carried-over entry's sizes are those "quor list" reads from its record and data file.
+  const std::string listed = Quor({"list", Out()}).out;
+  const std::size_t roadRow = listed.rfind('\n', listed.find("ROAD.DAT")) + 1;
+  const std::string carriedRow = "carried " + listed.substr(roadRow + 8, listed.find('\n', roadRow) - roadRow - 8);
+  EXPECT_NE(carriedRow.find(" 200000 "), std::string::npos) << listed;
   const test::CliResult table = Quor({"compress", "-t", "2.x", "-o", Out(), "-v", "--open", Path("out/05.CMP"), noise});
   ASSERT_EQ(table.status, 0) << table.err;
   EXPECT_NE(table.out.find("TYPE"), std::string::npos) << table.out;
-  EXPECT_NE(table.out.find("carried         -            -            -       -  ROAD.DAT"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find(carriedRow), std::string::npos) << carriedRow << "\n" << table.out;
   EXPECT_NE(table.out.find("stored          -         5000         5000  100.0%  NOISE.DAT"), std::string::npos)
       << table.out;
   EXPECT_NE(table.out.find("1 file(s), 5000 bytes in"), std::string::npos) << table.out;

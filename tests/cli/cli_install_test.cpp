@@ -101,8 +101,11 @@ TEST_F(QuorInstalled, BashCompletionKnowsEveryCommandAndOption) {
     std::istringstream lines(help);
     int named = 0;
     for (std::string line; std::getline(lines, line);) {
-      if (line.rfind("  -", 0) != 0) continue;  // option lines only, not descriptions
-      const std::string names = line.substr(0, line.find_first_of(' ', 2));
+      // Option lines only, not descriptions: "  -p, --jobs N   ..." or "      --level N   ...".
+      const std::size_t start = line.find_first_not_of(' ');
+      if (start != 2 && start != 6) continue;
+      if (line[start] != '-') continue;
+      const std::string names = line.substr(0, line.find("  ", start));
       for (std::sregex_iterator m(names.begin(), names.end(), option), end; m != end; ++m) {
         ++named;
         EXPECT_TRUE(offered.count((*m)[2])) << command << " " << (*m)[2];

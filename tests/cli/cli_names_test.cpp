@@ -103,7 +103,10 @@ TEST_F(QuorNames, FileNamesNoEntryCanCarryAreRefusedByName) {
     const std::string bad = Source(c.file, test::Text(1000, 2));
     const test::CliResult r = Quor({"compress", "-t", "2.0", "--code-page", c.codePage, "-o", Out(), "-q", good, bad});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("quor: " + bad + ": the file name " ), std::string::npos) << r.err;
+    // Named as a terminal can show it: a byte that is not UTF-8 by its value.
+    std::string shown = bad;
+    if (const std::size_t at = shown.find('\xe9'); at != std::string::npos) shown.replace(at, 1, "\\xE9");
+    EXPECT_NE(r.err.find("quor: " + shown + ": the file name "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(PathFromText(Out()))) << "a named file that cannot be taken refuses the whole run";
   }

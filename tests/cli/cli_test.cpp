@@ -343,6 +343,7 @@ TEST_F(QuorCli, ANamedSourceThatCannotBeTakenLeavesTheOldCardAsItWas) {
     EXPECT_EQ(r.status, 1);
     std::string shown = c.source;  // as a terminal is given it
     if (shown.back() == '\t') shown.replace(shown.size() - 1, 1, "\\x09");
+    if (const std::size_t at = shown.find('\xff'); at != std::string::npos) shown.replace(at, 1, "\\xFF");
     EXPECT_EQ(r.err, "quor: " + shown + ": " + c.said +
                          "\nquor: nothing was compressed; the output folder is as it was\n");
     EXPECT_EQ(test::Snapshot(Out()), before);

@@ -33,11 +33,15 @@ class ChildProcess {
   void Kill();
   // Waits for it to end; gives its exit status, or 128 + the signal that ended it.
   int Wait();
+  // Once waited for: the signal that ended it, or 0 when it exited (always 0 on Windows, which
+  // has no such death), telling a death by SIGINT from an exit with status 130.
+  int endingSignal() const { return signal_; }
 
  private:
   long id_ = -1;
   void* handle_ = nullptr;  // Windows: the process handle
   int status_ = -1;         // once waited for
+  int signal_ = 0;          // once waited for
 };
 
 // Runs `program` with `args` and waits for it; gives as ChildProcess::Wait.

@@ -49,7 +49,7 @@ ChildProcess::~ChildProcess() {
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : id_(other.id_), handle_(other.handle_), status_(other.status_) {
+    : id_(other.id_), handle_(other.handle_), status_(other.status_), signal_(other.signal_) {
   other.id_ = -1;
 }
 
@@ -59,6 +59,7 @@ int ChildProcess::Wait() {
   if (status_ >= 0) return status_;
   int raw = 0;
   waitpid(static_cast<pid_t>(id_), &raw, 0);
+  signal_ = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
   status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
   return status_;
 }

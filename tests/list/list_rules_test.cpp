@@ -327,7 +327,8 @@ TEST(ControlCharacters, AreEscapedForTheTerminalAndTheRestIsKept) {
       {"C:\\maps\\x.dat", "C:\\maps\\x.dat"},                // backslashes of Windows paths stay
       {"caf\xc3\xa9 \xd0\x9a", "caf\xc3\xa9 \xd0\x9a"},       // letters beyond ASCII stay
       {"csi\xc2\x9b" "2J", "csi\\u009B2J"},                     // a C1 control some terminals obey
-      {"latin1_\xe9\x1b", "latin1_\xe9\\x1B"},                 // bytes that are not UTF-8 stay
+      {"latin1_\xe9\x1b", "latin1_\\xE9\\x1B"},               // bytes that are not UTF-8, shown by their value
+      {"cut_\xd0", "cut_\\xD0"},                               // a sequence cut short
   };
   for (const Case& c : cases) EXPECT_EQ(EscapeControlCharacters(c.text), c.shown) << c.shown;
 }
