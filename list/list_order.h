@@ -20,9 +20,10 @@ std::string_view EntryNameOfNodeText(std::string_view text);
 
 // Compares two node texts as the list sorts them: entry names without "/" (entries in the top
 // level of the output folder) come first; within each group `collation`'s order applies to the
-// texts without their hyphens and apostrophes (symbols before digits, digits before letters,
-// letters regardless of case first, then lower case before upper case); then the hyphens and
-// apostrophes; then the bytes. Gives -1, 0 or +1.
+// texts without their hyphens, apostrophes, dashes and soft hyphens, and with "ß" read as "ss"
+// (symbols before digits, digits before letters, letters regardless of case first, then lower
+// case before upper case), as the Windows word sort orders them; then the hyphens, apostrophes,
+// dashes and soft hyphens; then the bytes. Gives -1, 0 or +1.
 int CompareNodeTexts(const Collation& collation, std::string_view a, std::string_view b);
 
 }  // namespace quor
