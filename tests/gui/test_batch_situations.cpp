@@ -73,7 +73,10 @@ class TestBatchSituations : public WindowUnderTest {
                           QString::fromLatin1(situation.type), QStringLiteral("-o"), Shown(root / "out")};
     if (!files.openIndex.empty()) arguments << QStringLiteral("--open") << Shown(files.openIndex);
     if (situation.answer == quor::test::ReplaceAnswer::kReplace) arguments << QStringLiteral("-f");
-    for (const fs::path& source : files.sources) arguments << Shown(source);
+    // The window leaves a file it cannot take out of its list as it is added, and runs the rest;
+    // named on the command line, that file would refuse the whole run, so it is not named.
+    const std::size_t leftOut = situation.notAdded ? 1 : 0;
+    for (std::size_t i = leftOut; i < files.sources.size(); ++i) arguments << Shown(files.sources[i]);
     QProcess quor;
     quor.start(QStringLiteral(QUOR_CLI_PROGRAM), arguments);
     QVERIFY(quor.waitForFinished(kRunTimeoutMs));
