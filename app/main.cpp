@@ -13,12 +13,17 @@
 
 namespace {
 
+// In the shape of quor's help, which help2man reads into the man page: the options under their
+// own heading.
 constexpr const char* kUsage =
-    "Usage: quor-compressor [-h | --help | -V | --version] [--] [FILE_OR_FOLDER...]\n"
-    "  Opens the Quor Compressor window. Files and folders given are added to the list as if\n"
-    "  dropped on the window: a folder adds the files lying directly in it.\n"
-    "  -h, --help     print this help and exit\n"
-    "  -V, --version  print the version and exit\n";
+    "Usage: quor-compressor [OPTIONS] [--] [FILE_OR_FOLDER...]\n"
+    "\n"
+    "Opens the Quor Compressor window. Files and folders given are added to the list\n"
+    "as if dropped on the window: a folder adds the files lying directly in it.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help              Show this help and exit\n"
+    "  -V, --version           Show the version and exit\n";
 
 constexpr const char* kVersion = "quor-compressor " QUOR_VERSION "\n";
 

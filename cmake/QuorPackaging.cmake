@@ -2,10 +2,10 @@
 # installs with the libraries they need (found by dpkg-shlibdeps), and `cpack -G TGZ` one archive
 # of everything; for Windows a portable zip (below). Made from a release build: cmake --preset
 # release && cmake --build --preset release && (cd build/release && cpack -G DEB).
+# No summary is set for all: each Debian package's description begins with its own.
 set(CPACK_PACKAGE_NAME quor)
 set(CPACK_PACKAGE_VENDOR Velmaroot)
 set(CPACK_PACKAGE_CONTACT "Velmaroot <quor@velmaroot.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Prepares map-data files for in-car navigation units")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_INSTALL_DIRECTORY quor)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -33,17 +33,24 @@ if(ICU_VERSION)
   string(REGEX MATCH "^[0-9]+" icuMajor "${ICU_VERSION}")
   set(CPACK_DEBIAN_CLI_PACKAGE_DEPENDS "libicu${icuMajor}")
 endif()
-# Each package's description follows the one summary line of both.
-set(CPACK_DEBIAN_CLI_DESCRIPTION "The command line quor cuts files into 64 KiB chunks, compresses them as
-Type 1.0, 2.0 or 2.X into sector-aligned data files with a 05.CMP index, and lists, verifies
-and extracts such folders.")
+# A description is its package's summary line, then lines of at most 80 columns.
+set(CPACK_DEBIAN_CLI_DESCRIPTION "prepare map-data files for in-car navigation units
+The command line quor cuts files into 64 KiB chunks, compresses them as
+Type 1.0, 2.0 or 2.X into sector-aligned data files with a 05.CMP index,
+and lists, verifies and extracts such folders.")
 set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME quor-compressor)
 set(CPACK_DEBIAN_WINDOW_PACKAGE_SECTION x11)
-set(CPACK_DEBIAN_WINDOW_DESCRIPTION "The Quor Compressor window lists the files dropped on it and compresses
+set(CPACK_DEBIAN_WINDOW_DESCRIPTION "window to prepare map-data files for in-car navigation units
+The Quor Compressor window lists the files dropped on it and compresses
 them as quor does, showing the progress of every file.")
 
-# The archive: everything in one.
+# The archive: everything in one, named with the system and processor it runs on, and laid out
+# as a prefix (bin/, share/) in one folder of its name, which can be used where it is unpacked or
+# copied into /usr/local (see CPackProjectConfig.cmake).
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" quorPlatform)
+set(CPACK_QUOR_ARCHIVE_NAME quor-${PROJECT_VERSION}-${quorPlatform})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake)
 
 # For Windows (the windows-gui build) a portable zip, a folder of the same name inside, and an
 # installer of the same files: `cpack` there makes quor-<version>-windows-x86_64.zip and

@@ -25,7 +25,7 @@ else
     xvfb xauth fonts-dejavu-core
     at-spi2-core python3-pyatspi python3-xlib dbus
     help2man libicu-dev
-    desktop-file-utils appstream dpkg-dev file  # checks of the desktop files and the packages
+    desktop-file-utils appstream dpkg-dev file lintian  # checks of the desktop files and the packages
     tabix  # bgzip, a baseline of the benchmarks
   )
   if [ "${1:-}" = --fuzz ]; then

@@ -115,10 +115,13 @@ TEST_F(QuorInstalled, BashCompletionKnowsEveryCommandAndOption) {
   }
 }
 
+// A man page as installed: compressed, as Debian wants it.
+std::string ManPageText(const fs::path& page) { return RunShell("gzip -dc " + Quote(page.string())); }
+
 TEST_F(QuorInstalled, ManPagesOfEveryCommandMadeFromItsHelp) {
 #ifdef QUOR_MAN_PAGES
   for (const std::string page : {"quor", "quor-compress", "quor-list", "quor-verify", "quor-extract"}) {
-    const std::string text = Text(Installed("share/man/man1/" + page + ".1"));
+    const std::string text = ManPageText(Installed("share/man/man1/" + page + ".1.gz"));
     std::string title = page;
     for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_NE(text.find(".TH " + title + " \"1\""), std::string::npos) << page;
@@ -126,10 +129,10 @@ TEST_F(QuorInstalled, ManPagesOfEveryCommandMadeFromItsHelp) {
     EXPECT_NE(text.find(".SH \"EXIT STATUS\""), std::string::npos) << page;
     EXPECT_NE(text.find(".SH EXAMPLES"), std::string::npos) << page;
   }
-  EXPECT_NE(Text(Installed("share/man/man1/quor-compress.1")).find("code\\-page"), std::string::npos)
+  EXPECT_NE(ManPageText(Installed("share/man/man1/quor-compress.1.gz")).find("code\\-page"), std::string::npos)
       << "the options come from the command's own help";
 #ifdef QUOR_WINDOW
-  EXPECT_NE(Text(Installed("share/man/man1/quor-compressor.1")).find(".SH EXAMPLES"), std::string::npos);
+  EXPECT_NE(ManPageText(Installed("share/man/man1/quor-compressor.1.gz")).find(".SH EXAMPLES"), std::string::npos);
 #endif
 #else
   GTEST_SKIP() << "help2man was not found when the build was configured";
@@ -157,6 +160,46 @@ TEST_F(QuorInstalled, WindowWithItsDesktopFileAndIcon) {
   EXPECT_EQ(status, 0) << metainfoCheck;
 #else
   EXPECT_FALSE(fs::exists(Installed("bin/quor-compressor"))) << "a build without the window installs none";
+#endif
+}
+
+// Every page renders without a warning from man, and every option stands as an item of its
+// own under OPTIONS, none run into another's description or into DESCRIPTION.
+TEST_F(QuorInstalled, ManPagesRenderCleanly) {
+#ifdef QUOR_MAN_PAGES
+  std::vector<std::string> pages = {"quor", "quor-compress", "quor-list", "quor-verify", "quor-extract"};
+#ifdef QUOR_WINDOW
+  pages.push_back("quor-compressor");
+#endif
+  const std::regex optionItem(R"(\n\.TP\n\\fB\\-)");
+  for (const std::string& page : pages) {
+    const fs::path file = Installed("share/man/man1/" + page + ".1.gz");
+    int status = -1;
+    const std::string warnings =
+        RunShell("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l " + Quote(file.string()) + " 2>&1 >/dev/null", &status);
+    EXPECT_EQ(status, 0) << page;
+    EXPECT_EQ(warnings, "") << page;
+    const std::string text = ManPageText(file);
+    const std::size_t options = text.find(".SH OPTIONS");
+    ASSERT_NE(options, std::string::npos) << page << "\n" << text;
+    const std::string description = text.substr(0, options);
+    EXPECT_EQ(description.find("\\-\\-help"), std::string::npos) << page << ": an option in DESCRIPTION\n" << text;
+    // "--help" stands as an item of its own, and in quor-compress so do --level and --null.
+    const std::string optionPart = text.substr(options);
+    EXPECT_NE(optionPart.find("\\fB\\-h\\fR, \\fB\\-\\-help\\fR"), std::string::npos) << page << "\n" << text;
+    if (page == "quor-compress") {
+      for (const char* option :
+           {"\n.TP\n\\fB\\-\\-level\\fR N\n", "\n.TP\n\\fB\\-\\-null\\fR\n", "\n.TP\n\\fB\\-p\\fR, \\fB\\-\\-jobs\\fR N\n"}) {
+        EXPECT_NE(optionPart.find(option), std::string::npos) << option << "\n" << text;
+      }
+      EXPECT_EQ(text.find("INT:"), std::string::npos) << text;
+      EXPECT_EQ(text.find("Excludes"), std::string::npos) << text;
+    }
+    EXPECT_GT(std::distance(std::sregex_iterator(optionPart.begin(), optionPart.end(), optionItem), std::sregex_iterator()), 1)
+        << page << "\n" << text;
+  }
+#else
+  GTEST_SKIP() << "help2man was not found when the build was configured";
 #endif
 }
 
@@ -250,12 +293,58 @@ TEST_F(QuorPackages, DebianPackageOfTheWindowNeedsTheCommandLineAndQt) {
 #endif
 }
 
-TEST_F(QuorPackages, ArchiveHoldsEverything) {
-  const std::string contents = RunShell("tar -tzf " + Quote(Package("quor-" QUOR_VERSION, ".tar.gz")));
-  EXPECT_NE(contents.find("/bin/quor\n"), std::string::npos) << contents;
-#ifdef QUOR_WINDOW
-  EXPECT_NE(contents.find("/bin/quor-compressor\n"), std::string::npos) << contents;
+// Named with the system and processor it is for, it unpacks into one folder of that name that
+// is a prefix: bin/, share/man/...
+TEST_F(QuorPackages, ArchiveIsAPrefixNamedWithItsArchitecture) {
+  const std::string archive = Package("quor-" QUOR_VERSION "-", ".tar.gz");
+  const std::string name = fs::path(archive).filename().string();
+  const std::string folder = name.substr(0, name.size() - std::string(".tar.gz").size());
+  int status = -1;
+  const std::string processor = RunShell("uname -m", &status);
+  EXPECT_EQ(folder, "quor-" QUOR_VERSION "-linux-" + processor.substr(0, processor.find('\n')));
+  const std::string contents = RunShell("tar -tzf " + Quote(archive));
+  EXPECT_NE(contents.find(folder + "/bin/quor\n"), std::string::npos) << contents;
+  EXPECT_NE(contents.find(folder + "/share/doc/quor/copyright\n"), std::string::npos) << contents;
+#ifdef QUOR_MAN_PAGES
+  EXPECT_NE(contents.find(folder + "/share/man/man1/quor.1.gz\n"), std::string::npos) << contents;
 #endif
+#ifdef QUOR_WINDOW
+  EXPECT_NE(contents.find(folder + "/bin/quor-compressor\n"), std::string::npos) << contents;
+#endif
+  std::istringstream lines(contents);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.rfind(folder + "/", 0), 0u) << "everything in the one folder: " << line;
+  }
+}
+
+// Debian's own check of a package finds nothing to say, errors or warnings, about either.
+TEST_F(QuorPackages, LintianFindsNothingWrongWithThePackages) {
+  std::vector<std::string> debs = {Package("quor_" QUOR_VERSION "_", ".deb")};
+#ifdef QUOR_WINDOW
+  debs.push_back(Package("quor-compressor_" QUOR_VERSION "_", ".deb"));
+#endif
+  for (const std::string& deb : debs) {
+    int status = -1;
+    const std::string report = RunShell("lintian --fail-on error,warning --no-tag-display-limit " + Quote(deb) + " 2>&1", &status);
+    EXPECT_EQ(status, 0) << deb << "\n" << report;
+    EXPECT_EQ(report.find("E: "), std::string::npos) << report;
+    EXPECT_EQ(report.find("W: "), std::string::npos) << report;
+  }
+}
+
+// Each package says in its own summary line what it is.
+TEST_F(QuorPackages, EachPackageHasItsOwnSummary) {
+  std::vector<std::string> debs = {Package("quor_" QUOR_VERSION "_", ".deb")};
+#ifdef QUOR_WINDOW
+  debs.push_back(Package("quor-compressor_" QUOR_VERSION "_", ".deb"));
+#endif
+  std::set<std::string> summaries;
+  for (const std::string& deb : debs) {
+    const std::string summary = RunShell("dpkg-deb -f " + Quote(deb) + " Description | head -n 1");
+    EXPECT_FALSE(summary.empty()) << deb;
+    summaries.insert(summary);
+  }
+  EXPECT_EQ(summaries.size(), debs.size());
 }
 
 }  // namespace
