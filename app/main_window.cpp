@@ -3,31 +3,23 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QProgressBar>
-#include <QSlider>
 #include <QPushButton>
-#include <QTableView>
-#include <QToolTip>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "app/file_list_model.h"
-#include "app/run_grid_model.h"
+#include "app/file_list_view.h"
+#include "app/run_view.h"
 #include "engine/index/index_file.h"
 #include "ui/about_panel.h"
 #include "ui/application_title.h"
@@ -35,7 +27,6 @@
 #include "ui/dialog_runner.h"
 #include "ui/interface_language.h"
 #include "ui/panel_button.h"
-#include "ui/percent_bar_delegate.h"
 #include "ui/pictures.h"
 #include "ui/settings_panel.h"
 #include "ui/stored_settings.h"
@@ -75,10 +66,6 @@ QAction* MakeAction(QObject* parent, const QString& name) {
   return action;
 }
 
-bool IsContextMenuKey(const QKeyEvent& key) {
-  return key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
-}
-
 DialogRunner& PlainDialogRunner() {
   static DialogRunner runner;
   return runner;
@@ -87,15 +74,12 @@ DialogRunner& PlainDialogRunner() {
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), dialogRunner_(&PlainDialogRunner()) {
-  setObjectName(QStringLiteral("Form1"));
+  setObjectName(QStringLiteral("mainWindow"));
   setFont(TahomaFont(11));
   setWindowIcon(pictures::WindowIcon());
-  for (int i = 0; i < pictures::kListPictureCount; ++i) {
-    listPictures_[static_cast<std::size_t>(i)] = pictures::ListIcon(static_cast<pictures::ListPicture>(i));
-  }
 
   auto* client = new QWidget(this);
-  client->setObjectName(QStringLiteral("ClientArea"));
+  client->setObjectName(QStringLiteral("clientArea"));
   auto* column = new QVBoxLayout(client);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -105,7 +89,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), dialogRunner_(&Pl
   CreateBottomBars();
   CreateMenus();
   CreateFileDialogs();
-  ConnectListCommands();
+  ConnectCommands();
   column->addWidget(workArea_, 1);
   column->addWidget(bottomBar_);
   column->addWidget(progressStrip_);
@@ -113,82 +97,44 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), dialogRunner_(&Pl
   // The client area is what the design measures; the menu bar comes on top of it.
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 
-  runTick_.setObjectName(QStringLiteral("RunTimer"));
+  runTick_.setObjectName(QStringLiteral("runTick"));
   runTick_.setInterval(1000);
-  listMessageTimer_.setObjectName(QStringLiteral("FilesAddedTimer"));
-  listMessageTimer_.setInterval(3000);
 
   // Tab walks the work area (the list or the grid, then the settings panel when it is open)
   // and then the bottom bar from left to right; hidden and disabled controls are passed over.
-  const QList<QWidget*> tabOrder{fileTree_,
-                                 runGrid_,
-                                 settingsPanel_->levelBar,
-                                 settingsPanel_->huffmanOnlyBox,
-                                 settingsPanel_->libraryBox,
-                                 settingsPanel_->maxCharsBar,
-                                 settingsPanel_->thresholdBar,
-                                 settingsPanel_->threadsBar,
-                                 settingsPanel_->defaultButton,
-                                 settingsPanel_->okButton,
-                                 addFilesButton_,
-                                 outputFolderButton_,
-                                 startButton_,
-                                 cancelButton_};
+  QList<QWidget*> tabOrder{fileListView_->tabStop(), runView_};
+  tabOrder << settingsPanel_->TabOrder();
+  tabOrder << QList<QWidget*>{addFilesButton_, outputFolderButton_, startButton_, cancelButton_};
   for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
   // The first thing to do is to add files; the list itself has nothing to act on yet.
   addFilesButton_->setFocus();
 
   StartUp();
   typeDialog_ = new TypeDialog(this);
-  typeDialog_->SetMarkMeaning(texts_.markedTypeMeaning);
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::CreateWorkArea() {
   workArea_ = new QWidget(this);
-  workArea_->setObjectName(QStringLiteral("WorkArea"));
+  workArea_->setObjectName(QStringLiteral("workArea"));
   auto* fill = new QGridLayout(workArea_);
   fill->setContentsMargins(0, 0, 0, 0);
 
-  listModel_ = new FileListModel(StoredSettings::IndexCodePage(), this);
-  fileTree_ = new QTreeView(workArea_);
-  fileTree_->setObjectName(QStringLiteral("TreeView1"));
-  fileTree_->setFrameShape(QFrame::NoFrame);
-  fileTree_->setHeaderHidden(true);
-  fileTree_->setRootIsDecorated(false);
-  fileTree_->setIndentation(30);
-  // Every row is one line of text: the view need not measure each of a long list's rows.
-  fileTree_->setUniformRowHeights(true);
-  fileTree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  fileTree_->setSelectionMode(QAbstractItemView::SingleSelection);
-  fileTree_->setContextMenuPolicy(Qt::CustomContextMenu);
-  fileTree_->setModel(listModel_);
-  fileTree_->setExpanded(listModel_->RootIndex(), true);
-  fill->addWidget(fileTree_, 0, 0);
+  fileListView_ = new FileListView(StoredSettings::IndexCodePage(), workArea_);
+  fill->addWidget(fileListView_, 0, 0);
 
-  gridModel_ = new RunGridModel(this);
-  runGrid_ = new QTableView(workArea_);
-  runGrid_->setObjectName(QStringLiteral("StringGrid1"));
-  runGrid_->setModel(gridModel_);
-  runGrid_->horizontalHeader()->hide();
-  runGrid_->verticalHeader()->hide();
-  runGrid_->horizontalHeader()->setDefaultSectionSize(120);
-  runGrid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  runGrid_->setShowGrid(true);
-  runGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  runGrid_->setItemDelegateForColumn(RunGridModel::kBarColumn, new PercentBarDelegate(runGrid_));
-  runGrid_->hide();
-  fill->addWidget(runGrid_, 0, 0);
+  runView_ = new RunView(workArea_);
+  fill->addWidget(runView_, 0, 0);
 
   // The overlays float over the list and are placed by hand, not by the layout.
   startPicture_ = new QLabel(workArea_);
-  startPicture_->setObjectName(QStringLiteral("StartPanel"));
+  startPicture_->setObjectName(QStringLiteral("startPicture"));
   startPicture_->setPixmap(pictures::StartPicture());
   startPicture_->setFixedSize(514, 514);
 
   readyPanel_ = new QLabel(workArea_);
-  readyPanel_->setObjectName(QStringLiteral("ReadyPanel"));
+  readyPanel_->setObjectName(QStringLiteral("readyPanel"));
   readyPanel_->setFixedSize(297, 101);
   readyPanel_->setAlignment(Qt::AlignCenter);
   readyPanel_->setAutoFillBackground(true);
@@ -202,46 +148,31 @@ void MainWindow::CreateWorkArea() {
   readyPanel_->setPalette(readyColours);
   readyPanel_->hide();
 
-  listMessage_ = new QLabel(workArea_);
-  listMessage_->setObjectName(QStringLiteral("FilesAddedPanel"));
-  listMessage_->setFixedSize(241, 57);
-  listMessage_->setAlignment(Qt::AlignCenter);
-  listMessage_->setWordWrap(true);
-  listMessage_->setFrameStyle(QFrame::Box | QFrame::Plain);
-  listMessage_->setAutoFillBackground(true);
-  listMessage_->setBackgroundRole(QPalette::ToolTipBase);
-  listMessage_->setForegroundRole(QPalette::ToolTipText);
-  listMessage_->hide();
-
   settingsPanel_ = new SettingsPanel(workArea_);
   aboutPanel_ = new AboutPanel(workArea_);
 
-  const QPoint centre(kClientWidth / 2, (kClientHeight - kBottomBarHeight - kProgressStripHeight) / 2);
-  listMessage_->move(centre - QPoint(listMessage_->width() / 2, listMessage_->height() / 2));
   workArea_->installEventFilter(this);
-  fileTree_->installEventFilter(this);
-  fileTree_->viewport()->installEventFilter(this);
-  runGrid_->viewport()->installEventFilter(this);
+  runView_->viewport()->installEventFilter(this);
 }
 
 void MainWindow::CreateBottomBars() {
   bottomBar_ = new QFrame(this);
-  bottomBar_->setObjectName(QStringLiteral("Panel1"));
+  bottomBar_->setObjectName(QStringLiteral("bottomBar"));
   bottomBar_->setFixedHeight(kBottomBarHeight);
   bottomBar_->setFrameStyle(QFrame::Panel | QFrame::Raised);
   auto* bar = new QHBoxLayout(bottomBar_);
   bar->setContentsMargins(8, 0, 4, 0);
   bar->setSpacing(4);
   statusLine_ = new QLabel(bottomBar_);
-  statusLine_->setObjectName(QStringLiteral("Label1"));
+  statusLine_->setObjectName(QStringLiteral("statusLine"));
   statusLine_->setFont(TahomaFont(13));
   // Long run texts must not widen the window; they are cut at the buttons instead.
   statusLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   bar->addWidget(statusLine_, 1);
-  addFilesButton_ = MakeBarButton(bottomBar_, QStringLiteral("AddFilesBtn"));
-  outputFolderButton_ = MakeBarButton(bottomBar_, QStringLiteral("OutFolderBtn"));
-  startButton_ = MakeBarButton(bottomBar_, QStringLiteral("StartBtn"));
-  cancelButton_ = MakeBarButton(bottomBar_, QStringLiteral("CancelBtn"));
+  addFilesButton_ = MakeBarButton(bottomBar_, QStringLiteral("addFilesButton"));
+  outputFolderButton_ = MakeBarButton(bottomBar_, QStringLiteral("outputFolderButton"));
+  startButton_ = MakeBarButton(bottomBar_, QStringLiteral("startButton"));
+  cancelButton_ = MakeBarButton(bottomBar_, QStringLiteral("cancelButton"));
   startButton_->setEnabled(false);
   cancelButton_->setEnabled(false);
   for (QPushButton* button : {addFilesButton_, outputFolderButton_, startButton_, cancelButton_}) bar->addWidget(button);
@@ -249,19 +180,19 @@ void MainWindow::CreateBottomBars() {
   bottomBar_->installEventFilter(this);
 
   progressStrip_ = new QFrame(this);
-  progressStrip_->setObjectName(QStringLiteral("Panel3"));
+  progressStrip_->setObjectName(QStringLiteral("progressStrip"));
   progressStrip_->setFixedHeight(kProgressStripHeight);
   auto* strip = new QHBoxLayout(progressStrip_);
   strip->setContentsMargins(2, 3, 2, 3);
   strip->setSpacing(2);
   progressBar_ = new QProgressBar(progressStrip_);
-  progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
+  progressBar_->setObjectName(QStringLiteral("progressBar"));
   progressBar_->setTextVisible(false);
   progressBar_->setRange(0, 100);
   progressBar_->setValue(0);
   strip->addWidget(progressBar_, 1);
   fileCount_ = new QLabel(progressStrip_);
-  fileCount_->setObjectName(QStringLiteral("StatusBar1"));
+  fileCount_->setObjectName(QStringLiteral("fileCount"));
   // Wide enough for six digits of files, or of chunks a second, in either language.
   const QFontMetrics digits(fileCount_->font());
   fileCount_->setFixedWidth(
@@ -275,17 +206,17 @@ void MainWindow::CreateBottomBars() {
 
 void MainWindow::CreateMenus() {
   QMenuBar* menus = menuBar();
-  menus->setObjectName(QStringLiteral("MainMenu1"));
+  menus->setObjectName(QStringLiteral("menuBar"));
 
   fileMenu_ = menus->addMenu(QString());
-  fileMenu_->setObjectName(QStringLiteral("FileMenuItem"));
-  createNewAction_ = MakeAction(this, QStringLiteral("CreateNewMenuItem"));
-  createNewAction_->setIcon(listPictures_[pictures::kNewIndexPicture]);
-  openIndexAction_ = MakeAction(this, QStringLiteral("OpenCmpMenuItem"));
-  openIndexAction_->setIcon(listPictures_[pictures::kOpenedIndexPicture]);
-  addFilesAction_ = MakeAction(this, QStringLiteral("AddFilesItem"));
-  addFilesInFolderAction_ = MakeAction(this, QStringLiteral("AddFilesinFolderItem"));
-  exitAction_ = MakeAction(this, QStringLiteral("ExitMenuItem"));
+  fileMenu_->setObjectName(QStringLiteral("fileMenu"));
+  createNewAction_ = MakeAction(this, QStringLiteral("createNewAction"));
+  createNewAction_->setIcon(pictures::ListIcon(pictures::kNewIndexPicture));
+  openIndexAction_ = MakeAction(this, QStringLiteral("openIndexAction"));
+  openIndexAction_->setIcon(pictures::ListIcon(pictures::kOpenedIndexPicture));
+  addFilesAction_ = MakeAction(this, QStringLiteral("addFilesAction"));
+  addFilesInFolderAction_ = MakeAction(this, QStringLiteral("addFilesInFolderAction"));
+  exitAction_ = MakeAction(this, QStringLiteral("exitAction"));
   fileMenu_->addAction(createNewAction_);
   fileMenu_->addAction(openIndexAction_);
   fileMenu_->addSeparator();
@@ -298,45 +229,28 @@ void MainWindow::CreateMenus() {
   addFilesAction_->setShortcuts({QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_A)});
   exitAction_->setShortcut(QKeySequence::Quit);
 
-  // ActionList1: one command each, shown in both the Edit menu and the list's context menu.
-  deleteAction_ = MakeAction(this, QStringLiteral("DeleteFileAction"));
-  deleteAction_->setEnabled(false);
-  // The menus show the key; it acts where the list has the focus.
-  deleteAction_->setShortcut(QKeySequence::Delete);
-  deleteAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  fileTree_->addAction(deleteAction_);
-  undoAction_ = MakeAction(this, QStringLiteral("UndoAction"));
-  undoAction_->setEnabled(false);
-  undoAction_->setShortcut(QKeySequence::Undo);
+  // The list's own commands.
   editMenu_ = menus->addMenu(QString());
-  editMenu_->setObjectName(QStringLiteral("EditMenuItem"));
-  editMenu_->addAction(deleteAction_);
+  editMenu_->setObjectName(QStringLiteral("editMenu"));
+  editMenu_->addAction(fileListView_->deleteAction());
   editMenu_->addSeparator();
-  editMenu_->addAction(undoAction_);
+  editMenu_->addAction(fileListView_->undoAction());
 
-  settingsAction_ = MakeAction(this, QStringLiteral("SettingsMenuItem"));
-  englishAction_ = MakeAction(this, QStringLiteral("EnglishMenuItem"));
+  settingsAction_ = MakeAction(this, QStringLiteral("settingsAction"));
+  englishAction_ = MakeAction(this, QStringLiteral("englishAction"));
   englishAction_->setText(QStringLiteral("English"));
   englishAction_->setData(0);
-  russianAction_ = MakeAction(this, QStringLiteral("RusMenuItem"));
+  russianAction_ = MakeAction(this, QStringLiteral("russianAction"));
   russianAction_->setText(QStringLiteral("Русский"));
   russianAction_->setData(1);
-  aboutAction_ = MakeAction(this, QStringLiteral("AboutMenuItem"));
+  aboutAction_ = MakeAction(this, QStringLiteral("aboutAction"));
   for (QAction* item : {settingsAction_, englishAction_, russianAction_, aboutAction_}) menus->addAction(item);
 
-  listContextMenu_ = new QMenu(this);
-  listContextMenu_->setObjectName(QStringLiteral("PopupMenu1"));
-  listContextMenu_->addAction(deleteAction_);
-  listContextMenu_->addSeparator();
-  listContextMenu_->addAction(undoAction_);
-  connect(fileTree_, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { ShowListContextMenu(fileTree_->viewport()->mapToGlobal(at)); });
-
   // Keys without a menu item: START, and Escape for the overlays.
-  auto* startKeys = MakeAction(this, QStringLiteral("StartKeys"));
+  auto* startKeys = MakeAction(this, QStringLiteral("startKeys"));
   startKeys->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
   connect(startKeys, &QAction::triggered, startButton_, &QPushButton::click);
-  auto* escapeKey = MakeAction(this, QStringLiteral("CloseOverlaysKey"));
+  auto* escapeKey = MakeAction(this, QStringLiteral("escapeKey"));
   escapeKey->setShortcut(QKeySequence::Cancel);
   connect(escapeKey, &QAction::triggered, this, &MainWindow::CloseOverlays);
   addActions({startKeys, escapeKey});
@@ -348,23 +262,23 @@ void MainWindow::CreateMenus() {
     connect(item, &QAction::triggered, this, [this, item] { ChooseLanguage(item); });
   }
   connect(fileMenu_, &QMenu::aboutToShow, this, &MainWindow::HideOverlays);
-  connect(settingsPanel_->okButton, &PanelButton::clicked, this, &MainWindow::HideOverlays);
+  connect(settingsPanel_, &SettingsPanel::closeRequested, this, &MainWindow::HideOverlays);
 }
 
 void MainWindow::CreateFileDialogs() {
   addFilesDialog_ = new QFileDialog(this);
-  addFilesDialog_->setObjectName(QStringLiteral("OpenDialog1"));
+  addFilesDialog_->setObjectName(QStringLiteral("addFilesDialog"));
   addFilesDialog_->setFileMode(QFileDialog::ExistingFiles);
   addFilesDialog_->setAcceptMode(QFileDialog::AcceptOpen);
 
   openIndexDialog_ = new QFileDialog(this);
-  openIndexDialog_->setObjectName(QStringLiteral("OpenCmpDlg"));
+  openIndexDialog_->setObjectName(QStringLiteral("openIndexDialog"));
   openIndexDialog_->setFileMode(QFileDialog::ExistingFile);
   openIndexDialog_->setAcceptMode(QFileDialog::AcceptOpen);
   openIndexDialog_->setNameFilter(QStringLiteral("CMP files (*.CMP)"));
 }
 
-void MainWindow::ConnectListCommands() {
+void MainWindow::ConnectCommands() {
   connect(addFilesButton_, &QPushButton::clicked, this, &MainWindow::AddFiles);
   connect(outputFolderButton_, &QPushButton::clicked, this, &MainWindow::AskOutputFolder);
   // START opens its dialogs once the click has been answered, as the menu items below do.
@@ -378,12 +292,13 @@ void MainWindow::ConnectListCommands() {
   connect(addFilesAction_, &QAction::triggered, this, &MainWindow::AddFiles, Qt::QueuedConnection);
   connect(addFilesInFolderAction_, &QAction::triggered, this, &MainWindow::AddFilesInFolder, Qt::QueuedConnection);
   connect(openIndexAction_, &QAction::triggered, this, &MainWindow::OpenIndex, Qt::QueuedConnection);
-  connect(deleteAction_, &QAction::triggered, this, &MainWindow::DeleteSelectedEntry);
-  connect(undoAction_, &QAction::triggered, this, &MainWindow::UndoDelete);
-  connect(editMenu_, &QMenu::aboutToShow, this, &MainWindow::RefreshDeleteCommand);
-  connect(listContextMenu_, &QMenu::aboutToShow, this, &MainWindow::PrepareListContextMenu);
-  connect(fileTree_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::RefreshDeleteCommand);
-  connect(&listMessageTimer_, &QTimer::timeout, this, &MainWindow::HideListMessage);
+  connect(editMenu_, &QMenu::aboutToShow, this, [this] {
+    HideOverlays();
+    fileListView_->RefreshEditCommands();
+  });
+  connect(fileListView_, &FileListView::changed, this, &MainWindow::UpdateListStatus);
+  connect(fileListView_, &FileListView::engaged, this, &MainWindow::HideOverlays);
+  connect(fileListView_, &FileListView::beeped, this, &MainWindow::beeped);
 }
 
 void MainWindow::StartUp() {
@@ -414,10 +329,11 @@ void MainWindow::Exit() { close(); }
 
 void MainWindow::SetLanguage(qint32 language) {
   language_ = language;
-  // Qt tells every window of the change later, through its event queue; this window takes the
-  // new texts at once.
+  // Qt tells every window of the change later, through its event queue; the window and its
+  // parts take the new texts at once.
   InstallLanguage(language);
-  RetranslateUi();
+  QEvent change(QEvent::LanguageChange);
+  QCoreApplication::sendEvent(this, &change);
   // The status line goes back to the drop hint, whatever it showed.
   statusLine_->setText(texts_.statusLine);
 
@@ -445,62 +361,32 @@ void MainWindow::RetranslateUi() {
   startButton_->setText(t.startButton);
   cancelButton_->setText(t.cancelButton);
   readyPanel_->setText(t.readyPanel);
-  deleteAction_->setText(t.deleteAction);
-  undoAction_->setText(t.undoAction);
   fileMenu_->setTitle(t.fileMenu);
   editMenu_->setTitle(t.editMenu);
   // A menu is named for screen readers by its window title; the context menu holds the Edit
   // menu's commands.
   fileMenu_->setWindowTitle(PlainCaption(t.fileMenu));
   editMenu_->setWindowTitle(PlainCaption(t.editMenu));
-  listContextMenu_->setWindowTitle(PlainCaption(t.editMenu));
   settingsAction_->setText(t.settingsAction);
   aboutAction_->setText(t.aboutAction);
   createNewAction_->setText(t.createNewAction);
   openIndexAction_->setText(t.openIndexAction);
-  settingsPanel_->levelLabel->setText(t.levelLabel);
-  settingsPanel_->huffmanOnlyBox->setText(t.huffmanOnlyBox);
-  settingsPanel_->libraryLabel->setText(t.libraryLabel);
-  settingsPanel_->maxCharsLabel->setText(t.maxCharsLabel);
-  settingsPanel_->thresholdLabel->setText(t.thresholdLabel);
-  settingsPanel_->threadsLabel->setText(t.threadsLabel);
-  settingsPanel_->defaultButton->setText(t.defaultButton);
-
-  if (listModel_->RootText() == kOpenedIndexRoot) {
-    ShowRootAsOpenedIndex();
-  } else {
-    ShowRootAsNewIndex();
-  }
-  listModel_->SetEntryLook(listPictures_[pictures::kNewFilePicture], listPictures_[pictures::kCarriedOverPicture], t.newFileNode,
-                           t.carriedOverNode);
   startPicture_->setAccessibleName(t.startPictureName);
-  aboutPanel_->picture->setAccessibleName(t.aboutPictureName);
-  fileTree_->setAccessibleName(t.fileListName);
   progressBar_->setAccessibleName(t.progressBarName);
-  runGrid_->setAccessibleName(t.runGridName);
-  settingsPanel_->setAccessibleName(PlainCaption(t.settingsAction));
-  aboutPanel_->setAccessibleName(PlainCaption(t.aboutAction));
-  gridModel_->SetTexts({t.gridFileColumn, t.gridDoneColumn, t.gridCountColumn, t.gridPercentColumn, t.gridBarColumn},
-                       t.entryFailed);
   fileCount_->setAccessibleDescription(t.fileCountName);
-
-  // Only START's own setting of the title counts; this keeps an idle dialog consistent.
-  if (typeDialog_ != nullptr) {
-    typeDialog_->setWindowTitle(t.selectType);
-    typeDialog_->SetMarkMeaning(t.markedTypeMeaning);
-  }
 }
 
 std::optional<quint16> MainWindow::AskCompressionType() {
   typeDialog_->SetMarkedType(indexType_);
-  typeDialog_->setWindowTitle(texts_.selectType);
   if (dialogRunner_->Exec(*typeDialog_) != QDialog::Accepted) return std::nullopt;
-  return typeDialog_->ChosenType();
+  return typeDialog_->chosenType();
 }
 
 void MainWindow::SetDialogRunner(DialogRunner* runner) { dialogRunner_ = runner ? runner : &PlainDialogRunner(); }
 
-const FileList& MainWindow::List() const { return listModel_->list(); }
+const FileListModel& MainWindow::listModel() const { return fileListView_->model(); }
+
+const FileList& MainWindow::list() const { return fileListView_->list(); }
 
 void MainWindow::ShowSettingsPanel() {
   startPicture_->hide();
@@ -508,7 +394,7 @@ void MainWindow::ShowSettingsPanel() {
   settingsPanel_->show();
   settingsPanel_->raise();
   // The keyboard goes on in the panel; Tab walks its controls, Escape closes it.
-  settingsPanel_->levelBar->setFocus(Qt::PopupFocusReason);
+  settingsPanel_->FocusFirstControl();
 }
 
 void MainWindow::ShowAboutPanel() {
@@ -521,13 +407,7 @@ void MainWindow::ShowAboutPanel() {
 void MainWindow::CloseOverlays() {
   const bool focusInOverlay = settingsPanel_->isAncestorOf(QApplication::focusWidget());
   HideOverlays();
-  if (focusInOverlay) fileTree_->setFocus(Qt::PopupFocusReason);
-}
-
-void MainWindow::ShowListContextMenu(const QPoint& globalPos) {
-  // The menu key and Shift+F10 may both reach here for one press.
-  if (listContextMenu_->isVisible()) return;
-  listContextMenu_->popup(globalPos);
+  if (focusInOverlay) fileListView_->TakeFocus(Qt::PopupFocusReason);
 }
 
 void MainWindow::ChooseLanguage(QAction* item) {
@@ -549,29 +429,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == workArea_ && event->type() == QEvent::Resize) {
     CentreStartPanel();
     CentreReadyPanel();
-  } else if (watched == fileTree_ && event->type() == QEvent::KeyPress &&
-             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-    // The Delete key, with any modifiers, deletes the selected node.
-    DeleteSelectedEntry();
-    return true;
-  } else if (watched == fileTree_ && event->type() == QEvent::KeyPress && IsContextMenuKey(*static_cast<QKeyEvent*>(event))) {
-    // From the keyboard the menu opens at the selected node, or at the list's corner.
-    const QRect row = fileTree_->visualRect(fileTree_->currentIndex());
-    ShowListContextMenu(fileTree_->viewport()->mapToGlobal(row.isValid() ? row.center() : QPoint(0, 0)));
-    return true;
-  } else if (watched == fileTree_->viewport() && event->type() == QEvent::ToolTip) {
-    // The list's hint stands for the whole list, wherever the pointer rests on it.
-    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), fileTree_->toolTip(), fileTree_);
-    return true;
-  } else if (watched == fileTree_->viewport() && event->type() == QEvent::MouseButtonPress &&
-             (static_cast<QMouseEvent*>(event)->buttons() & Qt::RightButton)) {
-    // The context menu acts on the node under the pointer, so that node becomes the selected one.
-    if (const QModelIndex row = fileTree_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()); row.isValid()) {
-      fileTree_->setCurrentIndex(row);
-    }
-    HideOverlays();
-  } else if (event->type() == QEvent::MouseButtonPress &&
-             (watched == fileTree_->viewport() || watched == runGrid_->viewport() || watched == bottomBar_)) {
+  } else if (event->type() == QEvent::MouseButtonPress && (watched == runView_->viewport() || watched == bottomBar_)) {
     HideOverlays();
   }
   return QMainWindow::eventFilter(watched, event);

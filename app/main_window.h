@@ -1,13 +1,11 @@
 // The main window: the file list over the work area, the overlays, the bottom bars and the menu.
 #pragma once
 
-#include <QIcon>
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
 #include <QtGlobal>
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,36 +26,34 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QTableView;
-class QTreeView;
 
 namespace quor {
 
 class AboutPanel;
 class FileListModel;
-class RunGridModel;
+class FileListView;
 class RunController;
+class RunView;
 struct EntryProgress;
 struct RunSnapshot;
 class TypeDialog;
 class DialogRunner;
 class SettingsPanel;
 
-// The root's text for an opened index in both languages, the default name in "Open 05.CMP".
-inline const QString kOpenedIndexRoot = QStringLiteral("05.CMP");
-
 // The program's one main window. Its creation runs StartUp (drops accepted, caption, stored
 // UI language) and then creates the compression type dialog, hidden. Every request to close it
 // runs MayClose, which never refuses, though during a run it puts the close off until the
 // run is cancelled. Main thread only.
 //
-// The controls are the window's own. Tests, scripts and screen readers reach them by their
-// object names, which keep the names of the window's design; the public methods are the
-// window's commands and what the program's command line hands over.
+// The window is a frame around parts that own their controls and their words: the file list
+// (FileListView), the run's grid (RunView), the settings and About panels and the type dialog.
+// Each takes its texts again on LanguageChange; the window sets only its own. Tests, scripts and
+// screen readers reach the controls by their object names, which are the members' names; the
+// public methods are the window's commands and what the program's command line hands over.
 //
 // The class is implemented in five files: main_window.cpp (the frame, the overlays, the language
-// switch and closing), main_window_list.cpp (the file list: adding, dropping, deleting, undoing
-// and the list's panel, hint and status), main_window_index.cpp (Create New and Open 05.CMP),
+// switch and closing), main_window_list.cpp (the commands that fill the list: the file dialog,
+// the folder prompt and drops), main_window_index.cpp (Create New and Open 05.CMP),
 // main_window_output_folder.cpp (the output folder choice) and main_window_run.cpp (START, the
 // run's progress, its end and Cancel).
 class MainWindow : public QMainWindow {
@@ -68,20 +64,20 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   // The language switch: 0 English, any other value Russian; the value is kept as given and is
-  // what the close request stores. Sets the language texts and every caption, renames a new
-  // index's root, places the two overlays for the language's caption widths, hides them and
-  // puts the drop hint back into the status line.
+  // what the close request stores. Installs the language, which every part of the window takes
+  // at once, places the two overlays for the language's caption widths, hides them and puts the
+  // drop hint back into the status line.
   void SetLanguage(qint32 language);
-  qint32 Language() const { return language_; }
+  qint32 language() const { return language_; }
 
   // The texts of the current language that other parts compose their messages from
   // (timeLeft ... selectType), and the captions the switch has set.
-  const LanguageTexts& Texts() const { return texts_; }
+  const LanguageTexts& texts() const { return texts_; }
 
-  // START's question: marks the opened index's type, titles the type dialog in the current
-  // language and runs it. Gives the chosen code, or nothing when the dialog was closed.
+  // START's question: marks the opened index's type and runs the type dialog. Gives the chosen
+  // code, or nothing when the dialog was closed.
   std::optional<quint16> AskCompressionType();
-  qint32 IndexType() const { return indexType_; }
+  qint32 indexType() const { return indexType_; }
 
   // Who runs the window's modal dialogs; the window keeps a plain runner until told otherwise,
   // and nullptr puts the plain one back. The runner is not owned and must outlive its use.
@@ -89,17 +85,17 @@ class MainWindow : public QMainWindow {
 
   // The list as the tree shows it: the root row (the index being built) with the entries of
   // the next run below it, in list order.
-  const FileListModel& ListModel() const { return *listModel_; }
-  const FileList& List() const;
+  const FileListModel& listModel() const;
+  const FileList& list() const;
 
   // Files and folders given in one go, as a drop from the shell or the program's command line
   // brings them: a folder gives the files lying directly in it. Does nothing while the list is
-  // disabled.
+  // locked.
   void AddDroppedItems(const QStringList& items);
 
   // The list's tooltip: the files added and deleted since the list was last emptied, or
   // nothing while the hint display is off.
-  QString ListHint() const;
+  QString listHint() const;
 
   // Opens `path` as the index to extend, as "Open 05.CMP" does once its dialog is answered.
   // A file that cannot be opened or is damaged is reported in a message box; the list is then
@@ -107,7 +103,7 @@ class MainWindow : public QMainWindow {
   void OpenIndexFile(const QString& path);
   // The index read by "Open 05.CMP", whose entries START carries over; nullptr for a new
   // index. Nothing of it stays open.
-  const OpenedIndex* OpenedIndexRead() const { return openedIndex_ ? &*openedIndex_ : nullptr; }
+  const OpenedIndex* openedIndex() const { return openedIndex_ ? &*openedIndex_ : nullptr; }
 
   // Runs the folder browser, preselecting the remembered folder; true when a folder was
   // chosen, which is then the output folder, remembered and shown in the status line.
@@ -115,7 +111,7 @@ class MainWindow : public QMainWindow {
   // Takes `path` as the output folder, as a confirmed browser does.
   void SetOutputFolder(const QString& path);
   // Empty until a folder has been chosen since the program started.
-  const QString& OutputFolder() const { return outputFolder_; }
+  const QString& outputFolder() const { return outputFolder_; }
 
   // The window's commands, as its menus, buttons and keys give them.
   void Exit();
@@ -154,7 +150,7 @@ class MainWindow : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  // Every text of the window in the installed language.
+  // The window's own texts in the installed language.
   void RetranslateUi();
   // What the window's creation does once its controls are there: drops accepted, caption,
   // stored UI language and geometry.
@@ -169,48 +165,14 @@ class MainWindow : public QMainWindow {
   void CreateBottomBars();
   void CreateMenus();
   void CreateFileDialogs();
-  void ConnectListCommands();
+  void ConnectCommands();
   void CentreStartPanel();
-  void ShowListContextMenu(const QPoint& globalPos);
 
-  // The list's side of the window (main_window_list.cpp).
-  // Adds one file or replaces the entry of its name, by the list's rules; a refusal is shown
-  // only when `report` is set (the file is the only one the user's action offered). True when
-  // an entry was added or replaced. The caller sorts and refreshes the list afterwards.
-  bool AddFileToList(const QString& path, bool report);
-  // The count panel over the list: n >= 0 files added or replaced by one action, or |n| nodes
-  // deleted. Also counts the added files and shows the counts in the list's hint.
-  void ShowListCount(int n);
-  // A refusal in the same panel, with a beep; the list's hint is switched off.
-  void ShowListMessage(const QString& text);
-  void HideListMessage();
   // START is enabled exactly when a new file is listed, "Open 05.CMP" exactly when START is
   // not, and the status bar panel shows the number of entries.
   void UpdateListStatus();
-  // The Edit menu is about to show, or the list's selection has changed: the overlays go and
-  // Delete and Undo follow the list.
-  void RefreshDeleteCommand();
-  void PrepareListContextMenu();
-  // After every change of the list: sort it, refresh START, "Open 05.CMP", the status and the
-  // edit commands. The row of entry `select` becomes the selected one; without it the
-  // selection stays with its entry.
-  void FinishListChange(std::optional<std::size_t> select = std::nullopt);
-  void SelectEntry(std::size_t entry);
-  // The selected entry, or nullopt when nothing or the root is selected.
-  std::optional<std::size_t> SelectedEntry() const;
-  bool DeleteAvailable() const;
-  bool UndoAvailable() const;
-  void RefreshEditCommands();
-  void CentreFilesAddedPanel();
-  void SetHintDisplay(bool on);
-  void ResetListCounters();
-  void MessageBeep();
   void ShowMessageBox(const QString& title, const QString& text);
   std::optional<QString> AskFolderPrefix();
-
-  // The root node's text, picture and accessible description for a new or an opened index.
-  void ShowRootAsNewIndex();
-  void ShowRootAsOpenedIndex();
 
   // The run's side of the window (main_window_run.cpp).
   // The batch of the list, or nullptr when it is refused, which has been said then. Asks before
@@ -235,11 +197,10 @@ class MainWindow : public QMainWindow {
 
   // Work area.
   QWidget* workArea_;
-  QTreeView* fileTree_;
+  FileListView* fileListView_;
   QLabel* startPicture_;
-  QTableView* runGrid_;
+  RunView* runView_;
   QLabel* readyPanel_;
-  QLabel* listMessage_;
   SettingsPanel* settingsPanel_;
   AboutPanel* aboutPanel_;
 
@@ -254,7 +215,7 @@ class MainWindow : public QMainWindow {
   QProgressBar* progressBar_;
   QLabel* fileCount_;
 
-  // Main menu, the list's commands and its context menu.
+  // Main menu; the Edit menu holds the list's own commands.
   QMenu* fileMenu_;
   QAction* createNewAction_;
   QAction* openIndexAction_;
@@ -262,24 +223,17 @@ class MainWindow : public QMainWindow {
   QAction* addFilesInFolderAction_;
   QAction* exitAction_;
   QMenu* editMenu_;
-  QAction* deleteAction_;
-  QAction* undoAction_;
   QAction* settingsAction_;
   QAction* englishAction_;
   QAction* russianAction_;
   QAction* aboutAction_;
-  QMenu* listContextMenu_;
 
-  // The run's one-second tick, and the clock that hides the list's message panel. They are
-  // the window's children with names of their own, found by name as the controls are.
+  // The run's one-second tick: a child of the window with a name of its own, found by name as
+  // the controls are.
   QTimer runTick_{this};
-  QTimer listMessageTimer_{this};
 
   // The run's progress outside the window.
   TaskbarProgress taskbarProgress_;
-
-  // The list's pictures, by the indices of pictures::ListPicture.
-  std::array<QIcon, 4> listPictures_;
 
   // The file dialog of "Add File(s)" (several files at once) and the one of "Open 05.CMP";
   // each keeps the folder it was last left in.
@@ -290,8 +244,6 @@ class MainWindow : public QMainWindow {
 
   DialogRunner* dialogRunner_;
 
-  FileListModel* listModel_;
-  RunGridModel* gridModel_;
   std::optional<OpenedIndex> openedIndex_;
   std::vector<Notice> notices_;  // what the run has to say, from START on
   // From START until the run has ended: a child of the window, so that a window destroyed
@@ -304,8 +256,6 @@ class MainWindow : public QMainWindow {
   LanguageTexts texts_;
   quint16 runType_ = kType1;
   qint32 indexType_ = 0;
-  qint32 filesAdded_ = 0;
-  qint32 filesDeleted_ = 0;
   qint32 language_ = 0;
   QString folderPrefix_;
   bool useFolderPrefix_ = false;

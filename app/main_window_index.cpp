@@ -8,34 +8,22 @@
 #include <exception>
 #include <filesystem>
 
-#include "app/file_list_model.h"
+#include "app/file_list_view.h"
 #include "app/file_system_path.h"
 #include "app/main_window.h"
 #include "list/index_type.h"
 #include "ui/application_title.h"
 #include "ui/caption.h"
 #include "ui/dialog_runner.h"
-#include "ui/pictures.h"
 
 namespace quor {
-
-void MainWindow::ShowRootAsNewIndex() {
-  listModel_->ShowRoot(texts_.newIndex, listPictures_[pictures::kNewIndexPicture], texts_.newIndexNode);
-}
-
-void MainWindow::ShowRootAsOpenedIndex() {
-  listModel_->ShowRoot(kOpenedIndexRoot, listPictures_[pictures::kOpenedIndexPicture], texts_.openedIndexNode);
-}
 
 void MainWindow::CreateNewIndex() {
   startPicture_->hide();
   openedIndex_.reset();
-  listModel_->Clear();
   setWindowTitle(ApplicationTitle());
-  ShowRootAsNewIndex();
-  FinishListChange();
+  fileListView_->ListNewIndex();
   indexType_ = 0;
-  ResetListCounters();
 }
 
 void MainWindow::OpenIndex() {
@@ -49,28 +37,22 @@ void MainWindow::OpenIndex() {
 }
 
 void MainWindow::OpenIndexFile(const QString& path) {
-  ResetListCounters();
-  listModel_->Clear();
   openedIndex_.reset();
   indexType_ = 0;
   try {
-    OpenedIndex index = ReadOpenedIndex(ToEnginePath(path), List().codePage());
-    listModel_->ListOpenedIndex(index);
+    OpenedIndex index = ReadOpenedIndex(ToEnginePath(path), list().codePage());
+    fileListView_->ListOpenedIndex(index);
     for (const OpenedEntry& entry : index.entries) indexType_ = TrackIndexType(indexType_, entry.typeCode);
     openedIndex_ = std::move(index);
   } catch (const std::exception& failure) {
     // Nothing of a file that cannot be read to its end is carried over: the window is back at
     // a new index, so that neither the list nor the caption names an index that is not open.
-    listModel_->Clear();
+    fileListView_->ListNewIndex();
     indexType_ = 0;
     setWindowTitle(ApplicationTitle());
-    ShowRootAsNewIndex();
-    FinishListChange();
     ShowMessageBox(PlainCaption(texts_.openIndexAction), QString::fromUtf8(failure.what()));
     return;
   }
-  ShowRootAsOpenedIndex();
-  FinishListChange();
   setWindowTitle(ApplicationTitle() + QStringLiteral("   ") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }
 

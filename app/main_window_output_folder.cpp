@@ -15,7 +15,7 @@ namespace quor {
 
 bool MainWindow::ChooseOutputFolder() {
   QFileDialog browser(this, texts_.selectFolder);
-  browser.setObjectName(QStringLiteral("FolderBrowser"));
+  browser.setObjectName(QStringLiteral("folderBrowser"));
   browser.setFileMode(QFileDialog::Directory);
   browser.setOption(QFileDialog::ShowDirsOnly);
   // The browser opens beside the remembered folder with that folder selected, so that one

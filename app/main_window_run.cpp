@@ -10,9 +10,6 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSlider>
-#include <QTableView>
-#include <QTreeView>
 
 #include <algorithm>
 #include <exception>
@@ -21,7 +18,8 @@
 #include "app/file_system_path.h"
 #include "app/main_window.h"
 #include "app/run_controller.h"
-#include "app/run_grid_model.h"
+#include "app/file_list_view.h"
+#include "app/run_view.h"
 #include "engine/format/cmp_format.h"
 #include "engine/text/path_text.h"
 #include "list/entry_name.h"
@@ -35,9 +33,6 @@ namespace quor {
 namespace {
 
 using Clock = RunEstimate::Clock;
-
-constexpr int kNameColumnWidth = 260;
-
 
 }  // namespace
 
@@ -74,13 +69,12 @@ void MainWindow::StartRun() {
   progressBar_->setValue(0);
   estimate_.emplace(Clock::now());
   std::vector<std::string> names;
-  for (const ListEntry& entry : List().entries()) names.push_back(entry.entryName);
-  gridModel_->StartRun(std::move(names));
-  runGrid_->setColumnWidth(RunGridModel::kNameColumn, kNameColumnWidth);
+  for (const ListEntry& entry : list().entries()) names.push_back(entry.entryName);
+  runView_->StartRun(std::move(names));
   // The list's count panel would lie over the grid until its clock ran out.
-  HideListMessage();
-  fileTree_->hide();
-  runGrid_->show();
+  fileListView_->HideMessage();
+  fileListView_->hide();
+  runView_->show();
   ShowRunProgress(first);
   run_->Start();
   runTick_.start();
@@ -88,11 +82,11 @@ void MainWindow::StartRun() {
 
 std::unique_ptr<Batch> MainWindow::PrepareRun(const CompressSettings& settings) {
   BatchRequest request;
-  request.list = &List();
-  request.openedIndex = OpenedIndexRead();
+  request.list = &list();
+  request.openedIndex = openedIndex();
   request.outputFolder = ToEnginePath(outputFolder_);
   request.settings = settings;
-  request.workerCount = settingsPanel_->threadsBar->value();
+  request.workerCount = settingsPanel_->WorkerCount();
   Preparation prepared = PrepareBatch(request);
   // A 05.CMP that was not opened is the user's to give up; asked only when nothing else stands
   // in the way, so that a No leaves nothing else unsaid.
@@ -112,7 +106,7 @@ bool MainWindow::AskReplaceIndex(const std::filesystem::path& index) {
   QMessageBox box(QMessageBox::Question, PlainCaption(texts_.startButton),
                   texts_.replaceIndex.arg(QDir::toNativeSeparators(QString::fromStdString(PathText(index)))),
                   QMessageBox::Yes | QMessageBox::No, this);
-  box.setObjectName(QStringLiteral("ReplaceIndexBox"));
+  box.setObjectName(QStringLiteral("replaceIndexBox"));
   box.setDefaultButton(QMessageBox::No);
   box.setEscapeButton(QMessageBox::No);
   dialogRunner_->Exec(box);
@@ -128,11 +122,8 @@ QString MainWindow::NoticesText(const QString& heading) const {
 
 void MainWindow::LockListForRun(bool locked) {
   for (QAction* command : {settingsAction_, fileMenu_->menuAction(), createNewAction_}) command->setEnabled(!locked);
-  for (QWidget* control : std::initializer_list<QWidget*>{fileTree_, addFilesButton_, outputFolderButton_,
-                                                           settingsPanel_->maxCharsBar,
-                                                           settingsPanel_->thresholdBar}) {
-    control->setEnabled(!locked);
-  }
+  for (QWidget* control : {addFilesButton_, outputFolderButton_}) control->setEnabled(!locked);
+  settingsPanel_->LockForRun(locked);
   cancelButton_->setEnabled(locked);
   if (locked) {
     startButton_->setEnabled(false);
@@ -141,18 +132,18 @@ void MainWindow::LockListForRun(bool locked) {
     UpdateListStatus();
   }
   // Delete and Undo follow the list.
-  RefreshEditCommands();
+  fileListView_->Lock(locked);
 }
 
 void MainWindow::OnTick() {
   if (!run_ || run_->Committing()) return;
   // The bar is read anew at every tick: moving it changes the number of workers at once.
-  run_->SetWorkerCount(settingsPanel_->threadsBar->value());
+  run_->SetWorkerCount(settingsPanel_->WorkerCount());
   ShowRunProgress(run_->Snapshot());
 }
 
 void MainWindow::ShowRunProgress(const RunSnapshot& snapshot) {
-  gridModel_->Show(snapshot);
+  runView_->Show(snapshot);
   const qint64 done = snapshot.chunksDone;
   progressBar_->setValue(static_cast<int>(done));
   taskbarProgress_.Show(done, totalChunks_);
@@ -169,7 +160,7 @@ void MainWindow::ShowRunProgress(const RunSnapshot& snapshot) {
 void MainWindow::RunFinished() {
   runTick_.stop();
   const RunSnapshot last = run_->Snapshot();
-  gridModel_->Show(last);
+  runView_->Show(last);
   progressBar_->setValue(static_cast<int>(last.chunksDone));
   if (last.failures > 0) {
     run_->Discard();
@@ -211,8 +202,8 @@ void MainWindow::ReleaseRun() {
 }
 
 void MainWindow::ShowReady() {
-  runGrid_->hide();
-  fileTree_->show();
+  runView_->hide();
+  fileListView_->show();
   CentreReadyPanel();
   readyPanel_->show();
   readyPanel_->raise();

@@ -68,7 +68,7 @@ ListFigures MeasureList(const QStringList& paths) {
   QApplication::processEvents();
   tree.repaint();
   figures.shown = Since(start);
-  if (window.List().entries().size() != static_cast<std::size_t>(paths.size())) qFatal("not every file was listed");
+  if (window.list().entries().size() != static_cast<std::size_t>(paths.size())) qFatal("not every file was listed");
 
   const QAbstractItemModel& rows = *tree.model();
   tree.setCurrentIndex(rows.index(static_cast<int>(paths.size() / 2), 0, rows.index(0, 0)));

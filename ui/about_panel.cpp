@@ -1,43 +1,59 @@
 // Contents of the About panel.
 #include "ui/about_panel.h"
 
+#include <QEvent>
 #include <QLabel>
 
+#include "ui/caption.h"
+#include "ui/language_texts.h"
 #include "ui/pictures.h"
 
 namespace quor {
 
 AboutPanel::AboutPanel(QWidget* parent) : QFrame(parent) {
-  setObjectName(QStringLiteral("AboutPanel"));
+  setObjectName(QStringLiteral("aboutPanel"));
   setFixedSize(177, 177);
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(1);
   setAutoFillBackground(true);
 
-  creditLabel = new QLabel(QStringLiteral("Quor Compressor by Velmaroot"), this);
-  creditLabel->setObjectName(QStringLiteral("CreditLabel"));
-  creditLabel->setGeometry(1, 10, 175, 20);
-  creditLabel->setAlignment(Qt::AlignCenter);
-  QFont small = creditLabel->font();
+  creditLabel_ = new QLabel(QStringLiteral("Quor Compressor by Velmaroot"), this);
+  creditLabel_->setObjectName(QStringLiteral("creditLabel"));
+  creditLabel_->setGeometry(1, 10, 175, 20);
+  creditLabel_->setAlignment(Qt::AlignCenter);
+  QFont small = creditLabel_->font();
   small.setPixelSize(10);
-  creditLabel->setFont(small);
+  creditLabel_->setFont(small);
 
-  versionLabel = new QLabel(QStringLiteral("Version " QUOR_VERSION), this);
-  versionLabel->setObjectName(QStringLiteral("VersionLabel"));
-  versionLabel->setGeometry(1, 30, 175, 16);
-  versionLabel->setAlignment(Qt::AlignCenter);
-  versionLabel->setFont(small);
+  versionLabel_ = new QLabel(QStringLiteral("Version " QUOR_VERSION), this);
+  versionLabel_->setObjectName(QStringLiteral("versionLabel"));
+  versionLabel_->setGeometry(1, 30, 175, 16);
+  versionLabel_->setAlignment(Qt::AlignCenter);
+  versionLabel_->setFont(small);
 
-  picture = new QLabel(this);
-  picture->setObjectName(QStringLiteral("PictureImage"));
-  picture->setGeometry((177 - 73) / 2, 52, 73, 76);
-  picture->setPixmap(pictures::AboutPicture());
+  picture_ = new QLabel(this);
+  picture_->setObjectName(QStringLiteral("picture"));
+  picture_->setGeometry((177 - 73) / 2, 52, 73, 76);
+  picture_->setPixmap(pictures::AboutPicture());
 
-  compatibleLabel = new QLabel(QStringLiteral("AISIN  and DENSO compatible"), this);
-  compatibleLabel->setObjectName(QStringLiteral("CompatibleLabel"));
-  compatibleLabel->setGeometry(1, 146, 175, 20);
-  compatibleLabel->setAlignment(Qt::AlignCenter);
+  compatibleLabel_ = new QLabel(QStringLiteral("AISIN  and DENSO compatible"), this);
+  compatibleLabel_->setObjectName(QStringLiteral("compatibleLabel"));
+  compatibleLabel_->setGeometry(1, 146, 175, 20);
+  compatibleLabel_->setAlignment(Qt::AlignCenter);
+  Retranslate();
   hide();
+}
+
+void AboutPanel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) Retranslate();
+  QFrame::changeEvent(event);
+}
+
+void AboutPanel::Retranslate() {
+  const LanguageTexts texts = LanguageTexts::Translated();
+  picture_->setAccessibleName(texts.aboutPictureName);
+  // Named as the menu command that opens it.
+  setAccessibleName(PlainCaption(texts.aboutAction));
 }
 
 }  // namespace quor

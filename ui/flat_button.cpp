@@ -7,14 +7,14 @@
 namespace quor {
 
 FlatButton::FlatButton(QWidget* parent)
-    : QAbstractButton(parent),
-      Color(Qt::lightGray),
-      ColorFocused(Qt::gray),
-      ColorDown(Qt::darkGray),
-      ColorBorder(Qt::darkGray),
-      ColorShadow(Qt::white) {
+    : QAbstractButton(parent) {
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
+}
+
+void FlatButton::SetColours(const Colours& colours) {
+  colours_ = colours;
+  update();
 }
 
 QSize FlatButton::sizeHint() const {
@@ -25,23 +25,23 @@ QSize FlatButton::sizeHint() const {
 void FlatButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRect face = rect();
-  QColor fill = Color;
+  QColor fill = colours_.face;
   if (isDown()) {
-    fill = ColorDown;
+    fill = colours_.pressed;
   } else if (underMouse()) {
-    fill = ColorFocused;
+    fill = colours_.hovered;
   }
-  p.fillRect(face, isEnabled() ? fill : Color.lighter(130));
-  p.setPen(ColorBorder);
+  p.fillRect(face, isEnabled() ? fill : colours_.face.lighter(130));
+  p.setPen(colours_.border);
   p.drawRect(face.adjusted(0, 0, -1, -1));
   if (isDown()) {
     // A lit lower-right edge makes the face look pushed in.
-    p.setPen(ColorShadow);
+    p.setPen(colours_.shadow);
     p.drawLine(face.bottomLeft() + QPoint(1, -1), face.bottomRight() + QPoint(-1, -1));
     p.drawLine(face.topRight() + QPoint(-1, 1), face.bottomRight() + QPoint(-1, -1));
   }
   if (keyboardFocus_ && hasFocus()) {
-    p.setPen(QPen(ColorBorder, 1, Qt::DotLine));
+    p.setPen(QPen(colours_.border, 1, Qt::DotLine));
     p.drawRect(face.adjusted(3, 3, -4, -4));
   }
   p.setPen(palette().color(QPalette::ButtonText));

@@ -10,14 +10,19 @@ class FlatButton : public QAbstractButton {
   Q_OBJECT
 
  public:
+  // The face at rest, under the mouse and pressed; the frame; the lit edge of a pressed button.
+  struct Colours {
+    QColor face = Qt::lightGray;
+    QColor hovered = Qt::gray;
+    QColor pressed = Qt::darkGray;
+    QColor border = Qt::darkGray;
+    QColor shadow = Qt::white;
+  };
+
   explicit FlatButton(QWidget* parent = nullptr);
 
-  // Face at rest, under the mouse, and pressed; the frame; the edge of a pressed button.
-  QColor Color;
-  QColor ColorFocused;
-  QColor ColorDown;
-  QColor ColorBorder;
-  QColor ColorShadow;
+  const Colours& colours() const { return colours_; }
+  void SetColours(const Colours& colours);
 
   QSize sizeHint() const override;
 
@@ -29,6 +34,7 @@ class FlatButton : public QAbstractButton {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  Colours colours_;
   // Focus that arrived by the keyboard is drawn; the focus a dialog hands its first button is
   // not, or that button would look like the suggested one.
   bool keyboardFocus_ = false;

@@ -3,11 +3,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QSlider>
 #include <QStandardItemModel>
 
 #include "engine/codecs/deflate_backend.h"
+#include "ui/caption.h"
+#include "ui/language_texts.h"
 #include "ui/panel_button.h"
 #include "ui/stored_settings.h"
 
@@ -32,18 +35,19 @@ struct Group {
   QSlider* bar;
 };
 
+// The controls of one bar: `name`Label, `name`Value and `name`Bar.
 Group MakeGroup(QWidget* parent, int top, const QString& name, int minimum, int maximum, int tickInterval,
                 int position) {
   Group group{new QLabel(parent), new QLabel(parent), new QSlider(Qt::Horizontal, parent)};
   group.caption->setObjectName(name + QStringLiteral("Label"));
   group.caption->setGeometry(kBarLeft + 2, top + 8, 160, 17);
-  group.value->setObjectName(name + QStringLiteral("DataLabel"));
+  group.value->setObjectName(name + QStringLiteral("Value"));
   group.value->setGeometry(kPanelWidth - kBarLeft - 2 - 44, top + 8, 44, 17);
   group.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   QFont bold = group.value->font();
   bold.setBold(true);
   group.value->setFont(bold);
-  group.bar->setObjectName(name + QStringLiteral("TrackBar"));
+  group.bar->setObjectName(name + QStringLiteral("Bar"));
   group.bar->setGeometry(kBarLeft, top + 30, kBarWidth, kBarHeight);
   group.bar->setRange(minimum, maximum);
   group.bar->setTickPosition(QSlider::TicksBelow);
@@ -55,14 +59,23 @@ Group MakeGroup(QWidget* parent, int top, const QString& name, int minimum, int 
   return group;
 }
 
+// The lit look of a panel button (under the mouse or with the focus) and its plain look.
+void LightButton(PanelButton* button, bool lit) {
+  QPalette palette = button->palette();
+  const QPalette base = button->parentWidget() ? button->parentWidget()->palette() : palette;
+  palette.setColor(QPalette::Window, base.color(lit ? QPalette::Highlight : QPalette::Button));
+  palette.setColor(QPalette::WindowText, base.color(lit ? QPalette::HighlightedText : QPalette::ButtonText));
+  button->setPalette(palette);
+}
+
 PanelButton* MakePanelButton(QWidget* parent, int top, const QString& name, const QString& caption) {
   auto* button = new PanelButton(parent);
   button->setObjectName(name);
   button->setText(caption);
   button->setGeometry(kBorder, top, kPanelWidth - 2 * kBorder, kRowHeight);
   button->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  SettingsPanel::LightButton(button, false);
-  QObject::connect(button, &PanelButton::highlighted, button, [button](bool on) { SettingsPanel::LightButton(button, on); });
+  LightButton(button, false);
+  QObject::connect(button, &PanelButton::highlighted, button, [button](bool on) { LightButton(button, on); });
   return button;
 }
 
@@ -76,95 +89,131 @@ void ShowPosition(QLabel* label, int position, int defaultPosition) {
 }  // namespace
 
 SettingsPanel::SettingsPanel(QWidget* parent) : QFrame(parent) {
-  setObjectName(QStringLiteral("SettingsPanel"));
+  setObjectName(QStringLiteral("settingsPanel"));
   setFixedSize(kPanelWidth, kPanelHeight);
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(kBorder);
   setAutoFillBackground(true);
 
   int top = kBorder;
-  const Group level = MakeGroup(this, top, QStringLiteral("CmpLevel"), 1, 9, 1, kDefaultCmpLevel);
-  levelLabel = level.caption;
-  levelValue = level.value;
-  levelBar = level.bar;
+  const Group level = MakeGroup(this, top, QStringLiteral("level"), 1, 9, 1, kDefaultCmpLevel);
+  levelLabel_ = level.caption;
+  levelValue_ = level.value;
+  levelBar_ = level.bar;
   top += kGroupHeight;
 
-  huffmanOnlyBox = new QCheckBox(this);
-  huffmanOnlyBox->setObjectName(QStringLiteral("HoffmanCheckBox"));
-  huffmanOnlyBox->setGeometry(kBarLeft + 2, top, kBarWidth - 2, kRowHeight);
+  huffmanOnlyBox_ = new QCheckBox(this);
+  huffmanOnlyBox_->setObjectName(QStringLiteral("huffmanOnlyBox"));
+  huffmanOnlyBox_->setGeometry(kBarLeft + 2, top, kBarWidth - 2, kRowHeight);
   top += kRowHeight;
 
-  libraryLabel = new QLabel(this);
-  libraryLabel->setObjectName(QStringLiteral("DeflateLabel"));
-  libraryLabel->setGeometry(kBarLeft + 2, top + 8, 118, 17);  // room for the Russian caption
-  libraryBox = new QComboBox(this);
-  libraryBox->setObjectName(QStringLiteral("DeflateComboBox"));
-  libraryBox->setGeometry(kPanelWidth - kBarLeft - 2 - 85, top + 4, 85, 25);
-  libraryBox->addItem(QStringLiteral("zlib"), static_cast<int>(DeflateBackendKind::kZlib));
-  libraryBox->addItem(QStringLiteral("libdeflate"), static_cast<int>(DeflateBackendKind::kLibdeflate));
+  libraryLabel_ = new QLabel(this);
+  libraryLabel_->setObjectName(QStringLiteral("libraryLabel"));
+  libraryLabel_->setGeometry(kBarLeft + 2, top + 8, 118, 17);  // room for the Russian caption
+  libraryBox_ = new QComboBox(this);
+  libraryBox_->setObjectName(QStringLiteral("libraryBox"));
+  libraryBox_->setGeometry(kPanelWidth - kBarLeft - 2 - 85, top + 4, 85, 25);
+  libraryBox_->addItem(QStringLiteral("zlib"), static_cast<int>(DeflateBackendKind::kZlib));
+  libraryBox_->addItem(QStringLiteral("libdeflate"), static_cast<int>(DeflateBackendKind::kLibdeflate));
   GzipSettings libdeflate;
   libdeflate.backend = DeflateBackendKind::kLibdeflate;
   if (DeflateSettingsProblem(libdeflate)) {
     // A build without libdeflate shows it, but it cannot be chosen.
-    qobject_cast<QStandardItemModel*>(libraryBox->model())->item(1)->setEnabled(false);
+    qobject_cast<QStandardItemModel*>(libraryBox_->model())->item(1)->setEnabled(false);
   }
-  libraryLabel->setBuddy(libraryBox);
+  libraryLabel_->setBuddy(libraryBox_);
   top += kRowHeight;
 
-  const Group maxChars = MakeGroup(this, top, QStringLiteral("MaxChars"), BytePairSettings::kMinMaxChars,
+  const Group maxChars = MakeGroup(this, top, QStringLiteral("maxChars"), BytePairSettings::kMinMaxChars,
                                    BytePairSettings::kMaxMaxChars, 10, BytePairSettings::kDefaultMaxChars);
-  maxCharsLabel = maxChars.caption;
-  maxCharsValue = maxChars.value;
-  maxCharsBar = maxChars.bar;
+  maxCharsLabel_ = maxChars.caption;
+  maxCharsValue_ = maxChars.value;
+  maxCharsBar_ = maxChars.bar;
   top += kGroupHeight;
 
-  const Group threshold = MakeGroup(this, top, QStringLiteral("Threshold"), BytePairSettings::kMinThreshold,
+  const Group threshold = MakeGroup(this, top, QStringLiteral("threshold"), BytePairSettings::kMinThreshold,
                                     BytePairSettings::kMaxThreshold, 1, BytePairSettings::kDefaultThreshold);
-  thresholdLabel = threshold.caption;
-  thresholdValue = threshold.value;
-  thresholdBar = threshold.bar;
+  thresholdLabel_ = threshold.caption;
+  thresholdValue_ = threshold.value;
+  thresholdBar_ = threshold.bar;
   top += kGroupHeight;
 
-  const Group threads = MakeGroup(this, top, QStringLiteral("Threads"), 1, kMaxWorkerCount, 2, kDefaultWorkerCount);
-  threadsLabel = threads.caption;
-  threadsValue = threads.value;
-  threadsBar = threads.bar;
+  const Group threads = MakeGroup(this, top, QStringLiteral("threads"), 1, kMaxWorkerCount, 2, kDefaultWorkerCount);
+  threadsLabel_ = threads.caption;
+  threadsValue_ = threads.value;
+  threadsBar_ = threads.bar;
   top += kGroupHeight;
 
-  defaultButton = MakePanelButton(this, top, QStringLiteral("DefaultPanelBtn"), QString());
+  defaultButton_ = MakePanelButton(this, top, QStringLiteral("defaultButton"), QString());
   top += kRowHeight;
-  okButton = MakePanelButton(this, top, QStringLiteral("OkPanelBtn"), QStringLiteral("OK"));
+  okButton_ = MakePanelButton(this, top, QStringLiteral("okButton"), QStringLiteral("OK"));
 
-  connect(levelBar, &QSlider::valueChanged, this, &SettingsPanel::ShowLevel);
-  connect(maxCharsBar, &QSlider::valueChanged, this, &SettingsPanel::ShowMaxChars);
-  connect(thresholdBar, &QSlider::valueChanged, this, &SettingsPanel::ShowThreshold);
-  connect(threadsBar, &QSlider::valueChanged, this, &SettingsPanel::ShowThreads);
-  connect(defaultButton, &PanelButton::clicked, this, &SettingsPanel::RestoreDefaults);
+  connect(levelBar_, &QSlider::valueChanged, this, &SettingsPanel::ShowLevel);
+  connect(maxCharsBar_, &QSlider::valueChanged, this, &SettingsPanel::ShowMaxChars);
+  connect(thresholdBar_, &QSlider::valueChanged, this, &SettingsPanel::ShowThreshold);
+  connect(threadsBar_, &QSlider::valueChanged, this, &SettingsPanel::ShowThreads);
+  connect(defaultButton_, &PanelButton::clicked, this, &SettingsPanel::RestoreDefaults);
+  connect(okButton_, &PanelButton::clicked, this, &SettingsPanel::closeRequested);
+  // Tab walks the bars from the top down, then the two buttons.
+  const QList<QWidget*> order = TabOrder();
+  for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 
   // The bars start at their defaults without a change, so the labels are filled here; the
   // library starts as it was stored.
   ShowLibrary(StoredSettings::DeflateLibrary());
-  connect(libraryBox, &QComboBox::currentIndexChanged, this, &SettingsPanel::ChooseLibrary);
+  connect(libraryBox_, &QComboBox::currentIndexChanged, this, &SettingsPanel::ChooseLibrary);
   ShowLevel();
   ShowMaxChars();
   ShowThreshold();
   ShowThreads();
+  Retranslate();
   hide();
 }
 
+void SettingsPanel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) Retranslate();
+  QFrame::changeEvent(event);
+}
+
+void SettingsPanel::Retranslate() {
+  const LanguageTexts texts = LanguageTexts::Translated();
+  levelLabel_->setText(texts.levelLabel);
+  huffmanOnlyBox_->setText(texts.huffmanOnlyBox);
+  libraryLabel_->setText(texts.libraryLabel);
+  maxCharsLabel_->setText(texts.maxCharsLabel);
+  thresholdLabel_->setText(texts.thresholdLabel);
+  threadsLabel_->setText(texts.threadsLabel);
+  defaultButton_->setText(texts.defaultButton);
+  // Named as the menu command that opens it.
+  setAccessibleName(PlainCaption(texts.settingsAction));
+}
+
+int SettingsPanel::WorkerCount() const { return threadsBar_->value(); }
+
+void SettingsPanel::LockForRun(bool locked) {
+  maxCharsBar_->setEnabled(!locked);
+  thresholdBar_->setEnabled(!locked);
+}
+
+void SettingsPanel::FocusFirstControl() { levelBar_->setFocus(Qt::PopupFocusReason); }
+
+QList<QWidget*> SettingsPanel::TabOrder() const {
+  return {levelBar_, huffmanOnlyBox_, libraryBox_, maxCharsBar_, thresholdBar_, threadsBar_, defaultButton_, okButton_};
+}
+
 void SettingsPanel::ShowLevel() {
-  ShowPosition(levelValue, levelBar->value(), kDefaultCmpLevel);
+  ShowPosition(levelValue_, levelBar_->value(), kDefaultCmpLevel);
 }
 
 void SettingsPanel::ShowMaxChars() {
-  ShowPosition(maxCharsValue, maxCharsBar->value(), BytePairSettings::kDefaultMaxChars);
+  ShowPosition(maxCharsValue_, maxCharsBar_->value(), BytePairSettings::kDefaultMaxChars);
 }
 
 void SettingsPanel::ShowThreshold() {
-  ShowPosition(thresholdValue, thresholdBar->value(), BytePairSettings::kDefaultThreshold);
+  ShowPosition(thresholdValue_, thresholdBar_->value(), BytePairSettings::kDefaultThreshold);
 }
 
-void SettingsPanel::ShowThreads() { threadsValue->setText(QString::number(threadsBar->value())); }
+void SettingsPanel::ShowThreads() { threadsValue_->setText(QString::number(threadsBar_->value())); }
 
 void SettingsPanel::ChooseLibrary() {
   const DeflateBackendKind library = Library();
@@ -173,48 +222,41 @@ void SettingsPanel::ChooseLibrary() {
 }
 
 DeflateBackendKind SettingsPanel::Library() const {
-  return static_cast<DeflateBackendKind>(libraryBox->currentData().toInt());
+  return static_cast<DeflateBackendKind>(libraryBox_->currentData().toInt());
 }
 
 void SettingsPanel::ShowLibrary(DeflateBackendKind library) {
   GzipSettings settings;
   settings.backend = library;
   if (DeflateSettingsProblem(settings)) library = DeflateBackendKind::kZlib;  // stored by a build that had it
-  libraryBox->setCurrentIndex(libraryBox->findData(static_cast<int>(library)));
-  levelBar->setMaximum(MaxGzipLevel(library));
+  libraryBox_->setCurrentIndex(libraryBox_->findData(static_cast<int>(library)));
+  levelBar_->setMaximum(MaxGzipLevel(library));
   const bool huffmanPossible = library == DeflateBackendKind::kZlib;
-  if (!huffmanPossible) huffmanOnlyBox->setChecked(false);
-  huffmanOnlyBox->setEnabled(huffmanPossible);
+  if (!huffmanPossible) huffmanOnlyBox_->setChecked(false);
+  huffmanOnlyBox_->setEnabled(huffmanPossible);
 }
 
 void SettingsPanel::RestoreDefaults() {
-  libraryBox->setCurrentIndex(libraryBox->findData(static_cast<int>(DeflateBackendKind::kZlib)));
-  threadsBar->setValue(kDefaultWorkerCount);
-  thresholdBar->setValue(BytePairSettings::kDefaultThreshold);
-  maxCharsBar->setValue(BytePairSettings::kDefaultMaxChars);
-  levelBar->setValue(kDefaultCmpLevel);
-  huffmanOnlyBox->setChecked(false);
+  libraryBox_->setCurrentIndex(libraryBox_->findData(static_cast<int>(DeflateBackendKind::kZlib)));
+  threadsBar_->setValue(kDefaultWorkerCount);
+  thresholdBar_->setValue(BytePairSettings::kDefaultThreshold);
+  maxCharsBar_->setValue(BytePairSettings::kDefaultMaxChars);
+  levelBar_->setValue(kDefaultCmpLevel);
+  huffmanOnlyBox_->setChecked(false);
   hide();
 }
 
 CompressSettings SettingsPanel::RunSettings(std::uint16_t typeCode) const {
   CompressSettings settings;
   settings.typeCode = typeCode;
-  const int level = levelBar->value();
+  const int level = levelBar_->value();
   settings.gzip.level = level == kDefaultCmpLevel ? GzipSettings::kDefaultLevel : level;
-  settings.gzip.huffmanOnly = huffmanOnlyBox->isChecked();
+  settings.gzip.huffmanOnly = huffmanOnlyBox_->isChecked();
   settings.gzip.backend = Library();
-  settings.bytePair.maxChars = maxCharsBar->value();
-  settings.bytePair.threshold = thresholdBar->value();
+  settings.bytePair.maxChars = maxCharsBar_->value();
+  settings.bytePair.threshold = thresholdBar_->value();
   return settings;
 }
 
-void SettingsPanel::LightButton(PanelButton* button, bool lit) {
-  QPalette palette = button->palette();
-  const QPalette base = button->parentWidget() ? button->parentWidget()->palette() : palette;
-  palette.setColor(QPalette::Window, base.color(lit ? QPalette::Highlight : QPalette::Button));
-  palette.setColor(QPalette::WindowText, base.color(lit ? QPalette::HighlightedText : QPalette::ButtonText));
-  button->setPalette(palette);
-}
 
 }  // namespace quor

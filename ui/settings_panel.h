@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
 
 #include <cstdint>
 
@@ -19,8 +20,12 @@ class PanelButton;
 // An overlay of the main window's work area, hidden at start. The controls are the only holders
 // of the settings, and every start begins with the program's defaults (run_settings.h), except
 // the deflate library, which is stored with the user's other values (StoredSettings) as it
-// is chosen. START reads the controls once; the run reads the threads bar at every tick. The
-// owner places the panel, shows it, and hides it on OK (okButton).
+// is chosen. START reads RunSettings once; the run reads WorkerCount at every tick. The owner
+// places the panel, shows it, and hides it when OK asks to close it (closeRequested). The panel
+// takes its captions in the installed language, and again at every LanguageChange.
+//
+// Its controls are its own; tests and scripts reach them by their object names, which are the
+// members' names (levelBar, threadsBar, okButton, ...).
 class SettingsPanel : public QFrame {
   Q_OBJECT
 
@@ -32,7 +37,25 @@ class SettingsPanel : public QFrame {
 
   // What the controls hold, as the settings of a run of `typeCode`.
   CompressSettings RunSettings(std::uint16_t typeCode) const;
+  // The threads bar: how many files a run compresses at once.
+  int WorkerCount() const;
+  // During a run only the settings a running run can take are open: the threads (and the
+  // gzip settings, which no worker reads again); the Type 1.0 bars are closed.
+  void LockForRun(bool locked);
+  // The keyboard goes on in the panel at its first control.
+  void FocusFirstControl();
+  // The panel's controls in the order Tab walks them, for the owner's tab chain.
+  QList<QWidget*> TabOrder() const;
 
+ signals:
+  // OK was pressed.
+  void closeRequested();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void Retranslate();
   // Every value label shows its bar's position; the first three are green at the default
   // and red otherwise, the threads label keeps the normal text colour.
   void ShowLevel();
@@ -42,35 +65,29 @@ class SettingsPanel : public QFrame {
   // The level bar reaches the library's highest level, and Huffman-only coding is zlib's alone;
   // the choice is stored.
   void ChooseLibrary();
-
   // Puts every setting back to its default and hides the panel.
   void RestoreDefaults();
-
-  // The lit look of a panel button (under the mouse or with the focus) and its plain look.
-  static void LightButton(PanelButton* button, bool lit);
-
-  QLabel* levelLabel;
-  QLabel* levelValue;
-  QSlider* levelBar;
-  QCheckBox* huffmanOnlyBox;
-  QLabel* libraryLabel;
-  QComboBox* libraryBox;  // zlib, libdeflate (when the build has it)
-  QLabel* maxCharsLabel;
-  QLabel* maxCharsValue;
-  QSlider* maxCharsBar;
-  QLabel* thresholdLabel;
-  QLabel* thresholdValue;
-  QSlider* thresholdBar;
-  QLabel* threadsLabel;
-  QLabel* threadsValue;
-  QSlider* threadsBar;
-  PanelButton* defaultButton;
-  PanelButton* okButton;
-
- private:
   DeflateBackendKind Library() const;
   // Shows `library` (zlib when this build lacks it) and what goes with it.
   void ShowLibrary(DeflateBackendKind library);
+
+  QLabel* levelLabel_;
+  QLabel* levelValue_;
+  QSlider* levelBar_;
+  QCheckBox* huffmanOnlyBox_;
+  QLabel* libraryLabel_;
+  QComboBox* libraryBox_;  // zlib, libdeflate (when the build has it)
+  QLabel* maxCharsLabel_;
+  QLabel* maxCharsValue_;
+  QSlider* maxCharsBar_;
+  QLabel* thresholdLabel_;
+  QLabel* thresholdValue_;
+  QSlider* thresholdBar_;
+  QLabel* threadsLabel_;
+  QLabel* threadsValue_;
+  QSlider* threadsBar_;
+  PanelButton* defaultButton_;
+  PanelButton* okButton_;
 };
 
 }  // namespace quor

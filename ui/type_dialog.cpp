@@ -2,12 +2,15 @@
 #include "ui/type_dialog.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QShowEvent>
 
 #include "engine/format/cmp_format.h"
 #include "ui/flat_button.h"
+#include "ui/language_texts.h"
 
 namespace quor {
 namespace {
@@ -29,11 +32,8 @@ FlatButton* MakeTypeButton(QWidget* parent, const QString& name, const QString& 
   button->setObjectName(name);
   button->setText(caption);
   button->setGeometry(kButtonLeft, top, 385, 50);
-  button->Color = QColor(0x38, 0x4E, 0x77);
-  button->ColorFocused = QColor(0x1F, 0x2B, 0x41);
-  button->ColorDown = QColor(0x6D, 0x90, 0xB8);
-  button->ColorBorder = QColor(0xC0, 0xD5, 0xE6);
-  button->ColorShadow = Qt::white;
+  button->SetColours({QColor(0x38, 0x4E, 0x77), QColor(0x1F, 0x2B, 0x41), QColor(0x6D, 0x90, 0xB8), QColor(0xC0, 0xD5, 0xE6),
+                      Qt::white});
   button->setFont(Font({QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans")}, 19, false));
   QPalette palette = button->palette();
   palette.setColor(QPalette::ButtonText, Qt::white);
@@ -60,7 +60,7 @@ QLabel* MakeMarkLabel(QWidget* parent, const QString& name, int top) {
 
 TypeDialog::TypeDialog(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-  setObjectName(QStringLiteral("DefineTypeForm"));
+  setObjectName(QStringLiteral("typeDialog"));
   setModal(true);
   setFixedSize(503, 252);
   setFont(Font({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")}, 11, false));
@@ -70,21 +70,44 @@ TypeDialog::TypeDialog(QWidget* parent)
   setPalette(palette);
   setAutoFillBackground(true);
 
-  type10Button = MakeTypeButton(this, QStringLiteral("Type10Btn"), QStringLiteral("Type 1.0 - Denso, Generation 5, 6"),
-                             kRowTops[0]);
-  type20Button = MakeTypeButton(this, QStringLiteral("Type20Btn"), QStringLiteral("Type 2.0 - Aisin, Generation 5"),
-                             kRowTops[1]);
-  type2XButton = MakeTypeButton(this, QStringLiteral("Type2XBtn"), QStringLiteral("Type 2.X - Aisin, Generation 6"),
-                             kRowTops[2]);
-  type10Mark = MakeMarkLabel(this, QStringLiteral("Label1"), kRowTops[0]);
-  type20Mark = MakeMarkLabel(this, QStringLiteral("Label2"), kRowTops[1]);
-  type2XMark = MakeMarkLabel(this, QStringLiteral("Label3"), kRowTops[2]);
+  type10Button_ = MakeTypeButton(this, QStringLiteral("type10Button"), QStringLiteral("Type 1.0 - Denso, Generation 5, 6"),
+                                 kRowTops[0]);
+  type20Button_ = MakeTypeButton(this, QStringLiteral("type20Button"), QStringLiteral("Type 2.0 - Aisin, Generation 5"),
+                                 kRowTops[1]);
+  type2XButton_ = MakeTypeButton(this, QStringLiteral("type2XButton"), QStringLiteral("Type 2.X - Aisin, Generation 6"),
+                                 kRowTops[2]);
+  type10Mark_ = MakeMarkLabel(this, QStringLiteral("type10Mark"), kRowTops[0]);
+  type20Mark_ = MakeMarkLabel(this, QStringLiteral("type20Mark"), kRowTops[1]);
+  type2XMark_ = MakeMarkLabel(this, QStringLiteral("type2XMark"), kRowTops[2]);
 
-  blinkTimer.setInterval(600);
-  connect(&blinkTimer, &QTimer::timeout, this, &TypeDialog::OnTick);
-  connect(type10Button, &QAbstractButton::clicked, this, &TypeDialog::ChooseType10);
-  connect(type20Button, &QAbstractButton::clicked, this, &TypeDialog::ChooseType20);
-  connect(type2XButton, &QAbstractButton::clicked, this, &TypeDialog::ChooseType2X);
+  blinkTimer_.setObjectName(QStringLiteral("blinkTimer"));
+  blinkTimer_.setInterval(600);
+  connect(&blinkTimer_, &QTimer::timeout, this, &TypeDialog::StepBlink);
+  connect(type10Button_, &QAbstractButton::clicked, this, [this] { ChooseRow(type10Button_, kType1); });
+  connect(type20Button_, &QAbstractButton::clicked, this, [this] { ChooseRow(type20Button_, kType2); });
+  connect(type2XButton_, &QAbstractButton::clicked, this, [this] { ChooseRow(type2XButton_, kType2X); });
+
+  // The opacity falls evenly from full to none.
+  fade_ = new QPropertyAnimation(this, "windowOpacity", this);
+  fade_->setObjectName(QStringLiteral("fade"));
+  fade_->setStartValue(1.0);
+  fade_->setEndValue(0.0);
+  connect(fade_, &QPropertyAnimation::finished, this, &TypeDialog::FinishFade);
+  Retranslate();
+}
+
+void TypeDialog::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) Retranslate();
+  QDialog::changeEvent(event);
+}
+
+void TypeDialog::Retranslate() {
+  const LanguageTexts texts = LanguageTexts::Translated();
+  setWindowTitle(texts.selectType);
+  markMeaning_ = texts.markedTypeMeaning;
+  for (FlatButton* button : {type10Button_, type20Button_, type2XButton_}) {
+    if (!button->accessibleDescription().isEmpty()) button->setAccessibleDescription(markMeaning_);
+  }
 }
 
 void TypeDialog::showEvent(QShowEvent* event) {
@@ -94,31 +117,32 @@ void TypeDialog::showEvent(QShowEvent* event) {
 }
 
 void TypeDialog::ShowMarks() {
+  fade_->stop();
   setWindowOpacity(1.0);
-  for (FlatButton* button : {type10Button, type20Button, type2XButton}) button->show();
-  for (QLabel* label : {type10Mark, type20Mark, type2XMark}) {
+  for (FlatButton* button : {type10Button_, type20Button_, type2XButton_}) button->show();
+  for (QLabel* label : {type10Mark_, type20Mark_, type2XMark_}) {
     label->setText(QStringLiteral(">>>"));
     label->hide();
   }
-  for (FlatButton* button : {type10Button, type20Button, type2XButton}) button->setAccessibleDescription(QString());
+  for (FlatButton* button : {type10Button_, type20Button_, type2XButton_}) button->setAccessibleDescription(QString());
   // The keyboard starts on the marked type, and a screen reader says why it is marked; the
   // ">>>" beside it is a picture to the eye only.
   FlatButton* marked = nullptr;
   QLabel* mark = nullptr;
   switch (markedType_) {
     case kType1: {
-      marked = type10Button;
-      mark = type10Mark;
+      marked = type10Button_;
+      mark = type10Mark_;
       break;
     }
     case kType2: {
-      marked = type20Button;
-      mark = type20Mark;
+      marked = type20Button_;
+      mark = type20Mark_;
       break;
     }
     case kType2X: {
-      marked = type2XButton;
-      mark = type2XMark;
+      marked = type2XButton_;
+      mark = type2XMark_;
       break;
     }
     default: break;
@@ -129,63 +153,61 @@ void TypeDialog::ShowMarks() {
     marked->setFocus(Qt::TabFocusReason);
     mark->show();
   } else {
-    type10Button->setFocus(Qt::OtherFocusReason);
+    type10Button_->setFocus(Qt::OtherFocusReason);
   }
   // A positive type blinks even when it is none of the three, which then shows no mark.
   if (markedType_ <= 0) return;
-  blinkTimer.start();
+  blinkTimer_.start();
   blinkPhase_ = 3;
 }
 
-void TypeDialog::OnTick() {
+void TypeDialog::StepBlink() {
   blinkPhase_ = (blinkPhase_ + 1) % 4;
   const QString mark(blinkPhase_, u'>');
-  for (QLabel* label : {type10Mark, type20Mark, type2XMark}) label->setText(mark);
+  for (QLabel* label : {type10Mark_, type20Mark_, type2XMark_}) label->setText(mark);
 }
 
-void TypeDialog::ChooseType10() { ChooseRow(type10Button, kType1); }
-
-void TypeDialog::ChooseType20() { ChooseRow(type20Button, kType2); }
-
-void TypeDialog::ChooseType2X() { ChooseRow(type2XButton, kType2X); }
-
 void TypeDialog::ChooseRow(FlatButton* button, quint16 code) {
-  blinkTimer.stop();
-  for (FlatButton* other : {type10Button, type20Button, type2XButton}) {
+  if (fade_->state() == QAbstractAnimation::Running) return;
+  blinkTimer_.stop();
+  for (FlatButton* other : {type10Button_, type20Button_, type2XButton_}) {
     if (other != button) other->hide();
   }
-  FadeOut();
-  chosenType_ = code;
+  fadingType_ = code;
+  if (fadeMs_ <= 0) {
+    setWindowOpacity(0.0);
+    FinishFade();
+    return;
+  }
+  fade_->setDuration(fadeMs_);
+  fade_->start();
+}
+
+void TypeDialog::FinishFade() {
+  chosenType_ = fadingType_;
   accept();
 }
 
-void TypeDialog::FadeOut() {
-  // The dialog keeps painting during the fade but takes no input, so a second click
-  // cannot choose again while the first choice fades out.
-  fading_ = true;
-  for (int opacity = 255; opacity >= 0; --opacity) {
-    QEventLoop pause;
-    QTimer::singleShot(fadeStepMs_, &pause, &QEventLoop::quit);
-    pause.exec(QEventLoop::ExcludeUserInputEvents);
-    setWindowOpacity(opacity / 255.0);
+void TypeDialog::keyPressEvent(QKeyEvent* event) {
+  // A fading dialog has been answered: Escape no longer takes the choice back.
+  if (fade_->state() == QAbstractAnimation::Running) {
+    event->accept();
+    return;
   }
-  fading_ = false;
+  QDialog::keyPressEvent(event);
 }
 
 void TypeDialog::closeEvent(QCloseEvent* event) {
-  // The window manager's close request is not held back like mouse and keys are; a fading
-  // dialog has already been answered.
-  if (fading_) {
+  // Nor does the window manager's close request.
+  if (fade_->state() == QAbstractAnimation::Running) {
     event->ignore();
     return;
   }
   QDialog::closeEvent(event);
 }
 
-void TypeDialog::StopBlinking() { blinkTimer.stop(); }
-
 void TypeDialog::done(int result) {
-  StopBlinking();
+  blinkTimer_.stop();
   QDialog::done(result);
 }
 

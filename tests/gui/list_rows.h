@@ -12,9 +12,9 @@
 #include "ui/pictures.h"
 
 // The rows of the window's file list as its tree shows them: the root, and the entries below it.
-inline QModelIndex RootRow(const quor::MainWindow& form) { return form.ListModel().RootIndex(); }
-inline int EntryRowCount(const quor::MainWindow& form) { return form.ListModel().rowCount(RootRow(form)); }
-inline QModelIndex EntryRow(const quor::MainWindow& form, int row) { return form.ListModel().index(row, 0, RootRow(form)); }
+inline QModelIndex RootRow(const quor::MainWindow& form) { return form.listModel().RootIndex(); }
+inline int EntryRowCount(const quor::MainWindow& form) { return form.listModel().rowCount(RootRow(form)); }
+inline QModelIndex EntryRow(const quor::MainWindow& form, int row) { return form.listModel().index(row, 0, RootRow(form)); }
 inline QString RowText(const QModelIndex& row) { return row.data().toString(); }
 inline QString RowMeaning(const QModelIndex& row) { return row.data(Qt::AccessibleDescriptionRole).toString(); }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/file_system_path.h"
+#include "app/file_list_view.h"
 #include "app/main_window.h"
 #include "engine/index/index_file.h"
 #include "tests/gui/window_controls.h"
@@ -153,9 +154,9 @@ int ScreenshotSession::Run() {
     Save(form.grab(), QStringLiteral("settings-") + suffix);
 
     SettingsPanel& settings = *controls::SettingsPanel(form);
-    settings.levelBar->setValue(9);
-    settings.maxCharsBar->setValue(200);
-    settings.threadsBar->setValue(16);
+    controls::LevelBar(form)->setValue(9);
+    controls::MaxCharsBar(form)->setValue(200);
+    controls::ThreadsBar(form)->setValue(16);
     Settle();
     Save(form.grab(), QStringLiteral("settings-changed-") + suffix);
 
@@ -171,7 +172,6 @@ int ScreenshotSession::Run() {
 
     TypeDialog& dialog = *controls::TypeDialog(form);
     dialog.SetMarkedType(0x0102);
-    dialog.setWindowTitle(form.Texts().selectType);
     dialog.show();
     Settle();
     Save(dialog.grab(), QStringLiteral("type-dialog-") + suffix);
@@ -218,13 +218,13 @@ void ScreenshotSession::PictureRun(qint32 language, const QString& suffix, const
   form.SetOutputFolder(output);
   // One worker at the highest level: the first file runs while the others wait their turn.
   SettingsPanel& settings = *controls::SettingsPanel(form);
-  settings.levelBar->setValue(9);
-  settings.threadsBar->setValue(1);
+  controls::LevelBar(form)->setValue(9);
+  controls::ThreadsBar(form)->setValue(1);
   PicturingRunner runner;
   runner.Steps.push_back([](QDialog& types) {
     auto& dialog = static_cast<TypeDialog&>(types);
-    dialog.SetFadeStepMs(0);
-    dialog.ChooseType2X();
+    dialog.SetFadeMs(0);
+    dialog.findChild<QAbstractButton*>(QStringLiteral("type2XButton"))->click();
   });
   form.SetDialogRunner(&runner);
   form.StartRun();

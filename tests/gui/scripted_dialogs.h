@@ -116,13 +116,9 @@ inline ScriptedDialogs::Answer Cancel() {
 // Presses the type's button (1, 2 or 0x0102) in the compression type dialog, without the fade.
 inline ScriptedDialogs::Answer ChooseType(quint16 code) {
   return [code](QDialog& dialog) {
-    auto& types = static_cast<quor::TypeDialog&>(dialog);
-    types.SetFadeStepMs(0);
-    switch (code) {
-      case 1: types.ChooseType10(); break;
-      case 2: types.ChooseType20(); break;
-      default: types.ChooseType2X(); break;
-    }
+    static_cast<quor::TypeDialog&>(dialog).SetFadeMs(0);
+    const char* button = code == 1 ? "type10Button" : code == 2 ? "type20Button" : "type2XButton";
+    dialog.findChild<QAbstractButton*>(QLatin1String(button))->click();
     return dialog.result();
   };
 }

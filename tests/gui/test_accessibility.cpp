@@ -133,24 +133,24 @@ class TestAccessibility : public QObject {
     form.show();
     QCOMPARE(NameOf(controls::AddFilesButton(form)), QStringLiteral("Add File(s)"));
     QCOMPARE(NameOf(controls::StartButton(form)), QStringLiteral("START"));
-    QCOMPARE(NameOf(controls::SettingsPanel(form)->levelBar), QStringLiteral("Compression Level (Type 2)"));
-    QCOMPARE(NameOf(controls::SettingsPanel(form)->okButton), QStringLiteral("OK"));
+    QCOMPARE(NameOf(controls::LevelBar(form)), QStringLiteral("Compression Level (Type 2)"));
+    QCOMPARE(NameOf(controls::OkButton(form)), QStringLiteral("OK"));
     QCOMPARE(NameOf(controls::StartPicture(form)), QStringLiteral("Quor Compressor start picture"));
     QCOMPARE(NameOf(controls::ProgressBar(form)), QStringLiteral("Progress"));
     QCOMPARE(NameOf(controls::FileTree(form)), QStringLiteral("File list"));
     form.SetLanguage(1);
     QCOMPARE(NameOf(controls::AddFilesButton(form)), QStringLiteral("Добавить"));
-    QCOMPARE(NameOf(controls::SettingsPanel(form)->threadsBar), QStringLiteral("Количество потоков"));
-    QCOMPARE(NameOf(controls::SettingsPanel(form)->defaultButton), QStringLiteral("По умолчанию"));
+    QCOMPARE(NameOf(controls::ThreadsBar(form)), QStringLiteral("Количество потоков"));
+    QCOMPARE(NameOf(controls::DefaultButton(form)), QStringLiteral("По умолчанию"));
     QCOMPARE(NameOf(controls::ProgressBar(form)), QStringLiteral("Ход выполнения"));
-    QCOMPARE(NameOf(controls::AboutPanel(form)->picture), QStringLiteral("Рисунок Quor Compressor"));
+    QCOMPARE(NameOf(controls::AboutPicture(form)), QStringLiteral("Рисунок Quor Compressor"));
   }
 
   void barsGiveTheirValue() {
     MainWindow form;
-    controls::SettingsPanel(form)->maxCharsBar->setValue(200);
+    controls::MaxCharsBar(form)->setValue(200);
     controls::ProgressBar(form)->setValue(40);
-    QCOMPARE(Accessible(controls::SettingsPanel(form)->maxCharsBar)->valueInterface()->currentValue().toInt(), 200);
+    QCOMPARE(Accessible(controls::MaxCharsBar(form))->valueInterface()->currentValue().toInt(), 200);
     QCOMPARE(Accessible(controls::ProgressBar(form))->valueInterface()->currentValue().toInt(), 40);
   }
 
@@ -181,26 +181,26 @@ class TestAccessibility : public QObject {
     MainWindow form;
     form.show();
     form.ShowSettingsPanel();
-    controls::SettingsPanel(form)->maxCharsBar->setValue(100);
-    QAccessibleInterface* defaultButton = Accessible(controls::SettingsPanel(form)->defaultButton);
+    controls::MaxCharsBar(form)->setValue(100);
+    QAccessibleInterface* defaultButton = Accessible(controls::DefaultButton(form));
     QCOMPARE(defaultButton->role(), QAccessible::Button);
     QAccessibleActionInterface* actions = defaultButton->actionInterface();
     QVERIFY(actions);
     QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
     actions->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(controls::SettingsPanel(form)->maxCharsBar->value(), 168);
+    QCOMPARE(controls::MaxCharsBar(form)->value(), 168);
     QVERIFY(!controls::SettingsPanel(form)->isVisible());
   }
 
   void theTypeDialogsButtonsAreNamedAndPressable() {
     MainWindow form;
     quor::TypeDialog& dialog = *controls::TypeDialog(form);
-    dialog.SetFadeStepMs(0);
-    QCOMPARE(NameOf(dialog.type2XButton), QStringLiteral("Type 2.X - Aisin, Generation 6"));
+    dialog.SetFadeMs(0);
+    QCOMPARE(NameOf(controls::TypeButton(form, "type2XButton")), QStringLiteral("Type 2.X - Aisin, Generation 6"));
     ScriptedDialogs dialogs;
     dialogs.Then([&](QDialog& shown) {
       shown.show();
-      Accessible(dialog.type20Button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      Accessible(controls::TypeButton(form, "type20Button"))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
       // A pressed button clicks a moment later, as if held down briefly.
       if (!QTest::qWaitFor([&] { return !shown.isVisible(); })) return int(QDialog::Rejected);
       return shown.result();
@@ -226,8 +226,8 @@ class TestAccessibility : public QObject {
     const QString out = files_->filePath(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(out));
     form.SetOutputFolder(out);
-    controls::SettingsPanel(form)->levelBar->setValue(9);
-    controls::SettingsPanel(form)->threadsBar->setValue(1);
+    controls::LevelBar(form)->setValue(9);
+    controls::ThreadsBar(form)->setValue(1);
     dialogs.Then(ChooseType(2));
     Press(controls::StartButton(form));
     QVERIFY(QTest::qWaitFor([&] { return dialogs.AllAnswered() && controls::RunGrid(form)->isVisible(); }));

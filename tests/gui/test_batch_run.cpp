@@ -110,18 +110,18 @@ class TestBatchRun : public WindowUnderTest {
 
   void SetSettings(const RunSettings& s) {
     quor::SettingsPanel& panel = *controls::SettingsPanel(Window());
-    panel.levelBar->setValue(s.level);
-    panel.huffmanOnlyBox->setChecked(s.huffman);
-    panel.maxCharsBar->setValue(s.maxChars);
-    panel.thresholdBar->setValue(s.threshold);
-    panel.threadsBar->setValue(s.threads);
+    controls::LevelBar(Window())->setValue(s.level);
+    controls::HuffmanOnlyBox(Window())->setChecked(s.huffman);
+    controls::MaxCharsBar(Window())->setValue(s.maxChars);
+    controls::ThresholdBar(Window())->setValue(s.threshold);
+    controls::ThreadsBar(Window())->setValue(s.threads);
   }
 
   // Presses START and answers its dialogs: the folder browser when the window has no existing
   // output folder, then the type dialog, and Yes to replacing a 05.CMP that was not opened when
   // `replaceIndex` is set. START opens them once its click has been answered.
   void PressStart(const QString& folder, quint16 type, bool replaceIndex = false) {
-    if (!QFileInfo(Window().OutputFolder()).isDir()) dialogs_->Then(ChooseFolder(folder));
+    if (!QFileInfo(Window().outputFolder()).isDir()) dialogs_->Then(ChooseFolder(folder));
     dialogs_->Then(ChooseType(type));
     if (replaceIndex) dialogs_->Then(PressButton(QMessageBox::Yes));
     controls::StartButton(Window())->click();
@@ -155,8 +155,8 @@ class TestBatchRun : public WindowUnderTest {
   void ExpectListClosedForGood() {
     for (QWidget* control : std::initializer_list<QWidget*>{controls::FileTree(Window()), controls::AddFilesButton(Window()), controls::OutputFolderButton(Window()),
                                                              controls::StartButton(Window()), controls::CancelButton(Window()),
-                                                             controls::SettingsPanel(Window())->maxCharsBar,
-                                                             controls::SettingsPanel(Window())->thresholdBar}) {
+                                                             controls::MaxCharsBar(Window()),
+                                                             controls::ThresholdBar(Window())}) {
       QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
     }
     for (QAction* command : {controls::FileMenu(Window())->menuAction(), controls::SettingsAction(Window()), controls::CreateNewAction(Window()),
@@ -235,7 +235,7 @@ class TestBatchRun : public WindowUnderTest {
     QCoreApplication::processEvents();
     QVERIFY(WaitForReady());
     QCOMPARE(dialogs_->Seen.size(), std::size_t{1});
-    QCOMPARE(dialogs_->Seen[0].name, QStringLiteral("DefineTypeForm"));
+    QCOMPARE(dialogs_->Seen[0].name, QStringLiteral("typeDialog"));
     QCOMPARE(dialogs_->Seen[0].title, QStringLiteral("  Select Compression Type"));
     QVERIFY(QFile::exists(QDir(out).filePath(QStringLiteral("05.CMP"))));
   }
@@ -291,7 +291,7 @@ class TestBatchRun : public WindowUnderTest {
     controls::StartButton(Window())->click();
     QCoreApplication::processEvents();
     QVERIFY(dialogs_->AllAnswered());
-    QCOMPARE(dialogs_->Seen.back().name, QStringLiteral("MessageBox"));
+    QCOMPARE(dialogs_->Seen.back().name, QStringLiteral("messageBox"));
     QVERIFY2(dialogs_->Seen.back().text.contains(Shown(folderLocked ? out : gone)), qPrintable(dialogs_->Seen.back().text));
     QVERIFY(dialogs_->Seen.back().text.endsWith(QStringLiteral("No 05.CMP was written; the output folder is as it was.")));
     QCOMPARE(ContentsOf(out), before);
@@ -406,7 +406,7 @@ class TestBatchRun : public WindowUnderTest {
     QVERIFY(QTest::qWaitFor([&] { return dialogs_->AllAnswered(); }, kRunTimeoutMs));
 
     const ScriptedDialogs::Shown& message = dialogs_->Seen.back();
-    QCOMPARE(message.name, QStringLiteral("MessageBox"));
+    QCOMPARE(message.name, QStringLiteral("messageBox"));
     QCOMPARE(message.title, QStringLiteral("START"));
     const QStringList lines = message.text.split(u'\n');
     QCOMPARE(lines.first(), QStringLiteral("Files that could not be compressed: 1"));
@@ -453,7 +453,7 @@ class TestBatchRun : public WindowUnderTest {
     dialogs_->Then(PressOk());
     QVERIFY(QTest::qWaitFor([&] { return dialogs_->AllAnswered(); }, kRunTimeoutMs));
     quor::ArmFileFault({});
-    QCOMPARE(dialogs_->Seen.back().name, QStringLiteral("MessageBox"));
+    QCOMPARE(dialogs_->Seen.back().name, QStringLiteral("messageBox"));
     QVERIFY2(dialogs_->Seen.back().text.contains(QStringLiteral("\n\n") + outcome), qPrintable(dialogs_->Seen.back().text));
     QVERIFY(!controls::ReadyPanel(Window())->isVisible());
     QCOMPARE(controls::StatusLine(Window())->text(), outcome);
@@ -487,7 +487,7 @@ class TestBatchRun : public WindowUnderTest {
     if (byCancel) {
       controls::CancelButton(Window())->click();
       // Answered at once, before any worker has stopped.
-      QCOMPARE(controls::StatusLine(Window())->text(), Window().Texts().canceling);
+      QCOMPARE(controls::StatusLine(Window())->text(), Window().texts().canceling);
       QCOMPARE(controls::ProgressBar(Window())->value(), 0);
       QVERIFY(!controls::CancelButton(Window())->isEnabled());
     } else {

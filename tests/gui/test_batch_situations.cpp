@@ -113,7 +113,7 @@ class TestBatchSituations : public WindowUnderTest {
       QVERIFY2(controls::ListMessage(Window())->text().contains(WordsOf(*situation.notAdded)),
                qPrintable(controls::ListMessage(Window())->text()));
       QCOMPARE(beeps.count(), 1);
-      QCOMPARE(Window().List().entries().size(), std::size_t{0});
+      QCOMPARE(Window().list().entries().size(), std::size_t{0});
       for (const QString& source : sources.mid(1)) Window().AddDroppedItems({source});
     } else {
       Window().AddDroppedItems(sources);

@@ -146,7 +146,7 @@ class TestFileList : public WindowUnderTest {
     AddByDialog({second});
     QCOMPARE(Panel(), QStringLiteral("1 File(s) added or replaced."));
     QCOMPARE(NodeTexts(), QStringList{QStringLiteral("IDX/ROAD.IDX") + kSeparator + Shown(second)});
-    QCOMPARE(Window().ListHint(), QStringLiteral("2 File(s) added."));
+    QCOMPARE(Window().listHint(), QStringLiteral("2 File(s) added."));
     QCOMPARE(Beeps(), 0);
   }
 
@@ -156,7 +156,7 @@ class TestFileList : public WindowUnderTest {
     AddByDialog({x});
     QCOMPARE(Panel(), QStringLiteral("This file has been already added ! ! !"));
     QCOMPARE(Beeps(), 1);
-    QCOMPARE(Window().ListHint(), QString());  // a refusal switches the hint off
+    QCOMPARE(Window().listHint(), QString());  // a refusal switches the hint off
     QCOMPARE(EntryRowCount(Window()), 1);
   }
 
@@ -167,7 +167,7 @@ class TestFileList : public WindowUnderTest {
     QCOMPARE(Panel(), QStringLiteral("2 File(s) added or replaced."));
     QCOMPARE(Beeps(), 0);
     QCOMPARE(EntryRowCount(Window()), 3);
-    QCOMPARE(Window().ListHint(), QStringLiteral("3 File(s) added."));
+    QCOMPARE(Window().listHint(), QStringLiteral("3 File(s) added."));
   }
 
   void refusalsShowAloneButNotInABatch_data() {
@@ -212,9 +212,9 @@ class TestFileList : public WindowUnderTest {
     QCOMPARE(names, (QStringList{QStringLiteral("A.DAT"), QStringLiteral("Z.DAT"), QStringLiteral("BMP/LOGO.BMP"),
                                  QStringLiteral("IDX/C.IDX")}));
     // The window lists exactly the list module's entries, in its order.
-    QCOMPARE(Window().List().entries().size(), std::size_t{4});
+    QCOMPARE(Window().list().entries().size(), std::size_t{4});
     for (int i = 0; i < 4; ++i) {
-      QCOMPARE(QString::fromStdString(Window().List().entries()[std::size_t(i)].entryName), names[i]);
+      QCOMPARE(QString::fromStdString(Window().list().entries()[std::size_t(i)].entryName), names[i]);
     }
   }
 
@@ -268,12 +268,12 @@ class TestFileList : public WindowUnderTest {
     const QString idx = MakeFile(QStringLiteral("a.idx"));
     // Letters of other scripts keep their typed case; the file name is upper-cased.
     AddInFolder(QStringLiteral("карты/x"), {idx});
-    QCOMPARE(Window().List().entries()[0].entryName, std::string("карты/X/A.IDX"));
+    QCOMPARE(Window().list().entries()[0].entryName, std::string("карты/X/A.IDX"));
     // An empty prefix means the usual folders; so does a plain addition afterwards.
     AddInFolder(QString(), {MakeFile(QStringLiteral("b.idx"))});
     AddByDialog({MakeFile(QStringLiteral("c.bmp"))});
     QStringList names;
-    for (const auto& e : Window().List().entries()) names << QString::fromStdString(e.entryName);
+    for (const auto& e : Window().list().entries()) names << QString::fromStdString(e.entryName);
     QCOMPARE(names, (QStringList{QStringLiteral("BMP/C.BMP"), QStringLiteral("IDX/B.IDX"), QStringLiteral("карты/X/A.IDX")}));
   }
 
@@ -310,7 +310,7 @@ class TestFileList : public WindowUnderTest {
     Window().AddFilesInFolder();
     QVERIFY(dialogs_->AllAnswered());
     QCOMPARE(dialogs_->Seen.size(), std::size_t{3});
-    QCOMPARE(dialogs_->Seen[1].name, QStringLiteral("MessageBox"));
+    QCOMPARE(dialogs_->Seen[1].name, QStringLiteral("messageBox"));
     QCOMPARE(dialogs_->Seen[1].title,
              language == 0 ? QStringLiteral("Add File(s) in Folder") : QStringLiteral("Добавить файл(ы) в папку"));
     QCOMPARE(dialogs_->Seen[1].text, message);
@@ -330,7 +330,7 @@ class TestFileList : public WindowUnderTest {
     QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(&Window(), &drop);
     QStringList names;
-    for (const auto& e : Window().List().entries()) names << QString::fromStdString(e.entryName);
+    for (const auto& e : Window().list().entries()) names << QString::fromStdString(e.entryName);
     QCOMPARE(names, (QStringList{QStringLiteral(".HIDDEN"), QStringLiteral("A.DAT")}));
     QCOMPARE(Panel(), QStringLiteral("2 File(s) added or replaced."));
     QVERIFY2(!controls::StartPicture(Window())->isVisible(), "the dropped files must not lie under the start picture");
@@ -465,12 +465,12 @@ class TestFileList : public WindowUnderTest {
     QCOMPARE(NodeTexts().size(), 1);
     QVERIFY(NodeTexts()[0].startsWith(QStringLiteral("B.DAT")));
     QCOMPARE(Beeps(), 2);
-    QCOMPARE(Window().ListHint(), QStringLiteral("3 File(s) added.\n2 File(s) deleted.."));
+    QCOMPARE(Window().listHint(), QStringLiteral("3 File(s) added.\n2 File(s) deleted.."));
     Window().SetLanguage(1);
     SelectNode(Node(0));
     Window().DeleteSelectedEntry();
     QCOMPARE(Panel(), QStringLiteral("1 файл(ов) удалено"));
-    QCOMPARE(Window().ListHint(), QStringLiteral("3 файл(ов) добавлено.\n3 файл(ов) удалено."));
+    QCOMPARE(Window().listHint(), QStringLiteral("3 файл(ов) добавлено.\n3 файл(ов) удалено."));
   }
 
   // The list's commands from the keyboard alone: Insert adds, Delete deletes, Ctrl+Z undoes,
@@ -514,25 +514,25 @@ class TestFileList : public WindowUnderTest {
     const quor::SettingsPanel& panel = *controls::SettingsPanel(Window());
     controls::SettingsAction(Window())->trigger();
     QVERIFY(panel.isVisible());
-    QCOMPARE(QApplication::focusWidget(), panel.levelBar);
+    QCOMPARE(QApplication::focusWidget(), controls::LevelBar(Window()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!panel.isVisible());
     QCOMPARE(QApplication::focusWidget(), controls::FileTree(Window()));
 
     controls::SettingsAction(Window())->trigger();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    QCOMPARE(panel.levelBar->value(), 6);
+    QCOMPARE(controls::LevelBar(Window())->value(), 6);
     QList<QWidget*> walked;
     for (int i = 0; i < 8; ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       walked << QApplication::focusWidget();
     }
-    QCOMPARE(walked.mid(0, 6), (QList<QWidget*>{panel.huffmanOnlyBox, panel.libraryBox, panel.maxCharsBar,
-                                                panel.thresholdBar, panel.threadsBar, panel.defaultButton}));
-    QCOMPARE(walked[6], panel.okButton);
+    QCOMPARE(walked.mid(0, 6), (QList<QWidget*>{controls::HuffmanOnlyBox(Window()), controls::LibraryBox(Window()), controls::MaxCharsBar(Window()),
+                                                controls::ThresholdBar(Window()), controls::ThreadsBar(Window()), controls::DefaultButton(Window())}));
+    QCOMPARE(walked[6], controls::OkButton(Window()));
     QCOMPARE(walked[7], controls::AddFilesButton(Window()));
-    QTest::keyClick(panel.defaultButton, Qt::Key_Space);
-    QCOMPARE(panel.levelBar->value(), 5);
+    QTest::keyClick(controls::DefaultButton(Window()), Qt::Key_Space);
+    QCOMPARE(controls::LevelBar(Window())->value(), 5);
     QVERIFY(!panel.isVisible());
   }
 
@@ -552,10 +552,10 @@ class TestFileList : public WindowUnderTest {
     QVERIFY(NodeTexts()[0].startsWith(QStringLiteral("B.DAT")));
     QCOMPARE(SelectedNode(), Node(0));
     QVERIFY(controls::StartButton(Window())->isEnabled());
-    QCOMPARE(Window().ListHint(), QStringLiteral("2 File(s) added.\n1 File(s) deleted.."));
+    QCOMPARE(Window().listHint(), QStringLiteral("2 File(s) added.\n1 File(s) deleted.."));
     Window().UndoDelete();
     QVERIFY(NodeTexts()[0].startsWith(QStringLiteral("A.DAT")));
-    QCOMPARE(Window().ListHint(), QStringLiteral("2 File(s) added."));
+    QCOMPARE(Window().listHint(), QStringLiteral("2 File(s) added."));
     QVERIFY(!controls::UndoAction(Window())->isEnabled());
     QCOMPARE(Beeps(), 2);  // undoing is silent
 
@@ -564,7 +564,7 @@ class TestFileList : public WindowUnderTest {
     Window().DeleteSelectedEntry();
     Window().CreateNewIndex();
     QVERIFY(!controls::UndoAction(Window())->isEnabled());
-    QCOMPARE(Window().ListHint(), QString());
+    QCOMPARE(Window().listHint(), QString());
   }
 
   void commandLineItemsAreAddedAsADrop_data() {

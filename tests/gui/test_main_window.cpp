@@ -64,83 +64,83 @@ QString Padded(const QString& text) { return QString(3, u' ') + text + QString(4
 // written out here independently of the program's own table.
 const std::vector<ExpectedText>& ExpectedTexts() {
   static const std::vector<ExpectedText> rows{
-      {"timeLeft", [](const MainWindow& f) { return f.Texts().timeLeft; }, QStringLiteral("Average Time Left: "),
+      {"timeLeft", [](const MainWindow& f) { return f.texts().timeLeft; }, QStringLiteral("Average Time Left: "),
        QStringLiteral("Примерное время до завершения: ")},
-      {"elapsed", [](const MainWindow& f) { return f.Texts().elapsed; }, QStringLiteral("Elapsed Time: "),
+      {"elapsed", [](const MainWindow& f) { return f.texts().elapsed; }, QStringLiteral("Elapsed Time: "),
        QStringLiteral("Затраченное время: ")},
-      {"creatingNew", [](const MainWindow& f) { return f.Texts().creatingNew; }, QStringLiteral("Creating New "),
+      {"creatingNew", [](const MainWindow& f) { return f.texts().creatingNew; }, QStringLiteral("Creating New "),
        QStringLiteral("Создание нового ")},
-      {"canceling", [](const MainWindow& f) { return f.Texts().canceling; },
+      {"canceling", [](const MainWindow& f) { return f.texts().canceling; },
        Padded(QStringLiteral("C A N C E L I N G . . .  P L E A S E   W A I T")),
        Padded(QStringLiteral("О Т М Е Н Я Е Т С Я . . .  П О Д О Ж Д И Т Е"))},
-      {"selectFolder", [](const MainWindow& f) { return f.Texts().selectFolder; },
+      {"selectFolder", [](const MainWindow& f) { return f.texts().selectFolder; },
        QStringLiteral("Select folder for saving the compressed files"),
        QStringLiteral("Выберите папку для сохранения сжатых файлов")},
-      {"newIndex", [](const MainWindow& f) { return f.Texts().newIndex; }, QStringLiteral("New 05.CMP"),
+      {"newIndex", [](const MainWindow& f) { return f.texts().newIndex; }, QStringLiteral("New 05.CMP"),
        QStringLiteral("Новый 05.CMP")},
-      {"forbiddenName", [](const MainWindow& f) { return f.Texts().forbiddenName; },
+      {"forbiddenName", [](const MainWindow& f) { return f.texts().forbiddenName; },
        QStringLiteral("Forbidden file name "), QStringLiteral("Недопустимое имя файла ")},
-      {"alreadyAdded", [](const MainWindow& f) { return f.Texts().alreadyAdded; },
+      {"alreadyAdded", [](const MainWindow& f) { return f.texts().alreadyAdded; },
        QStringLiteral("This file has been already added ! ! !"), QStringLiteral("Этот файл уже был добавлен ранее ! ! !")},
-      {"filesAdded", [](const MainWindow& f) { return f.Texts().filesAdded; }, QStringLiteral(" File(s) added"),
+      {"filesAdded", [](const MainWindow& f) { return f.texts().filesAdded; }, QStringLiteral(" File(s) added"),
        QStringLiteral(" файл(ов) добавлено")},
-      {"orReplaced", [](const MainWindow& f) { return f.Texts().orReplaced; }, QStringLiteral(" or replaced"),
+      {"orReplaced", [](const MainWindow& f) { return f.texts().orReplaced; }, QStringLiteral(" or replaced"),
        QStringLiteral(" или заменено")},
-      {"filesDeleted", [](const MainWindow& f) { return f.Texts().filesDeleted; },
+      {"filesDeleted", [](const MainWindow& f) { return f.texts().filesDeleted; },
        QStringLiteral(" File(s) deleted."), QStringLiteral(" файл(ов) удалено")},
-      {"outputFolder", [](const MainWindow& f) { return f.Texts().outputFolder; },
+      {"outputFolder", [](const MainWindow& f) { return f.texts().outputFolder; },
        QStringLiteral("Output Folder: "), QStringLiteral("Выходная папка: ")},
-      {"calculating", [](const MainWindow& f) { return f.Texts().calculating; },
+      {"calculating", [](const MainWindow& f) { return f.texts().calculating; },
        QStringLiteral("Calculating time . . . "), QStringLiteral("Расчет времени . . . ")},
-      {"selectType", [](const MainWindow& f) { return f.Texts().selectType; },
+      {"selectType", [](const MainWindow& f) { return f.texts().selectType; },
        QStringLiteral("  Select Compression Type"), QStringLiteral("  Выберите тип сжатия")},
 
-      {"AddFilesBtn", [](const MainWindow& f) { return quor::PlainCaption(controls::AddFilesButton(f)->text()); }, QStringLiteral("Add File(s)"),
+      {"addFilesButton", [](const MainWindow& f) { return quor::PlainCaption(controls::AddFilesButton(f)->text()); }, QStringLiteral("Add File(s)"),
        QStringLiteral("Добавить")},
-      {"AddFilesItem", [](const MainWindow& f) { return quor::PlainCaption(controls::AddFilesAction(f)->text()); }, QStringLiteral("Add File(s)"),
+      {"addFilesAction", [](const MainWindow& f) { return quor::PlainCaption(controls::AddFilesAction(f)->text()); }, QStringLiteral("Add File(s)"),
        QStringLiteral("Добавить файл(ы)")},
-      {"AddFilesinFolderItem", [](const MainWindow& f) { return quor::PlainCaption(controls::AddFilesInFolderAction(f)->text()); },
+      {"addFilesInFolderAction", [](const MainWindow& f) { return quor::PlainCaption(controls::AddFilesInFolderAction(f)->text()); },
        QStringLiteral("Add File(s) in Folder"), QStringLiteral("Добавить файл(ы) в папку")},
-      {"ExitMenuItem", [](const MainWindow& f) { return quor::PlainCaption(controls::ExitAction(f)->text()); }, QStringLiteral("Exit"),
+      {"exitAction", [](const MainWindow& f) { return quor::PlainCaption(controls::ExitAction(f)->text()); }, QStringLiteral("Exit"),
        QStringLiteral("Выход")},
-      {"OutFolderBtn", [](const MainWindow& f) { return quor::PlainCaption(controls::OutputFolderButton(f)->text()); }, QStringLiteral("Out Folder"),
+      {"outputFolderButton", [](const MainWindow& f) { return quor::PlainCaption(controls::OutputFolderButton(f)->text()); }, QStringLiteral("Out Folder"),
        QStringLiteral("Вых. Папка")},
-      {"StartBtn", [](const MainWindow& f) { return quor::PlainCaption(controls::StartButton(f)->text()); }, QStringLiteral("START"), QStringLiteral("СТАРТ")},
-      {"CancelBtn", [](const MainWindow& f) { return quor::PlainCaption(controls::CancelButton(f)->text()); }, QStringLiteral("CANCEL"),
+      {"startButton", [](const MainWindow& f) { return quor::PlainCaption(controls::StartButton(f)->text()); }, QStringLiteral("START"), QStringLiteral("СТАРТ")},
+      {"cancelButton", [](const MainWindow& f) { return quor::PlainCaption(controls::CancelButton(f)->text()); }, QStringLiteral("CANCEL"),
        QStringLiteral("ОТМЕНА")},
-      {"Label1", [](const MainWindow& f) { return controls::StatusLine(f)->text(); }, QStringLiteral("Add or drag-and-drop files here"),
+      {"statusLine", [](const MainWindow& f) { return controls::StatusLine(f)->text(); }, QStringLiteral("Add or drag-and-drop files here"),
        QStringLiteral("Добавьте или перетащите сюда файлы")},
-      {"ReadyPanel", [](const MainWindow& f) { return controls::ReadyPanel(f)->text(); }, QStringLiteral("READY"),
+      {"readyPanel", [](const MainWindow& f) { return controls::ReadyPanel(f)->text(); }, QStringLiteral("READY"),
        QStringLiteral("ГОТОВО")},
-      {"DeleteFileAction", [](const MainWindow& f) { return quor::PlainCaption(controls::DeleteAction(f)->text()); }, QStringLiteral("Delete"),
+      {"deleteAction", [](const MainWindow& f) { return quor::PlainCaption(controls::DeleteAction(f)->text()); }, QStringLiteral("Delete"),
        QStringLiteral("Удалить")},
-      {"UndoAction", [](const MainWindow& f) { return quor::PlainCaption(controls::UndoAction(f)->text()); }, QStringLiteral("Undo"),
+      {"undoAction", [](const MainWindow& f) { return quor::PlainCaption(controls::UndoAction(f)->text()); }, QStringLiteral("Undo"),
        QStringLiteral("Отменить")},
-      {"FileMenuItem", [](const MainWindow& f) { return quor::PlainCaption(controls::FileMenu(f)->title()); }, QStringLiteral("File"),
+      {"fileMenu", [](const MainWindow& f) { return quor::PlainCaption(controls::FileMenu(f)->title()); }, QStringLiteral("File"),
        QStringLiteral("Файл")},
-      {"EditMenuItem", [](const MainWindow& f) { return quor::PlainCaption(controls::EditMenu(f)->title()); }, QStringLiteral("Edit"),
+      {"editMenu", [](const MainWindow& f) { return quor::PlainCaption(controls::EditMenu(f)->title()); }, QStringLiteral("Edit"),
        QStringLiteral("Правка")},
-      {"SettingsMenuItem", [](const MainWindow& f) { return quor::PlainCaption(controls::SettingsAction(f)->text()); }, QStringLiteral("Settings"),
+      {"settingsAction", [](const MainWindow& f) { return quor::PlainCaption(controls::SettingsAction(f)->text()); }, QStringLiteral("Settings"),
        QStringLiteral("Настройки")},
-      {"AboutMenuItem", [](const MainWindow& f) { return quor::PlainCaption(controls::AboutAction(f)->text()); }, QStringLiteral("About"),
+      {"aboutAction", [](const MainWindow& f) { return quor::PlainCaption(controls::AboutAction(f)->text()); }, QStringLiteral("About"),
        QStringLiteral("О программе")},
-      {"CreateNewMenuItem", [](const MainWindow& f) { return quor::PlainCaption(controls::CreateNewAction(f)->text()); }, QStringLiteral("Create New"),
+      {"createNewAction", [](const MainWindow& f) { return quor::PlainCaption(controls::CreateNewAction(f)->text()); }, QStringLiteral("Create New"),
        QStringLiteral("Создать новый")},
-      {"OpenCmpMenuItem", [](const MainWindow& f) { return quor::PlainCaption(controls::OpenIndexAction(f)->text()); }, QStringLiteral("Open 05.CMP"),
+      {"openIndexAction", [](const MainWindow& f) { return quor::PlainCaption(controls::OpenIndexAction(f)->text()); }, QStringLiteral("Open 05.CMP"),
        QStringLiteral("Открыть 05.CMP")},
-      {"CmpLevelLabel", [](const MainWindow& f) { return quor::PlainCaption(controls::SettingsPanel(f)->levelLabel->text()); },
+      {"levelLabel", [](const MainWindow& f) { return quor::PlainCaption(controls::LevelLabel(f)->text()); },
        QStringLiteral("Compression Level (Type 2)"), QStringLiteral("Степень сжатия (Тип 2)")},
-      {"HoffmanCheckBox", [](const MainWindow& f) { return quor::PlainCaption(controls::SettingsPanel(f)->huffmanOnlyBox->text()); },
+      {"huffmanOnlyBox", [](const MainWindow& f) { return quor::PlainCaption(controls::HuffmanOnlyBox(f)->text()); },
        QStringLiteral(" Hoffman algorittm (Type 2)"), QStringLiteral("Алгоритм Хоффмана (Тип 2)")},
-      {"DeflateLabel", [](const MainWindow& f) { return quor::PlainCaption(controls::SettingsPanel(f)->libraryLabel->text()); },
+      {"libraryLabel", [](const MainWindow& f) { return quor::PlainCaption(controls::LibraryLabel(f)->text()); },
        QStringLiteral("Library (Type 2)"), QStringLiteral("Библиотека (Тип 2)")},
-      {"MaxCharsLabel", [](const MainWindow& f) { return quor::PlainCaption(controls::SettingsPanel(f)->maxCharsLabel->text()); },
+      {"maxCharsLabel", [](const MainWindow& f) { return quor::PlainCaption(controls::MaxCharsLabel(f)->text()); },
        QStringLiteral("Maximum Chars (Type 1)"), QStringLiteral("Длина словаря (Тип 1)")},
-      {"ThresholdLabel", [](const MainWindow& f) { return quor::PlainCaption(controls::SettingsPanel(f)->thresholdLabel->text()); },
+      {"thresholdLabel", [](const MainWindow& f) { return quor::PlainCaption(controls::ThresholdLabel(f)->text()); },
        QStringLiteral("Threshold (Type 1)"), QStringLiteral("Порог (Тип 1)")},
-      {"ThreadsLabel", [](const MainWindow& f) { return quor::PlainCaption(controls::SettingsPanel(f)->threadsLabel->text()); },
+      {"threadsLabel", [](const MainWindow& f) { return quor::PlainCaption(controls::ThreadsLabel(f)->text()); },
        QStringLiteral("Number of Threads"), QStringLiteral("Количество потоков")},
-      {"DefaultPanelBtn", [](const MainWindow& f) { return quor::PlainCaption(controls::SettingsPanel(f)->defaultButton->text()); },
+      {"defaultButton", [](const MainWindow& f) { return quor::PlainCaption(controls::DefaultButton(f)->text()); },
        QStringLiteral("Default"), QStringLiteral("По умолчанию")},
       // The list's root of a new index follows the language too.
       {"root node", [](const MainWindow& f) { return RowText(RootRow(f)); }, QStringLiteral("New 05.CMP"),
@@ -187,11 +187,11 @@ class TestMainWindow : public QObject {
   void firstStartComesUpInEnglishWithTheDropHint() {
     MainWindow form;
     form.show();
-    QCOMPARE(form.Language(), 0);
+    QCOMPARE(form.language(), 0);
     QCOMPARE(form.windowTitle(), QStringLiteral("Quor Compressor"));
     QCOMPARE(controls::StatusLine(form)->text(), QStringLiteral("Add or drag-and-drop files here"));
     QCOMPARE(RowText(RootRow(form)), QStringLiteral("New 05.CMP"));
-    QCOMPARE(form.ListModel().rowCount(), 1);
+    QCOMPARE(form.listModel().rowCount(), 1);
     QCOMPARE(EntryRowCount(form), 0);
     QVERIFY(controls::StartPicture(form)->isVisible());
     for (QWidget* hidden : std::initializer_list<QWidget*>{controls::RunGrid(form), controls::ReadyPanel(form), controls::ListMessage(form),
@@ -206,7 +206,7 @@ class TestMainWindow : public QObject {
     QVERIFY(!controls::RunTimer(form)->isActive());
     QVERIFY(!controls::ListMessageTimer(form)->isActive());
     QVERIFY(form.acceptDrops());
-    QCOMPARE(form.IndexType(), 0);
+    QCOMPARE(form.indexType(), 0);
     QVERIFY(controls::TypeDialog(form) != nullptr);
     QVERIFY(!controls::TypeDialog(form)->isVisible());
     // The start picture lies over the list, inside the work area.
@@ -216,24 +216,24 @@ class TestMainWindow : public QObject {
   void controlsHaveTheirDesignedSizes_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QSize>("size");  // -1: the window's layout decides
-    QTest::newRow("client area") << QStringLiteral("ClientArea") << QSize(771, 667);
-    QTest::newRow("start picture") << QStringLiteral("StartPanel") << QSize(514, 514);
-    QTest::newRow("READY panel") << QStringLiteral("ReadyPanel") << QSize(297, 101);
-    QTest::newRow("settings panel") << QStringLiteral("SettingsPanel") << QSize(217, 402);
-    QTest::newRow("About panel") << QStringLiteral("AboutPanel") << QSize(177, 177);
-    QTest::newRow("About picture") << QStringLiteral("PictureImage") << QSize(73, 76);
-    QTest::newRow("bottom bar") << QStringLiteral("Panel1") << QSize(771, 33);
-    QTest::newRow("progress strip") << QStringLiteral("Panel3") << QSize(771, 31);
-    QTest::newRow("Add File(s)") << QStringLiteral("AddFilesBtn") << QSize(75, 25);
-    QTest::newRow("Out Folder") << QStringLiteral("OutFolderBtn") << QSize(75, 25);
-    QTest::newRow("START") << QStringLiteral("StartBtn") << QSize(75, 25);
-    QTest::newRow("CANCEL") << QStringLiteral("CancelBtn") << QSize(75, 25);
-    QTest::newRow("level bar") << QStringLiteral("CmpLevelTrackBar") << QSize(209, 25);
-    QTest::newRow("max chars bar") << QStringLiteral("MaxCharsTrackBar") << QSize(209, 25);
-    QTest::newRow("threshold bar") << QStringLiteral("ThresholdTrackBar") << QSize(209, 25);
-    QTest::newRow("threads bar") << QStringLiteral("ThreadsTrackBar") << QSize(209, 25);
-    QTest::newRow("Default button") << QStringLiteral("DefaultPanelBtn") << QSize(-1, 33);
-    QTest::newRow("OK button") << QStringLiteral("OkPanelBtn") << QSize(-1, 33);
+    QTest::newRow("client area") << QStringLiteral("clientArea") << QSize(771, 667);
+    QTest::newRow("start picture") << QStringLiteral("startPicture") << QSize(514, 514);
+    QTest::newRow("READY panel") << QStringLiteral("readyPanel") << QSize(297, 101);
+    QTest::newRow("settings panel") << QStringLiteral("settingsPanel") << QSize(217, 402);
+    QTest::newRow("About panel") << QStringLiteral("aboutPanel") << QSize(177, 177);
+    QTest::newRow("About picture") << QStringLiteral("picture") << QSize(73, 76);
+    QTest::newRow("bottom bar") << QStringLiteral("bottomBar") << QSize(771, 33);
+    QTest::newRow("progress strip") << QStringLiteral("progressStrip") << QSize(771, 31);
+    QTest::newRow("Add File(s)") << QStringLiteral("addFilesButton") << QSize(75, 25);
+    QTest::newRow("Out Folder") << QStringLiteral("outputFolderButton") << QSize(75, 25);
+    QTest::newRow("START") << QStringLiteral("startButton") << QSize(75, 25);
+    QTest::newRow("CANCEL") << QStringLiteral("cancelButton") << QSize(75, 25);
+    QTest::newRow("level bar") << QStringLiteral("levelBar") << QSize(209, 25);
+    QTest::newRow("max chars bar") << QStringLiteral("maxCharsBar") << QSize(209, 25);
+    QTest::newRow("threshold bar") << QStringLiteral("thresholdBar") << QSize(209, 25);
+    QTest::newRow("threads bar") << QStringLiteral("threadsBar") << QSize(209, 25);
+    QTest::newRow("Default button") << QStringLiteral("defaultButton") << QSize(-1, 33);
+    QTest::newRow("OK button") << QStringLiteral("okButton") << QSize(-1, 33);
   }
   void controlsHaveTheirDesignedSizes() {
     QFETCH(QString, control);
@@ -308,15 +308,15 @@ class TestMainWindow : public QObject {
       return result;
     };
     QCOMPARE(names(form.menuBar()->actions()),
-             (QStringList{QStringLiteral("FileMenuItem"), QStringLiteral("EditMenuItem"),
-                          QStringLiteral("SettingsMenuItem"), QStringLiteral("EnglishMenuItem"),
-                          QStringLiteral("RusMenuItem"), QStringLiteral("AboutMenuItem")}));
+             (QStringList{QStringLiteral("fileMenu"), QStringLiteral("editMenu"),
+                          QStringLiteral("settingsAction"), QStringLiteral("englishAction"),
+                          QStringLiteral("russianAction"), QStringLiteral("aboutAction")}));
     QCOMPARE(names(controls::FileMenu(form)->actions()),
-             (QStringList{QStringLiteral("CreateNewMenuItem"), QStringLiteral("OpenCmpMenuItem"), QStringLiteral("-"),
-                          QStringLiteral("AddFilesItem"), QStringLiteral("AddFilesinFolderItem"), QStringLiteral("-"),
-                          QStringLiteral("ExitMenuItem")}));
-    const QStringList editCommands{QStringLiteral("DeleteFileAction"), QStringLiteral("-"),
-                                   QStringLiteral("UndoAction")};
+             (QStringList{QStringLiteral("createNewAction"), QStringLiteral("openIndexAction"), QStringLiteral("-"),
+                          QStringLiteral("addFilesAction"), QStringLiteral("addFilesInFolderAction"), QStringLiteral("-"),
+                          QStringLiteral("exitAction")}));
+    const QStringList editCommands{QStringLiteral("deleteAction"), QStringLiteral("-"),
+                                   QStringLiteral("undoAction")};
     QCOMPARE(names(controls::EditMenu(form)->actions()), editCommands);
     QCOMPARE(names(controls::ListContextMenu(form)->actions()), editCommands);
     QCOMPARE(controls::EnglishAction(form)->data().toInt(), 0);
@@ -396,9 +396,9 @@ class TestMainWindow : public QObject {
     const quor::SettingsPanel& panel = *controls::SettingsPanel(form);
     const QString window = letters({controls::FileMenu(form)->title(), controls::EditMenu(form)->title(), controls::SettingsAction(form)->text(),
                                     controls::AboutAction(form)->text(), controls::AddFilesButton(form)->text(), controls::OutputFolderButton(form)->text(),
-                                    controls::StartButton(form)->text(), controls::CancelButton(form)->text(), panel.levelLabel->text(),
-                                    panel.huffmanOnlyBox->text(), panel.libraryLabel->text(), panel.maxCharsLabel->text(),
-                                    panel.thresholdLabel->text(), panel.threadsLabel->text()});
+                                    controls::StartButton(form)->text(), controls::CancelButton(form)->text(), controls::LevelLabel(form)->text(),
+                                    controls::HuffmanOnlyBox(form)->text(), controls::LibraryLabel(form)->text(), controls::MaxCharsLabel(form)->text(),
+                                    controls::ThresholdLabel(form)->text(), controls::ThreadsLabel(form)->text()});
     QVERIFY2(unique(window), qPrintable(window));
     for (const QMenu* menu : {controls::FileMenu(form), controls::EditMenu(form)}) {
       QStringList captions;
@@ -433,18 +433,18 @@ class TestMainWindow : public QObject {
     MainWindow form;
     QCOMPARE(expected.actual(form), expected.english);
     controls::RussianAction(form)->trigger();
-    QCOMPARE(form.Language(), 1);
+    QCOMPARE(form.language(), 1);
     QCOMPARE(expected.actual(form), expected.russian);
     controls::EnglishAction(form)->trigger();
-    QCOMPARE(form.Language(), 0);
+    QCOMPARE(form.language(), 0);
     QCOMPARE(expected.actual(form), expected.english);
   }
 
   void cancelingTextsHaveTheirFullLength() {
     MainWindow form;
-    QCOMPARE(form.Texts().canceling.size(), 92);
+    QCOMPARE(form.texts().canceling.size(), 92);
     form.SetLanguage(1);
-    QCOMPARE(form.Texts().canceling.size(), 90);
+    QCOMPARE(form.texts().canceling.size(), 90);
   }
 
   void textsOutsideTheTablesStayInEitherLanguage() {
@@ -453,12 +453,12 @@ class TestMainWindow : public QObject {
     QCOMPARE(form.windowTitle(), QStringLiteral("Quor Compressor"));
     QCOMPARE(controls::EnglishAction(form)->text(), QStringLiteral("English"));
     QCOMPARE(controls::RussianAction(form)->text(), QStringLiteral("Русский"));
-    QCOMPARE(controls::SettingsPanel(form)->okButton->text(), QStringLiteral("OK"));
-    QCOMPARE(controls::AboutPanel(form)->compatibleLabel->text(), QStringLiteral("AISIN  and DENSO compatible"));
-    QCOMPARE(controls::AboutPanel(form)->versionLabel->text(), QStringLiteral("Version " QUOR_VERSION));
-    QCOMPARE(controls::TypeDialog(form)->type10Button->text(), QStringLiteral("Type 1.0 - Denso, Generation 5, 6"));
-    QCOMPARE(controls::TypeDialog(form)->type20Button->text(), QStringLiteral("Type 2.0 - Aisin, Generation 5"));
-    QCOMPARE(controls::TypeDialog(form)->type2XButton->text(), QStringLiteral("Type 2.X - Aisin, Generation 6"));
+    QCOMPARE(controls::OkButton(form)->text(), QStringLiteral("OK"));
+    QCOMPARE(controls::CompatibleLabel(form)->text(), QStringLiteral("AISIN  and DENSO compatible"));
+    QCOMPARE(controls::VersionLabel(form)->text(), QStringLiteral("Version " QUOR_VERSION));
+    QCOMPARE(controls::TypeButton(form, "type10Button")->text(), QStringLiteral("Type 1.0 - Denso, Generation 5, 6"));
+    QCOMPARE(controls::TypeButton(form, "type20Button")->text(), QStringLiteral("Type 2.0 - Aisin, Generation 5"));
+    QCOMPARE(controls::TypeButton(form, "type2XButton")->text(), QStringLiteral("Type 2.X - Aisin, Generation 6"));
   }
 
   void storedLanguageSevenGivesRussianAndIsWrittenBackAsSeven() {
@@ -466,10 +466,10 @@ class TestMainWindow : public QObject {
     {
       MainWindow form;
       form.show();
-      QCOMPARE(form.Language(), 7);
+      QCOMPARE(form.language(), 7);
       QCOMPARE(quor::PlainCaption(controls::StartButton(form)->text()), QStringLiteral("СТАРТ"));
       QCOMPARE(RowText(RootRow(form)), QStringLiteral("Новый 05.CMP"));
-      QCOMPARE(form.Texts().selectType, QStringLiteral("  Выберите тип сжатия"));
+      QCOMPARE(form.texts().selectType, QStringLiteral("  Выберите тип сжатия"));
       QCOMPARE(controls::SettingsPanel(form)->x(), 95);
       form.close();
     }
@@ -485,7 +485,7 @@ class TestMainWindow : public QObject {
     }
     QCOMPARE(RawStore().value(QStringLiteral("Language")).toInt(), 1);
     MainWindow next;
-    QCOMPARE(next.Language(), 1);
+    QCOMPARE(next.language(), 1);
     QCOMPARE(controls::StatusLine(next)->text(), QStringLiteral("Добавьте или перетащите сюда файлы"));
   }
 
@@ -496,9 +496,9 @@ class TestMainWindow : public QObject {
     quor::InstallLanguage(1);
     QCoreApplication::sendPostedEvents(&form, QEvent::LanguageChange);
     QCOMPARE(quor::PlainCaption(controls::StartButton(form)->text()), QStringLiteral("СТАРТ"));
-    QCOMPARE(form.Texts().selectType, QStringLiteral("  Выберите тип сжатия"));
+    QCOMPARE(form.texts().selectType, QStringLiteral("  Выберите тип сжатия"));
     QCOMPARE(controls::RunGrid(form)->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Сжато блоков"));
-    QCOMPARE(form.Language(), 0);
+    QCOMPARE(form.language(), 0);
     quor::InstallLanguage(0);
     QCoreApplication::sendPostedEvents(&form, QEvent::LanguageChange);
     QCOMPARE(quor::PlainCaption(controls::StartButton(form)->text()), QStringLiteral("START"));
@@ -527,7 +527,7 @@ class TestMainWindow : public QObject {
     QVERIFY(controls::SettingsPanel(form)->isVisible());
 
     form.SetLanguage(language);
-    QCOMPARE(form.Language(), language);
+    QCOMPARE(form.language(), language);
     QCOMPARE(controls::StatusLine(form)->text(), hint);
     QCOMPARE(controls::SettingsPanel(form)->pos(), QPoint(settingsLeft, 0));
     QCOMPARE(controls::AboutPanel(form)->pos(), QPoint(aboutLeft, 0));
@@ -560,7 +560,7 @@ class TestMainWindow : public QObject {
     form.show();
     controls::EnglishAction(form)->trigger();
     QVERIFY(!controls::StartPicture(form)->isVisible());
-    QCOMPARE(form.Language(), 0);
+    QCOMPARE(form.language(), 0);
   }
 
   void clicksOutsideThePanelsHideThem_data() {
@@ -582,7 +582,7 @@ class TestMainWindow : public QObject {
       QVERIFY(controls::SettingsPanel(form)->isVisible() || controls::AboutPanel(form)->isVisible());
       if (target == QStringLiteral("ok")) {
         if (!controls::SettingsPanel(form)->isVisible()) continue;  // OK sits on the settings panel only
-        QTest::mouseClick(controls::SettingsPanel(form)->okButton, Qt::LeftButton);
+        QTest::mouseClick(controls::OkButton(form), Qt::LeftButton);
       } else if (target == QStringLiteral("list")) {
         QTest::mouseClick(controls::FileTree(form)->viewport(), Qt::LeftButton, {}, QPoint(600, 400));
       } else if (target == QStringLiteral("bar")) {
@@ -603,27 +603,26 @@ class TestMainWindow : public QObject {
 
   void settingsStartAtTheirDefaults() {
     MainWindow form;
-    const quor::SettingsPanel& s = *controls::SettingsPanel(form);
-    QCOMPARE(s.levelBar->minimum(), 1);
-    QCOMPARE(s.levelBar->maximum(), 9);
-    QCOMPARE(s.maxCharsBar->minimum(), 80);
-    QCOMPARE(s.maxCharsBar->maximum(), 225);
-    QCOMPARE(s.thresholdBar->minimum(), 2);
-    QCOMPARE(s.thresholdBar->maximum(), 6);
-    QCOMPARE(s.threadsBar->minimum(), 1);
-    QCOMPARE(s.threadsBar->maximum(), 32);
-    QCOMPARE(s.maxCharsBar->tickInterval(), 10);
-    QCOMPARE(s.threadsBar->tickInterval(), 2);
-    QCOMPARE(s.levelBar->value(), 5);
-    QCOMPARE(s.maxCharsBar->value(), 168);
-    QCOMPARE(s.thresholdBar->value(), 3);
-    QCOMPARE(s.threadsBar->value(), 8);
-    QVERIFY(!s.huffmanOnlyBox->isChecked());
-    QCOMPARE(s.levelValue->text(), QStringLiteral("5"));
-    QCOMPARE(s.maxCharsValue->text(), QStringLiteral("168"));
-    QCOMPARE(s.thresholdValue->text(), QStringLiteral("3"));
-    QCOMPARE(s.threadsValue->text(), QStringLiteral("8"));
-    for (const QLabel* label : {s.levelValue, s.maxCharsValue, s.thresholdValue}) {
+    QCOMPARE(controls::LevelBar(form)->minimum(), 1);
+    QCOMPARE(controls::LevelBar(form)->maximum(), 9);
+    QCOMPARE(controls::MaxCharsBar(form)->minimum(), 80);
+    QCOMPARE(controls::MaxCharsBar(form)->maximum(), 225);
+    QCOMPARE(controls::ThresholdBar(form)->minimum(), 2);
+    QCOMPARE(controls::ThresholdBar(form)->maximum(), 6);
+    QCOMPARE(controls::ThreadsBar(form)->minimum(), 1);
+    QCOMPARE(controls::ThreadsBar(form)->maximum(), 32);
+    QCOMPARE(controls::MaxCharsBar(form)->tickInterval(), 10);
+    QCOMPARE(controls::ThreadsBar(form)->tickInterval(), 2);
+    QCOMPARE(controls::LevelBar(form)->value(), 5);
+    QCOMPARE(controls::MaxCharsBar(form)->value(), 168);
+    QCOMPARE(controls::ThresholdBar(form)->value(), 3);
+    QCOMPARE(controls::ThreadsBar(form)->value(), 8);
+    QVERIFY(!controls::HuffmanOnlyBox(form)->isChecked());
+    QCOMPARE(controls::LevelValue(form)->text(), QStringLiteral("5"));
+    QCOMPARE(controls::MaxCharsValue(form)->text(), QStringLiteral("168"));
+    QCOMPARE(controls::ThresholdValue(form)->text(), QStringLiteral("3"));
+    QCOMPARE(controls::ThreadsValue(form)->text(), QStringLiteral("8"));
+    for (const QLabel* label : {controls::LevelValue(form), controls::MaxCharsValue(form), controls::ThresholdValue(form)}) {
       QCOMPARE(TextColour(label), kGreen);
     }
   }
@@ -632,15 +631,15 @@ class TestMainWindow : public QObject {
     QTest::addColumn<QString>("bar");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("colour");  // "green", "red" or "plain"
-    QTest::newRow("level 6") << QStringLiteral("CmpLevel") << 6 << QStringLiteral("red");
-    QTest::newRow("level back to 5") << QStringLiteral("CmpLevel") << 5 << QStringLiteral("green");
-    QTest::newRow("level 1") << QStringLiteral("CmpLevel") << 1 << QStringLiteral("red");
-    QTest::newRow("max chars 80") << QStringLiteral("MaxChars") << 80 << QStringLiteral("red");
-    QTest::newRow("max chars back to 168") << QStringLiteral("MaxChars") << 168 << QStringLiteral("green");
-    QTest::newRow("threshold 6") << QStringLiteral("Threshold") << 6 << QStringLiteral("red");
-    QTest::newRow("threshold back to 3") << QStringLiteral("Threshold") << 3 << QStringLiteral("green");
-    QTest::newRow("threads 32") << QStringLiteral("Threads") << 32 << QStringLiteral("plain");
-    QTest::newRow("threads back to 8") << QStringLiteral("Threads") << 8 << QStringLiteral("plain");
+    QTest::newRow("level 6") << QStringLiteral("level") << 6 << QStringLiteral("red");
+    QTest::newRow("level back to 5") << QStringLiteral("level") << 5 << QStringLiteral("green");
+    QTest::newRow("level 1") << QStringLiteral("level") << 1 << QStringLiteral("red");
+    QTest::newRow("max chars 80") << QStringLiteral("maxChars") << 80 << QStringLiteral("red");
+    QTest::newRow("max chars back to 168") << QStringLiteral("maxChars") << 168 << QStringLiteral("green");
+    QTest::newRow("threshold 6") << QStringLiteral("threshold") << 6 << QStringLiteral("red");
+    QTest::newRow("threshold back to 3") << QStringLiteral("threshold") << 3 << QStringLiteral("green");
+    QTest::newRow("threads 32") << QStringLiteral("threads") << 32 << QStringLiteral("plain");
+    QTest::newRow("threads back to 8") << QStringLiteral("threads") << 8 << QStringLiteral("plain");
   }
   void valueLabelsShowThePositionInItsColour() {
     QFETCH(QString, bar);
@@ -648,10 +647,11 @@ class TestMainWindow : public QObject {
     QFETCH(QString, colour);
     MainWindow form;
     const quor::SettingsPanel& panel = *controls::SettingsPanel(form);
-    auto* slider = panel.findChild<QSlider*>(bar + QStringLiteral("TrackBar"));
-    auto* label = panel.findChild<QLabel*>(bar + QStringLiteral("DataLabel"));
-    QVERIFY(slider && label);
-    const QColor plain = panel.threadsLabel->palette().color(QPalette::WindowText);
+    auto* slider = panel.findChild<QSlider*>(bar + QStringLiteral("Bar"));
+    auto* label = panel.findChild<QLabel*>(bar + QStringLiteral("Value"));
+    QVERIFY(slider);
+    QVERIFY(label);
+    const QColor plain = controls::ThreadsLabel(form)->palette().color(QPalette::WindowText);
     // Move away first so that returning to the default is a change as well.
     slider->setValue(position == slider->minimum() ? slider->maximum() : slider->minimum());
     slider->setValue(position);
@@ -669,13 +669,13 @@ class TestMainWindow : public QObject {
     {
       MainWindow form;
       quor::SettingsPanel& s = *controls::SettingsPanel(form);
-      QCOMPARE(s.libraryBox->currentText(), QStringLiteral("zlib"));
-      QCOMPARE(s.levelBar->maximum(), 9);
-      s.huffmanOnlyBox->setChecked(true);
-      s.libraryBox->setCurrentIndex(s.libraryBox->findText(QStringLiteral("libdeflate")));
-      QCOMPARE(s.levelBar->maximum(), 12);
-      QVERIFY(!s.huffmanOnlyBox->isEnabled() && !s.huffmanOnlyBox->isChecked());
-      s.levelBar->setValue(12);
+      QCOMPARE(controls::LibraryBox(form)->currentText(), QStringLiteral("zlib"));
+      QCOMPARE(controls::LevelBar(form)->maximum(), 9);
+      controls::HuffmanOnlyBox(form)->setChecked(true);
+      controls::LibraryBox(form)->setCurrentIndex(controls::LibraryBox(form)->findText(QStringLiteral("libdeflate")));
+      QCOMPARE(controls::LevelBar(form)->maximum(), 12);
+      QVERIFY(!controls::HuffmanOnlyBox(form)->isEnabled() && !controls::HuffmanOnlyBox(form)->isChecked());
+      controls::LevelBar(form)->setValue(12);
       const CompressSettings run = s.RunSettings(kType2);
       QCOMPARE(run.gzip.level, 12);
       QVERIFY(run.gzip.backend == DeflateBackendKind::kLibdeflate);
@@ -684,15 +684,15 @@ class TestMainWindow : public QObject {
     {
       MainWindow form;
       quor::SettingsPanel& s = *controls::SettingsPanel(form);
-      QCOMPARE(s.libraryBox->currentText(), QStringLiteral("libdeflate"));
-      s.levelBar->setValue(11);
-      s.libraryBox->setCurrentIndex(s.libraryBox->findText(QStringLiteral("zlib")));
-      QCOMPARE(s.levelBar->value(), 9);
-      QVERIFY(s.huffmanOnlyBox->isEnabled());
+      QCOMPARE(controls::LibraryBox(form)->currentText(), QStringLiteral("libdeflate"));
+      controls::LevelBar(form)->setValue(11);
+      controls::LibraryBox(form)->setCurrentIndex(controls::LibraryBox(form)->findText(QStringLiteral("zlib")));
+      QCOMPARE(controls::LevelBar(form)->value(), 9);
+      QVERIFY(controls::HuffmanOnlyBox(form)->isEnabled());
       QVERIFY(!DeflateSettingsProblem(s.RunSettings(kType2).gzip));
-      s.libraryBox->setCurrentIndex(s.libraryBox->findText(QStringLiteral("libdeflate")));
+      controls::LibraryBox(form)->setCurrentIndex(controls::LibraryBox(form)->findText(QStringLiteral("libdeflate")));
       form.ShowSettingsPanel();
-      s.RestoreDefaults();
+      QTest::mouseClick(controls::DefaultButton(form), Qt::LeftButton);
     }
     QVERIFY(StoredSettings::DeflateLibrary() == DeflateBackendKind::kZlib);
   }
@@ -702,24 +702,24 @@ class TestMainWindow : public QObject {
     form.show();
     quor::SettingsPanel& s = *controls::SettingsPanel(form);
     form.ShowSettingsPanel();
-    s.levelBar->setValue(9);
-    s.maxCharsBar->setValue(100);
-    s.thresholdBar->setValue(5);
-    s.threadsBar->setValue(1);
-    s.huffmanOnlyBox->setChecked(true);
-    QCOMPARE(TextColour(s.maxCharsValue), kRed);
+    controls::LevelBar(form)->setValue(9);
+    controls::MaxCharsBar(form)->setValue(100);
+    controls::ThresholdBar(form)->setValue(5);
+    controls::ThreadsBar(form)->setValue(1);
+    controls::HuffmanOnlyBox(form)->setChecked(true);
+    QCOMPARE(TextColour(controls::MaxCharsValue(form)), kRed);
 
-    QTest::mouseClick(s.defaultButton, Qt::LeftButton);
-    QCOMPARE(s.threadsBar->value(), 8);
-    QCOMPARE(s.thresholdBar->value(), 3);
-    QCOMPARE(s.maxCharsBar->value(), 168);
-    QCOMPARE(s.levelBar->value(), 5);
-    QVERIFY(!s.huffmanOnlyBox->isChecked());
-    QCOMPARE(s.levelValue->text(), QStringLiteral("5"));
-    QCOMPARE(s.maxCharsValue->text(), QStringLiteral("168"));
-    QCOMPARE(s.thresholdValue->text(), QStringLiteral("3"));
-    QCOMPARE(s.threadsValue->text(), QStringLiteral("8"));
-    for (const QLabel* label : {s.levelValue, s.maxCharsValue, s.thresholdValue}) {
+    QTest::mouseClick(controls::DefaultButton(form), Qt::LeftButton);
+    QCOMPARE(controls::ThreadsBar(form)->value(), 8);
+    QCOMPARE(controls::ThresholdBar(form)->value(), 3);
+    QCOMPARE(controls::MaxCharsBar(form)->value(), 168);
+    QCOMPARE(controls::LevelBar(form)->value(), 5);
+    QVERIFY(!controls::HuffmanOnlyBox(form)->isChecked());
+    QCOMPARE(controls::LevelValue(form)->text(), QStringLiteral("5"));
+    QCOMPARE(controls::MaxCharsValue(form)->text(), QStringLiteral("168"));
+    QCOMPARE(controls::ThresholdValue(form)->text(), QStringLiteral("3"));
+    QCOMPARE(controls::ThreadsValue(form)->text(), QStringLiteral("8"));
+    for (const QLabel* label : {controls::LevelValue(form), controls::MaxCharsValue(form), controls::ThresholdValue(form)}) {
       QCOMPARE(TextColour(label), kGreen);
     }
     QVERIFY(!s.isVisible());
@@ -730,16 +730,16 @@ class TestMainWindow : public QObject {
     form.show();
     form.ShowSettingsPanel();
     const quor::SettingsPanel& panel = *controls::SettingsPanel(form);
-    QTest::mouseClick(panel.defaultButton, Qt::LeftButton);
+    QTest::mouseClick(controls::DefaultButton(form), Qt::LeftButton);
     QVERIFY(!panel.isVisible());
-    QCOMPARE(panel.levelBar->value(), 5);
-    QCOMPARE(TextColour(panel.levelValue), kGreen);
+    QCOMPARE(controls::LevelBar(form)->value(), 5);
+    QCOMPARE(TextColour(controls::LevelValue(form)), kGreen);
   }
 
   void panelButtonsLightUpUnderTheMouse_data() {
     QTest::addColumn<QString>("button");
-    QTest::newRow("Default") << QStringLiteral("DefaultPanelBtn");
-    QTest::newRow("OK") << QStringLiteral("OkPanelBtn");
+    QTest::newRow("Default") << QStringLiteral("defaultButton");
+    QTest::newRow("OK") << QStringLiteral("okButton");
   }
   void panelButtonsLightUpUnderTheMouse() {
     QFETCH(QString, button);
@@ -768,9 +768,9 @@ class TestMainWindow : public QObject {
   void startsQuestionGivesTheChosenCodeOrNothing_data() {
     QTest::addColumn<QString>("answer");  // a button's name, or "close"
     QTest::addColumn<int>("code");        // -1: no choice
-    QTest::newRow("Type 1.0") << QStringLiteral("Type10Btn") << 1;
-    QTest::newRow("Type 2.0") << QStringLiteral("Type20Btn") << 2;
-    QTest::newRow("Type 2.X") << QStringLiteral("Type2XBtn") << 0x0102;
+    QTest::newRow("Type 1.0") << QStringLiteral("type10Button") << 1;
+    QTest::newRow("Type 2.0") << QStringLiteral("type20Button") << 2;
+    QTest::newRow("Type 2.X") << QStringLiteral("type2XButton") << 0x0102;
     QTest::newRow("closed") << QStringLiteral("close") << -1;
   }
   void startsQuestionGivesTheChosenCodeOrNothing() {
@@ -779,12 +779,12 @@ class TestMainWindow : public QObject {
     MainWindow form;
     form.show();
     controls::RussianAction(form)->trigger();
-    controls::TypeDialog(form)->SetFadeStepMs(0);
+    controls::TypeDialog(form)->SetFadeMs(0);
     ScriptedRunner runner;
     bool marked = true;
     runner.Answer = [&](QDialog& dialog) {
-      auto& typeDialog = static_cast<quor::TypeDialog&>(dialog);
-      marked = typeDialog.type10Mark->isVisible() || typeDialog.type20Mark->isVisible() || typeDialog.type2XMark->isVisible();
+      marked = controls::TypeMark(form, "type10Mark")->isVisible() || controls::TypeMark(form, "type20Mark")->isVisible() ||
+               controls::TypeMark(form, "type2XMark")->isVisible();
       if (answer == QStringLiteral("close")) {
         dialog.close();
       } else {

@@ -112,7 +112,7 @@ class TestOpenedIndex : public WindowUnderTest {
                                        QStringLiteral("IDX/ROAD.IDX")}));
     for (int i = 0; i < 4; ++i) {
       QCOMPARE(RowPicture(EntryRow(Window(), i)), ListPicture(quor::pictures::kCarriedOverPicture));
-      QVERIFY(!Window().List().entries()[std::size_t(i)].IsNewFile());
+      QVERIFY(!Window().list().entries()[std::size_t(i)].IsNewFile());
     }
     QCOMPARE(RowText(RootRow(Window())), QStringLiteral("05.CMP"));
     QVERIFY(RootShows(quor::pictures::kOpenedIndexPicture));
@@ -121,15 +121,15 @@ class TestOpenedIndex : public WindowUnderTest {
     QCOMPARE(controls::FileCount(Window())->text(), QStringLiteral("4 file(s)"));
     QVERIFY2(!controls::StartButton(Window())->isEnabled(), "carried-over entries alone cannot be started");
     QVERIFY(controls::OpenIndexAction(Window())->isEnabled());
-    QCOMPARE(Window().IndexType(), 0x0102);
-    QVERIFY(Window().OpenedIndexRead() != nullptr);
+    QCOMPARE(Window().indexType(), 0x0102);
+    QVERIFY(Window().openedIndex() != nullptr);
     // The directory positions of the opened file go with the entries, whatever their order now.
     quor::IndexReader reader{std::filesystem::path(index.toStdString())};
     const quor::DirectoryListing listing = reader.ReadIndexDirectory();
-    QCOMPARE(Window().OpenedIndexRead()->entries.size(), listing.entries.size());
+    QCOMPARE(Window().openedIndex()->entries.size(), listing.entries.size());
     for (const quor::DirectoryEntry& d : listing.entries) {
       bool found = false;
-      for (const auto& e : Window().List().entries()) found |= e.entryName == d.name && e.directoryPosition == d.position;
+      for (const auto& e : Window().list().entries()) found |= e.entryName == d.name && e.directoryPosition == d.position;
       QVERIFY2(found, d.name.c_str());
     }
   }
@@ -148,22 +148,22 @@ class TestOpenedIndex : public WindowUnderTest {
     std::vector<StoredEntry> entries;
     for (int i = 0; i < codes.size(); ++i) entries.push_back({"F" + std::to_string(i) + ".DAT", std::uint16_t(codes[i])});
     Open(WriteIndex(QStringLiteral("05.CMP"), entries));
-    QCOMPARE(Window().IndexType(), indexType);
-    controls::TypeDialog(Window())->SetFadeStepMs(0);
+    QCOMPARE(Window().indexType(), indexType);
+    controls::TypeDialog(Window())->SetFadeMs(0);
     dialogs_->Then(Cancel());
     Window().AskCompressionType();
-    QCOMPARE(controls::TypeDialog(Window())->MarkedType(), indexType);
+    QCOMPARE(controls::TypeDialog(Window())->markedType(), indexType);
   }
 
   void cancellingTheOpenDialogChangesNothing() {
     Open(WriteIndex(QStringLiteral("05.CMP"), {{"A.DAT", 1}}));
-    const quor::OpenedIndex* opened = Window().OpenedIndexRead();
+    const quor::OpenedIndex* opened = Window().openedIndex();
     dialogs_->Then(Cancel());
     Window().OpenIndex();
     QCOMPARE(NodeTexts(), QStringList{QStringLiteral("A.DAT")});
     QCOMPARE(RowText(RootRow(Window())), QStringLiteral("05.CMP"));
-    QCOMPARE(Window().IndexType(), 1);
-    QCOMPARE(Window().OpenedIndexRead(), opened);
+    QCOMPARE(Window().indexType(), 1);
+    QCOMPARE(Window().openedIndex(), opened);
   }
 
   void aSecondIndexTakesThePlaceOfTheFirst() {
@@ -171,8 +171,8 @@ class TestOpenedIndex : public WindowUnderTest {
     const QString second = WriteIndex(QStringLiteral("two/05.CMP"), {{"TWO.DAT", 2}});
     Open(second);
     QCOMPARE(NodeTexts(), QStringList{QStringLiteral("TWO.DAT")});
-    QVERIFY(Window().OpenedIndexRead()->path == quor::ToEnginePath(second));
-    QCOMPARE(Window().IndexType(), 2);
+    QVERIFY(Window().openedIndex()->path == quor::ToEnginePath(second));
+    QCOMPARE(Window().indexType(), 2);
   }
 
   void createNewEmptiesTheListAndForgetsTheIndex() {
@@ -184,8 +184,8 @@ class TestOpenedIndex : public WindowUnderTest {
     QVERIFY(RootShows(quor::pictures::kNewIndexPicture));
     QCOMPARE(Window().windowTitle(), QStringLiteral("Quor Compressor"));
     QCOMPARE(controls::FileCount(Window())->text(), QStringLiteral("0 file(s)"));
-    QCOMPARE(Window().IndexType(), 0);
-    QVERIFY2(Window().OpenedIndexRead() == nullptr, "a new index carries nothing over");
+    QCOMPARE(Window().indexType(), 0);
+    QVERIFY2(Window().openedIndex() == nullptr, "a new index carries nothing over");
     QVERIFY(controls::OpenIndexAction(Window())->isEnabled());
   }
 
@@ -229,7 +229,7 @@ class TestOpenedIndex : public WindowUnderTest {
     dialogs_->Then(PressOk());
     Window().OpenIndexFile(bad);
     QVERIFY(dialogs_->AllAnswered());
-    QCOMPARE(dialogs_->Seen.back().name, QStringLiteral("MessageBox"));
+    QCOMPARE(dialogs_->Seen.back().name, QStringLiteral("messageBox"));
     QCOMPARE(dialogs_->Seen.back().title, QStringLiteral("Open 05.CMP"));
     QVERIFY2(dialogs_->Seen.back().text.contains(words), qPrintable(dialogs_->Seen.back().text));
     QVERIFY2(dialogs_->Seen.back().text.contains(Shown(bad)), "the reader names the file");
@@ -240,8 +240,8 @@ class TestOpenedIndex : public WindowUnderTest {
     QCOMPARE(controls::FileCount(Window())->text(), QStringLiteral("0 file(s)"));
     QVERIFY(!controls::StartButton(Window())->isEnabled());
     QVERIFY(controls::OpenIndexAction(Window())->isEnabled());
-    QCOMPARE(Window().IndexType(), 0);
-    QCOMPARE(Window().OpenedIndexRead(), nullptr);
+    QCOMPARE(Window().indexType(), 0);
+    QCOMPARE(Window().openedIndex(), nullptr);
   }
 
   void theOpenedRootKeepsItsNameAcrossLanguages() {
@@ -285,7 +285,7 @@ class TestOpenedIndex : public WindowUnderTest {
         ChooseFolder(chosen)));
     controls::OutputFolderButton(Window())->click();
     QVERIFY(dialogs_->AllAnswered());
-    QCOMPARE(Window().OutputFolder(), Shown(chosen));
+    QCOMPARE(Window().outputFolder(), Shown(chosen));
     QCOMPARE(controls::StatusLine(Window())->text(), label + Shown(chosen));
     QCOMPARE(store_->Values().value(QStringLiteral("CmpFolder")).toString(), Shown(chosen));
 
@@ -295,14 +295,14 @@ class TestOpenedIndex : public WindowUnderTest {
     QVERIFY(!Window().ChooseOutputFolder());
     QCOMPARE(controls::StatusLine(Window())->text(), label + Shown(chosen));
     Window().SetLanguage(language);
-    QCOMPARE(controls::StatusLine(Window())->text(), Window().Texts().statusLine);
-    QCOMPARE(Window().OutputFolder(), Shown(chosen));
+    QCOMPARE(controls::StatusLine(Window())->text(), Window().texts().statusLine);
+    QCOMPARE(Window().outputFolder(), Shown(chosen));
   }
 
   void aFreshStartHasNoOutputFolderWhateverIsRemembered() {
     store_->Values().setValue(QStringLiteral("CmpFolder"), files_->path());
     MainWindow fresh;
-    QCOMPARE(fresh.OutputFolder(), QString());
+    QCOMPARE(fresh.outputFolder(), QString());
     // Without a remembered folder the browser opens without a selection.
     store_->Values().remove(QStringLiteral("CmpFolder"));
     fresh.SetDialogRunner(dialogs_.get());

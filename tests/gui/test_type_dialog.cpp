@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -14,10 +15,22 @@ using quor::FlatButton;
 
 namespace {
 
-std::array<QLabel*, 3> Marks(const TypeDialog& dialog) { return {dialog.type10Mark, dialog.type20Mark, dialog.type2XMark}; }
-std::array<FlatButton*, 3> Buttons(const TypeDialog& dialog) {
-  return {dialog.type10Button, dialog.type20Button, dialog.type2XButton};
+// The dialog's parts, by their object names.
+template <typename Part>
+Part* Named(const TypeDialog& dialog, const char* name) {
+  auto* part = dialog.findChild<Part*>(QLatin1String(name));
+  if (part == nullptr) qFatal("the type dialog holds no %s named %s", Part::staticMetaObject.className(), name);
+  return part;
 }
+std::array<QLabel*, 3> Marks(const TypeDialog& dialog) {
+  return {Named<QLabel>(dialog, "type10Mark"), Named<QLabel>(dialog, "type20Mark"), Named<QLabel>(dialog, "type2XMark")};
+}
+std::array<FlatButton*, 3> Buttons(const TypeDialog& dialog) {
+  return {Named<FlatButton>(dialog, "type10Button"), Named<FlatButton>(dialog, "type20Button"),
+          Named<FlatButton>(dialog, "type2XButton")};
+}
+QTimer& BlinkTimer(const TypeDialog& dialog) { return *Named<QTimer>(dialog, "blinkTimer"); }
+void StepBlink(const TypeDialog& dialog) { QVERIFY(QMetaObject::invokeMethod(&BlinkTimer(dialog), "timeout")); }
 
 }  // namespace
 
@@ -27,11 +40,11 @@ class TestTypeDialog : public QObject {
  private slots:
   void buttonsCarryTheTypeNamesInRowOrder() {
     TypeDialog dialog;
-    QCOMPARE(dialog.type10Button->text(), QStringLiteral("Type 1.0 - Denso, Generation 5, 6"));
-    QCOMPARE(dialog.type20Button->text(), QStringLiteral("Type 2.0 - Aisin, Generation 5"));
-    QCOMPARE(dialog.type2XButton->text(), QStringLiteral("Type 2.X - Aisin, Generation 6"));
-    QVERIFY(dialog.type10Button->y() < dialog.type20Button->y());
-    QVERIFY(dialog.type20Button->y() < dialog.type2XButton->y());
+    QCOMPARE(Buttons(dialog)[0]->text(), QStringLiteral("Type 1.0 - Denso, Generation 5, 6"));
+    QCOMPARE(Buttons(dialog)[1]->text(), QStringLiteral("Type 2.0 - Aisin, Generation 5"));
+    QCOMPARE(Buttons(dialog)[2]->text(), QStringLiteral("Type 2.X - Aisin, Generation 6"));
+    QVERIFY(Buttons(dialog)[0]->y() < Buttons(dialog)[1]->y());
+    QVERIFY(Buttons(dialog)[1]->y() < Buttons(dialog)[2]->y());
     for (int row = 0; row < 3; ++row) {
       // Each mark stands beside its own button.
       const QRect button = Buttons(dialog)[static_cast<std::size_t>(row)]->geometry();
@@ -61,11 +74,11 @@ class TestTypeDialog : public QObject {
 
     const FlatButton* button = Buttons(dialog)[static_cast<std::size_t>(row)];
     QCOMPARE(button->geometry(), QRect(117, top, 385, 50));
-    QCOMPARE(button->Color, QColor(0x38, 0x4E, 0x77));
-    QCOMPARE(button->ColorFocused, QColor(0x1F, 0x2B, 0x41));
-    QCOMPARE(button->ColorDown, QColor(0x6D, 0x90, 0xB8));
-    QCOMPARE(button->ColorBorder, QColor(0xC0, 0xD5, 0xE6));
-    QCOMPARE(button->ColorShadow, QColor(Qt::white));
+    QCOMPARE(button->colours().face, QColor(0x38, 0x4E, 0x77));
+    QCOMPARE(button->colours().hovered, QColor(0x1F, 0x2B, 0x41));
+    QCOMPARE(button->colours().pressed, QColor(0x6D, 0x90, 0xB8));
+    QCOMPARE(button->colours().border, QColor(0xC0, 0xD5, 0xE6));
+    QCOMPARE(button->colours().shadow, QColor(Qt::white));
     QCOMPARE(button->palette().color(QPalette::ButtonText), QColor(Qt::white));
     QCOMPARE(button->font().families().value(0), QStringLiteral("Segoe UI"));
     QCOMPARE(button->font().pixelSize(), 19);
@@ -96,7 +109,6 @@ class TestTypeDialog : public QObject {
     QFETCH(bool, blinking);
     TypeDialog dialog;
     dialog.SetMarkedType(marked);
-    dialog.SetMarkMeaning(QStringLiteral("type of the opened 05.CMP"));
     dialog.show();
     for (int i = 0; i < 3; ++i) {
       QLabel* mark = Marks(dialog)[static_cast<std::size_t>(i)];
@@ -104,8 +116,8 @@ class TestTypeDialog : public QObject {
       QCOMPARE(mark->text(), QStringLiteral(">>>"));
       QVERIFY(Buttons(dialog)[static_cast<std::size_t>(i)]->isVisible());
     }
-    QCOMPARE(dialog.blinkTimer.isActive(), blinking);
-    QCOMPARE(dialog.blinkTimer.interval(), 600);
+    QCOMPARE(BlinkTimer(dialog).isActive(), blinking);
+    QCOMPARE(BlinkTimer(dialog).interval(), 600);
     // The keyboard starts on the marked type (the first without a mark), and a screen reader
     // hears why that button is marked.
     QCOMPARE(dialog.focusWidget(), Buttons(dialog)[static_cast<std::size_t>(std::max(row, 0))]);
@@ -119,16 +131,16 @@ class TestTypeDialog : public QObject {
     TypeDialog dialog;
     dialog.SetMarkedType(2);
     dialog.show();
-    QCOMPARE(dialog.type20Mark->text(), QStringLiteral(">>>"));
+    QCOMPARE(Marks(dialog)[1]->text(), QStringLiteral(">>>"));
     const QStringList expected{QString(), QStringLiteral(">"), QStringLiteral(">>"), QStringLiteral(">>>"),
                                QString(), QStringLiteral(">")};
     for (const QString& phase : expected) {
-      dialog.OnTick();
-      QCOMPARE(dialog.type20Mark->text(), phase);
+      StepBlink(dialog);
+      QCOMPARE(Marks(dialog)[1]->text(), phase);
       // Hidden marks keep step so that no row can show a stale phase.
-      QCOMPARE(dialog.type10Mark->text(), phase);
-      QCOMPARE(dialog.type2XMark->text(), phase);
-      QVERIFY(dialog.type20Mark->isVisible());
+      QCOMPARE(Marks(dialog)[0]->text(), phase);
+      QCOMPARE(Marks(dialog)[2]->text(), phase);
+      QVERIFY(Marks(dialog)[1]->isVisible());
     }
   }
 
@@ -136,15 +148,15 @@ class TestTypeDialog : public QObject {
     TypeDialog dialog;
     dialog.SetMarkedType(0x0102);
     dialog.show();
-    QVERIFY(dialog.blinkTimer.isActive());
-    QCOMPARE(dialog.blinkTimer.interval(), 600);
+    QVERIFY(BlinkTimer(dialog).isActive());
+    QCOMPARE(BlinkTimer(dialog).interval(), 600);
     // The clock's tick is delivered by hand: what counts is that each tick steps the mark,
     // not how long a tick takes to come.
     const QStringList expected{QString(), QStringLiteral(">"), QStringLiteral(">>"), QStringLiteral(">>>")};
     for (const QString& phase : expected) {
-      QVERIFY(QMetaObject::invokeMethod(&dialog.blinkTimer, "timeout"));
-      QCOMPARE(dialog.type2XMark->text(), phase);
-      QVERIFY(dialog.type2XMark->isVisible());
+      QVERIFY(QMetaObject::invokeMethod(&BlinkTimer(dialog), "timeout"));
+      QCOMPARE(Marks(dialog)[2]->text(), phase);
+      QVERIFY(Marks(dialog)[2]->isVisible());
     }
   }
 
@@ -163,16 +175,16 @@ class TestTypeDialog : public QObject {
     QFETCH(qint32, marked);
     QFETCH(int, code);
     TypeDialog dialog;
-    dialog.SetFadeStepMs(0);
+    dialog.SetFadeMs(0);
     dialog.SetMarkedType(marked);
     dialog.show();
     FlatButton* pressed = Buttons(dialog)[static_cast<std::size_t>(row)];
     QTest::mouseClick(pressed, Qt::LeftButton);
 
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(dialog.ChosenType(), quint16(code));
+    QCOMPARE(dialog.chosenType(), quint16(code));
     QVERIFY(!dialog.isVisible());
-    QVERIFY(!dialog.blinkTimer.isActive());
+    QVERIFY(!BlinkTimer(dialog).isActive());
     QCOMPARE(dialog.windowOpacity(), 0.0);
     // Only the pressed row stayed while the dialog faded.
     for (FlatButton* button : Buttons(dialog)) QCOMPARE(!button->isHidden(), button == pressed);
@@ -180,36 +192,57 @@ class TestTypeDialog : public QObject {
 
   void nextShowingUndoesTheFade() {
     TypeDialog dialog;
-    dialog.SetFadeStepMs(0);
+    dialog.SetFadeMs(0);
     dialog.show();
-    QTest::mouseClick(dialog.type20Button, Qt::LeftButton);
+    QTest::mouseClick(Buttons(dialog)[1], Qt::LeftButton);
     QCOMPARE(dialog.windowOpacity(), 0.0);
 
     dialog.SetMarkedType(1);
     dialog.show();
     QCOMPARE(dialog.windowOpacity(), 1.0);
     for (FlatButton* button : Buttons(dialog)) QVERIFY(button->isVisible());
-    QVERIFY(dialog.type10Mark->isVisible());
-    QCOMPARE(dialog.type10Mark->text(), QStringLiteral(">>>"));
+    QVERIFY(Marks(dialog)[0]->isVisible());
+    QCOMPARE(Marks(dialog)[0]->text(), QStringLiteral(">>>"));
+  }
+
+  void theFadeLeavesTheWindowAnsweringAndTheChoiceStanding() {
+    TypeDialog dialog;
+    dialog.SetFadeMs(300);
+    dialog.SetMarkedType(1);
+    dialog.show();
+    QTest::mouseClick(Buttons(dialog)[1], Qt::LeftButton);
+    // The press returns at once and the dialog fades on while the event loop runs.
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(Buttons(dialog)[0]->isHidden());
+    // A fading dialog has been answered: Escape, the close button and a second press change nothing.
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(!dialog.close());
+    QTest::mouseClick(Buttons(dialog)[1], Qt::LeftButton);
+    QVERIFY(dialog.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.chosenType(), quint16(2));
+    QCOMPARE(dialog.windowOpacity(), 0.0);
   }
 
   void closingGivesNoChoiceAndStopsTheBlink() {
     TypeDialog dialog;
-    dialog.SetFadeStepMs(0);
+    dialog.SetFadeMs(0);
     dialog.show();
-    QTest::mouseClick(dialog.type20Button, Qt::LeftButton);
-    QCOMPARE(dialog.ChosenType(), quint16(2));
+    QTest::mouseClick(Buttons(dialog)[1], Qt::LeftButton);
+    QCOMPARE(dialog.chosenType(), quint16(2));
 
     dialog.SetMarkedType(0x0102);
     dialog.setResult(QDialog::Accepted);
     dialog.show();
-    dialog.OnTick();
-    QVERIFY(dialog.blinkTimer.isActive());
+    StepBlink(dialog);
+    QVERIFY(BlinkTimer(dialog).isActive());
     QVERIFY(dialog.close());
 
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QCOMPARE(dialog.ChosenType(), quint16(2));
-    QVERIFY(!dialog.blinkTimer.isActive());
+    QCOMPARE(dialog.chosenType(), quint16(2));
+    QVERIFY(!BlinkTimer(dialog).isActive());
     QVERIFY(!dialog.isVisible());
   }
 };
