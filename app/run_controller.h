@@ -30,9 +30,6 @@ class RunController : public QObject {
   RunSnapshot Snapshot() const { return batch_->run().Snapshot(); }
   // How many workers compress at once from now on.
   void SetWorkerCount(int count) { batch_->run().SetWorkerCount(count); }
-  // What preparing the batch found.
-  const std::vector<Notice>& Notices() const { return batch_->notices(); }
-
   // After finished() with no failure: writes the new 05.CMP and puts the data files in place,
   // on a thread of its own (it flushes everything the run wrote to disk, which can take a
   // while), and returns at once; committed() tells the end. Nothing else may be asked of the
@@ -46,7 +43,6 @@ class RunController : public QObject {
   // stopped, what the run wrote is removed and cancelled() follows. Asking again changes
   // nothing; neither does asking during the commit, which decides the run by itself.
   void Cancel();
-  bool Cancelling() const { return cancelling_; }
 
  signals:
   // Every new file is done or failed. Not sent once Cancel has been asked for.

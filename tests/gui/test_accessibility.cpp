@@ -106,7 +106,8 @@ class TestAccessibility : public QObject {
   void init() {
     store_ = std::make_unique<TemporaryStore>();
     files_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(store_->isValid() && files_->isValid());
+    QVERIFY(store_->isValid());
+    QVERIFY(files_->isValid());
   }
 
   void everyControlMenuItemAndNodeHasANameInEitherLanguage_data() {

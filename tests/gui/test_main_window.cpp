@@ -207,7 +207,9 @@ class TestMainWindow : public QObject {
     QVERIFY(!controls::ListMessageTimer(form)->isActive());
     QVERIFY(form.acceptDrops());
     QCOMPARE(form.indexType(), 0);
-    QVERIFY(controls::TypeDialog(form) != nullptr);
+    // The type dialog is made with the window, hidden, and belongs to it (it is centred over the
+    // window and goes with it).
+    QCOMPARE(controls::TypeDialog(form)->parentWidget(), &form);
     QVERIFY(!controls::TypeDialog(form)->isVisible());
     // The start picture lies over the list, inside the work area.
     QVERIFY(controls::WorkArea(form)->rect().contains(controls::StartPicture(form)->geometry()));
@@ -409,8 +411,9 @@ class TestMainWindow : public QObject {
     }
     // The menus show the keys of their commands.
     QCOMPARE(controls::DeleteAction(form)->shortcut(), QKeySequence(QKeySequence::Delete));
-    QVERIFY(!controls::OpenIndexAction(form)->shortcut().isEmpty() && !controls::CreateNewAction(form)->shortcut().isEmpty() &&
-            !controls::AddFilesAction(form)->shortcut().isEmpty());
+    QVERIFY(!controls::OpenIndexAction(form)->shortcut().isEmpty());
+    QVERIFY(!controls::CreateNewAction(form)->shortcut().isEmpty());
+    QVERIFY(!controls::AddFilesAction(form)->shortcut().isEmpty());
   }
 
   void exitRunsTheCloseRequest() {
@@ -674,7 +677,8 @@ class TestMainWindow : public QObject {
       controls::HuffmanOnlyBox(form)->setChecked(true);
       controls::LibraryBox(form)->setCurrentIndex(controls::LibraryBox(form)->findText(QStringLiteral("libdeflate")));
       QCOMPARE(controls::LevelBar(form)->maximum(), 12);
-      QVERIFY(!controls::HuffmanOnlyBox(form)->isEnabled() && !controls::HuffmanOnlyBox(form)->isChecked());
+      QVERIFY(!controls::HuffmanOnlyBox(form)->isEnabled());
+      QVERIFY(!controls::HuffmanOnlyBox(form)->isChecked());
       controls::LevelBar(form)->setValue(12);
       const CompressSettings run = s.RunSettings(kType2);
       QCOMPARE(run.gzip.level, 12);

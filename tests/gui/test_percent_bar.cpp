@@ -71,7 +71,8 @@ class TestPercentBar : public QObject {
     // Nothing outside the gauge.
     for (const QPoint outside : {QPoint(2, middle), QPoint(103, middle), QPoint(50, 2), QPoint(50, bottom + 1)}) {
       const QColor colour = At(drawn, outside.x(), outside.y());
-      QVERIFY(colour != kGreen && colour != kSilver);
+      QVERIFY(colour != kGreen);
+      QVERIFY(colour != kSilver);
     }
   }
 

@@ -25,7 +25,8 @@ class WindowUnderTest : public QObject {
   void StartWindow() {
     store_ = std::make_unique<TemporaryStore>();
     files_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(store_->isValid() && files_->isValid());
+    QVERIFY(store_->isValid());
+    QVERIFY(files_->isValid());
     dialogs_ = std::make_unique<ScriptedDialogs>();
     RestartWindow();
   }
