@@ -87,14 +87,15 @@ std::unique_ptr<Batch> MainWindow::PrepareRun(const CompressSettings& settings) 
   request.outputFolder = ToEnginePath(outputFolder_);
   request.settings = settings;
   request.workerCount = settingsPanel_->WorkerCount();
+  // A 05.CMP that was not opened is the user's to give up: the batch asks when nothing else
+  // stands in the way, and a No is the user's own answer, not a refusal to show.
+  bool declined = false;
+  request.askReplaceIndex = [this, &declined](const std::filesystem::path& index) {
+    declined = !AskReplaceIndex(index);
+    return !declined;
+  };
   Preparation prepared = PrepareBatch(request);
-  // A 05.CMP that was not opened is the user's to give up; asked only when nothing else stands
-  // in the way, so that a No leaves nothing else unsaid.
-  if (prepared.refusals.size() == 1 && prepared.refusals[0].kind == RefusalKind::kIndexWouldBeReplaced) {
-    if (!AskReplaceIndex(prepared.refusals[0].path)) return nullptr;
-    request.mayReplaceIndex = true;
-    prepared = PrepareBatch(request);
-  }
+  if (declined) return nullptr;
   if (prepared.refusals.empty()) return std::move(prepared.batch);
   QStringList lines;
   for (const Refusal& refusal : prepared.refusals) lines << RefusalText(texts_, refusal);

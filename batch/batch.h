@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ struct BatchRequest {
   CompressSettings settings;
   int workerCount = kDefaultWorkerCount;
   bool mayReplaceIndex = false;  // a 05.CMP in the output folder that is not extended may be replaced
+  // For a front end that asks its user instead: called with such a 05.CMP when nothing else keeps
+  // the run from starting (so that a No leaves nothing unsaid); true lets the run replace it.
+  // Without it, or when it gives false, the index is a refusal.
+  std::function<bool(const std::filesystem::path& index)> askReplaceIndex;
 };
 
 enum class CommitResult {

@@ -129,13 +129,17 @@ Preparation PrepareBatch(const BatchRequest& request) {
     refusals.push_back({RefusalKind::kNothingToCompress, request.outputFolder, {}, {}, {}});
     return prepared;
   }
-  if (auto refusal = IndexReplacementRefusal(request)) refusals.push_back(std::move(*refusal));
+  std::optional<Refusal> indexRefusal = IndexReplacementRefusal(request);
   if (request.openedIndex && !LiesInTheOutputFolder(*request.openedIndex, request.outputFolder) &&
       std::any_of(list.entries().begin(), list.entries().end(), [](const ListEntry& e) { return !e.IsNewFile(); })) {
     refusals.push_back({RefusalKind::kIndexOfAnotherFolder, request.openedIndex->path, {}, {}, {}});
   }
   RefuseNamesOutsideTheCodePage(list, refusals);
   RefuseUnreadableSources(list, refusals);
+  if (indexRefusal) {
+    const bool replaceAllowed = refusals.empty() && request.askReplaceIndex && request.askReplaceIndex(indexRefusal->path);
+    if (!replaceAllowed) refusals.insert(refusals.begin(), std::move(*indexRefusal));
+  }
   if (!refusals.empty()) return prepared;
 
   RunPlan plan = MakeRunPlan(list, request.openedIndex, request.outputFolder);

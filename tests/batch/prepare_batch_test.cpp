@@ -66,5 +66,46 @@ TEST_F(PrepareBatchTest, ARefusedReplacementIsAllowedWhenTheUserSaysSo) {
   EXPECT_NE(allowed.batch, nullptr);
 }
 
+// A front end that asks its user is asked once, and only when nothing else keeps the run from
+// starting; its answer decides within the one preparation.
+TEST_F(PrepareBatchTest, TheReplacementQuestionComesOnlyWhenNothingElseRefuses) {
+  struct Case {
+    const char* name;
+    bool sourceReadable;
+    bool answer;
+    int expectedQuestions;
+    std::vector<RefusalKind> expectedRefusals;
+  };
+  const Case cases[] = {
+      {"yes", true, true, 1, {}},
+      {"no", true, false, 1, {RefusalKind::kIndexWouldBeReplaced}},
+      {"a source gone", false, true, 0, {RefusalKind::kIndexWouldBeReplaced, RefusalKind::kSourceUnreadable}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path source = dir_ / c.name / "a.dat";
+    test::WriteFile(source, test::Text(1000, 1));
+    FileList list;
+    list.AddFile(PathText(source));
+    if (!c.sourceReadable) fs::remove(source);
+    const fs::path out = dir_ / c.name / "out";
+    test::WriteFile(out / "05.CMP", {0, 0, 0, 0});
+    BatchRequest request = Request(list);
+    request.outputFolder = out;
+    int questions = 0;
+    request.askReplaceIndex = [&](const fs::path& index) {
+      ++questions;
+      EXPECT_EQ(index, out / "05.CMP");
+      return c.answer;
+    };
+    const Preparation prepared = PrepareBatch(request);
+    EXPECT_EQ(questions, c.expectedQuestions);
+    std::vector<RefusalKind> kinds;
+    for (const Refusal& r : prepared.refusals) kinds.push_back(r.kind);
+    EXPECT_EQ(kinds, c.expectedRefusals);
+    EXPECT_EQ(prepared.batch != nullptr, c.expectedRefusals.empty());
+  }
+}
+
 }  // namespace
 }  // namespace quor
