@@ -228,6 +228,8 @@ void MainWindow::CreateMenus() {
   openIndexAction_->setShortcut(QKeySequence::Open);
   addFilesAction_->setShortcuts({QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_A)});
   exitAction_->setShortcut(QKeySequence::Quit);
+  // Ctrl+Q where the platform names no quit key of its own.
+  if (exitAction_->shortcut().isEmpty()) exitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   // The list's own commands.
   editMenu_ = menus->addMenu(QString());
@@ -253,7 +255,9 @@ void MainWindow::CreateMenus() {
   auto* escapeKey = MakeAction(this, QStringLiteral("escapeKey"));
   escapeKey->setShortcut(QKeySequence::Cancel);
   connect(escapeKey, &QAction::triggered, this, &MainWindow::CloseOverlays);
-  addActions({startKeys, escapeKey});
+  // Exit's key works when the File menu is closed too: during a run it asks the window to close,
+  // which cancels the run; after READY it ends the program.
+  addActions({startKeys, escapeKey, exitAction_});
 
   connect(exitAction_, &QAction::triggered, this, &MainWindow::Exit);
   connect(settingsAction_, &QAction::triggered, this, &MainWindow::ShowSettingsPanel);

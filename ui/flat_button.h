@@ -6,6 +6,7 @@
 
 namespace quor {
 
+// Space, Return and keypad Enter press it, as they press a dialog's buttons on the desktop.
 class FlatButton : public QAbstractButton {
   Q_OBJECT
 
@@ -32,6 +33,7 @@ class FlatButton : public QAbstractButton {
   void leaveEvent(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   Colours colours_;

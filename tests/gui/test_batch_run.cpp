@@ -164,7 +164,9 @@ class TestBatchRun : public WindowUnderTest {
       QVERIFY2(!command->isEnabled(), qPrintable(command->objectName()));
     }
     // The language and About menus stay.
-    QVERIFY(controls::EnglishAction(Window())->isEnabled() && controls::RussianAction(Window())->isEnabled() && controls::AboutAction(Window())->isEnabled());
+    QVERIFY(controls::EnglishAction(Window())->isEnabled());
+    QVERIFY(controls::RussianAction(Window())->isEnabled());
+    QVERIFY(controls::AboutAction(Window())->isEnabled());
   }
 
  private slots:
@@ -256,10 +258,14 @@ class TestBatchRun : public WindowUnderTest {
     QCoreApplication::processEvents();
     QVERIFY(dialogs_->AllAnswered());
     QCOMPARE(Window().windowTitle(), caption);
-    QVERIFY(controls::StartButton(Window())->isEnabled() && controls::AddFilesButton(Window())->isEnabled() && controls::FileTree(Window())->isEnabled());
-    QVERIFY(controls::FileMenu(Window())->menuAction()->isEnabled() && controls::SettingsAction(Window())->isEnabled());
+    QVERIFY(controls::StartButton(Window())->isEnabled());
+    QVERIFY(controls::AddFilesButton(Window())->isEnabled());
+    QVERIFY(controls::FileTree(Window())->isEnabled());
+    QVERIFY(controls::FileMenu(Window())->menuAction()->isEnabled());
+    QVERIFY(controls::SettingsAction(Window())->isEnabled());
     QVERIFY(!controls::CancelButton(Window())->isEnabled());
-    QVERIFY(controls::FileTree(Window())->isVisible() && !controls::RunGrid(Window())->isVisible());
+    QVERIFY(controls::FileTree(Window())->isVisible());
+    QVERIFY(!controls::RunGrid(Window())->isVisible());
     QVERIFY(!controls::RunTimer(Window())->isActive());
     QVERIFY(!controls::StartPicture(Window())->isVisible());
     QVERIFY(!QFile::exists(QDir(out).filePath(QStringLiteral("05.CMP"))));
@@ -296,8 +302,11 @@ class TestBatchRun : public WindowUnderTest {
     QVERIFY(dialogs_->Seen.back().text.endsWith(QStringLiteral("No 05.CMP was written; the output folder is as it was.")));
     QCOMPARE(ContentsOf(out), before);
     QCOMPARE(Window().windowTitle(), caption);
-    QVERIFY(controls::StartButton(Window())->isEnabled() && controls::FileTree(Window())->isEnabled() && !controls::CancelButton(Window())->isEnabled());
-    QVERIFY(!controls::RunGrid(Window())->isVisible() && !controls::RunTimer(Window())->isActive());
+    QVERIFY(controls::StartButton(Window())->isEnabled());
+    QVERIFY(controls::FileTree(Window())->isEnabled());
+    QVERIFY(!controls::CancelButton(Window())->isEnabled());
+    QVERIFY(!controls::RunGrid(Window())->isVisible());
+    QVERIFY(!controls::RunTimer(Window())->isActive());
   }
 
   // Nothing of an opened index stays open until START, so another program may change it
@@ -319,7 +328,8 @@ class TestBatchRun : public WindowUnderTest {
     QVERIFY2(dialogs_->Seen.back().text.contains(QStringLiteral("05.CMP changed since it was read; open it again")),
              qPrintable(dialogs_->Seen.back().text));
     QCOMPARE(ContentsOf(out), before);
-    QVERIFY(controls::StartButton(Window())->isEnabled() && controls::FileTree(Window())->isEnabled());
+    QVERIFY(controls::StartButton(Window())->isEnabled());
+    QVERIFY(controls::FileTree(Window())->isEnabled());
   }
 
   // One worker: the files are compressed one after another in list order; the grid shows every
@@ -333,7 +343,8 @@ class TestBatchRun : public WindowUnderTest {
     Window().AddDroppedItems(files);
     SetSettings(RunSettings{9, false, 168, 3, 1});
     PressStart(MakeFolder(QStringLiteral("out")), 2);
-    QVERIFY(controls::RunGrid(Window())->isVisible() && !controls::FileTree(Window())->isVisible());
+    QVERIFY(controls::RunGrid(Window())->isVisible());
+    QVERIFY(!controls::FileTree(Window())->isVisible());
     QVERIFY(!controls::ListMessage(Window())->isVisible());
     QCOMPARE(controls::RunGrid(Window())->columnWidth(0), 260);
 
@@ -370,6 +381,13 @@ class TestBatchRun : public WindowUnderTest {
     QCOMPARE(controls::FileCount(Window())->text(), QStringLiteral("0 bl/s"));
     QCOMPARE(controls::ProgressBar(Window())->value(), controls::ProgressBar(Window())->maximum());
     QCOMPARE(controls::RunGrid(Window())->model()->rowCount(), 0);
+    // One start runs one batch: after READY the File menu stays closed, and Ctrl+Q (its Exit)
+    // ends the program.
+    QVERIFY(!controls::FileMenu(Window())->menuAction()->isEnabled());
+    Window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&Window()));
+    QTest::keyClick(&Window(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitFor([&] { return !Window().isVisible(); }));
   }
 
   void carriedOverEntriesAloneCannotBeStarted() {
@@ -380,7 +398,8 @@ class TestBatchRun : public WindowUnderTest {
     QVERIFY(!controls::StartButton(Window())->isEnabled());
     Window().StartRun();
     QVERIFY(dialogs_->Seen.empty());
-    QVERIFY(!controls::RunTimer(Window())->isActive() && !controls::RunGrid(Window())->isVisible());
+    QVERIFY(!controls::RunTimer(Window())->isActive());
+    QVERIFY(!controls::RunGrid(Window())->isVisible());
     QVERIFY(controls::FileTree(Window())->isEnabled());
   }
 
@@ -466,12 +485,14 @@ class TestBatchRun : public WindowUnderTest {
   }
 
   void cancelOrClosingDuringARunLeavesTheFolderAsItWas_data() {
-    QTest::addColumn<bool>("byCancel");
-    QTest::newRow("Cancel") << true;
-    QTest::newRow("closing the window") << false;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel") << QStringLiteral("cancel");
+    QTest::newRow("closing the window") << QStringLiteral("close");
+    // The File menu is closed during a run; its Exit key still asks the window to close.
+    QTest::newRow("Ctrl+Q") << QStringLiteral("Ctrl+Q");
   }
   void cancelOrClosingDuringARunLeavesTheFolderAsItWas() {
-    QFETCH(bool, byCancel);
+    QFETCH(QString, how);
     const QString out = MakeFolder(QStringLiteral("out"));
     // An earlier index and data file of the same entry name as the new one, and a stranger.
     QVERIFY(RunQuorLikeTheWindow(2, RunSettings{}, out, {WriteFile(QStringLiteral("old/BIG.DAT"), MapText(5000, 9))}));
@@ -484,16 +505,21 @@ class TestBatchRun : public WindowUnderTest {
     QVERIFY(WaitForFirstChunk());
     QVERIFY(controls::ProgressBar(Window())->value() < controls::ProgressBar(Window())->maximum());
 
-    if (byCancel) {
+    if (how == QStringLiteral("cancel")) {
       controls::CancelButton(Window())->click();
       // Answered at once, before any worker has stopped.
       QCOMPARE(controls::StatusLine(Window())->text(), Window().texts().canceling);
       QCOMPARE(controls::ProgressBar(Window())->value(), 0);
       QVERIFY(!controls::CancelButton(Window())->isEnabled());
-    } else {
+    } else if (how == QStringLiteral("close")) {
       const QString label = controls::StatusLine(Window())->text();
       QVERIFY2(!Window().close(), "the window closes once the run is cancelled");
       QCOMPARE(controls::StatusLine(Window())->text(), label);
+    } else {
+      Window().activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&Window()));
+      QTest::keyClick(&Window(), Qt::Key_Q, Qt::ControlModifier);
+      QVERIFY2(Window().isVisible(), "the window closes once the run is cancelled");
     }
     QVERIFY(!controls::RunTimer(Window())->isActive());
     QVERIFY(QTest::qWaitFor([&] { return !Window().isVisible(); }, kRunTimeoutMs));

@@ -49,7 +49,8 @@ class TestTypeDialog : public QObject {
       // Each mark stands beside its own button.
       const QRect button = Buttons(dialog)[static_cast<std::size_t>(row)]->geometry();
       const QRect mark = Marks(dialog)[static_cast<std::size_t>(row)]->geometry();
-      QVERIFY(mark.center().y() >= button.top() && mark.center().y() <= button.bottom());
+      QVERIFY(mark.center().y() >= button.top());
+      QVERIFY(mark.center().y() <= button.bottom());
     }
   }
 
@@ -203,6 +204,26 @@ class TestTypeDialog : public QObject {
     for (FlatButton* button : Buttons(dialog)) QVERIFY(button->isVisible());
     QVERIFY(Marks(dialog)[0]->isVisible());
     QCOMPARE(Marks(dialog)[0]->text(), QStringLiteral(">>>"));
+  }
+
+  void returnAndEnterChooseTheFocusedType_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+  }
+  void returnAndEnterChooseTheFocusedType() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    TypeDialog dialog;
+    dialog.SetFadeMs(0);
+    dialog.SetMarkedType(0x0102);  // the keyboard starts on Type 2.X
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.chosenType(), quint16(0x0102));
   }
 
   void theFadeLeavesTheWindowAnsweringAndTheChoiceStanding() {
