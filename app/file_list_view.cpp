@@ -177,7 +177,13 @@ void FileListView::AddDroppedItems(const QStringList& items) {
     const bool report = i < dropped.directCount ? items.size() == 1 : fromFolders == 1;
     if (AddFileToList(FromFileSystemPath(dropped.files[i]), std::string(), report)) ++count;
   }
-  if (static_cast<std::size_t>(items.size()) + fromFolders > 1 || count > 0) ShowCount(count);
+  if (static_cast<std::size_t>(items.size()) + fromFolders > 1 || count > 0) {
+    ShowCount(count);
+  } else if (items.size() == 1 && dropped.files.empty() && dropped.refused.size() == 1 && dropped.refused[0].named) {
+    // The one file offered was refused before it could reach the list (a control character in
+    // its path, say): said as any other unusable name is.
+    ShowMessage(texts_.unusableName + QString::fromStdString(std::string(FileNameOf(dropped.refused[0].problem.path))));
+  }
   FinishChange();
 }
 

@@ -355,6 +355,10 @@ class TestFileList : public WindowUnderTest {
         << QStringList{QStringLiteral("f/loading.kwi"), QStringLiteral("gone")}
         << QStringLiteral("0 File(s) added or replaced.") << 1 << 0;
     QTest::newRow("a missing item alone") << QStringList{QStringLiteral("gone")} << QString() << 0 << 0;
+    // Refused before it reaches the list, and said as any other unusable name.
+    QTest::newRow("one file with a control character")
+        << QStringList{QStringLiteral("c/a\u0001b.dat")} << QStringLiteral("This file name cannot be an entry name: a\u0001b.dat")
+        << 1 << 0;
   }
   void dropsReportRefusalsOnlyForASingleFile() {
     QFETCH(QStringList, items);
@@ -362,6 +366,7 @@ class TestFileList : public WindowUnderTest {
     QFETCH(int, beeps);
     QFETCH(int, nodes);
     MakeFile(QStringLiteral("f/loading.kwi"));
+    MakeFile(QStringLiteral("c/a\u0001b.dat"));
     MakeFile(QStringLiteral("g/LOADING.KWI"));
     MakeFile(QStringLiteral("g/a.dat"));
     MakeFile(QStringLiteral("ok.dat"));
