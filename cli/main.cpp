@@ -5,12 +5,16 @@
 #include "cli/command_line.h"
 #include "cli/interrupt.h"
 #include "cli/standard_output.h"
+
+#ifdef QUOR_TEST_HOOKS
 #include "engine/storage/fault_injection.h"
+#endif
 
 int main(int argc, char** argv) {
 #ifdef QUOR_TEST_HOOKS
   // The tests of what an interrupted run leaves behind make the file layer fail or the
-  // process die at a chosen moment; a build to ship has no such seam.
+  // process die at a chosen moment. Only a build with test hooks has the seam; in a build to
+  // ship the engine's checks are empty and nothing reads the variable.
   if (const char* fault = std::getenv(quor::kFileFaultVariable)) quor::ArmFileFault(fault);
 #endif
   quor::cli::UseUtf8Console();

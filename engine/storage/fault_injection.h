@@ -1,6 +1,8 @@
 // A seam for tests of what a run leaves behind when the file layer fails or the process dies
 // at a chosen moment. The file layer calls CheckFileOperation before every write, flush,
-// rename and removal it makes; unarmed, that is one relaxed atomic load.
+// rename and removal it makes. Only a build with test hooks (QUOR_TEST_HOOKS) has the seam,
+// where an unarmed check is one relaxed atomic load; in a build to ship the check is empty
+// and the programs carry nothing of it.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +12,15 @@
 namespace quor {
 
 enum class FileOperation { kWrite, kFlush, kRename, kRemove };
+
+// The command line arms the seam from this environment variable, for its tests.
+inline constexpr const char* kFileFaultVariable = "QUOR_FILE_FAULT";
+
+#ifndef QUOR_TEST_HOOKS
+
+inline void CheckFileOperation(FileOperation, const std::filesystem::path&) {}
+
+#else
 
 // Throws quor::Error (kWriteFailed) naming `path` when an armed failure is due, or ends the
 // process at once (as kill -9 would: no cleanup, no buffers flushed) when an armed death is due.
@@ -33,7 +44,6 @@ struct LoggedFileOperation {
 void StartFileOperationLog();
 std::vector<LoggedFileOperation> StopFileOperationLog();
 
-// The command line arms the seam from this environment variable, for its tests.
-inline constexpr const char* kFileFaultVariable = "QUOR_FILE_FAULT";
+#endif  // QUOR_TEST_HOOKS
 
 }  // namespace quor

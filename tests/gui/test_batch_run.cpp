@@ -458,6 +458,9 @@ class TestBatchRun : public WindowUnderTest {
                           "or undoes it.");
   }
   void aCommitThatFailsSaysWhatBecameOfTheFolder() {
+#ifndef QUOR_TEST_HOOKS
+    QSKIP("the file layer's fault seam is only in builds with test hooks");
+#else
     QFETCH(QString, fault);
     QFETCH(QString, outcome);
     const QString out = MakeFolder(QStringLiteral("out"));
@@ -482,6 +485,7 @@ class TestBatchRun : public WindowUnderTest {
     list.start(QStringLiteral(QUOR_CLI_PROGRAM), {QStringLiteral("list"), out});
     QVERIFY(list.waitForFinished(kRunTimeoutMs));
     QCOMPARE(ContentsOf(out), before);
+#endif
   }
 
   void cancelOrClosingDuringARunLeavesTheFolderAsItWas_data() {
