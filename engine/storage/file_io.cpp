@@ -1,14 +1,16 @@
 // Plain binary files for the engine and the index.
 #include "engine/storage/file_io.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string>
+#include <vector>
 #include <system_error>
 
 #include "engine/error.h"
 #include "engine/storage/fault_injection.h"
-#include "engine/storage/file_stamp.h"
 #include "engine/storage/folder_handle.h"
 #include "engine/text/path_text.h"
 
@@ -57,8 +59,6 @@ int SeekTo(std::FILE* file, std::uint64_t offset) {
 
 
 }  // namespace
-
-std::string LastSystemError() { return std::strerror(errno); }
 
 InputFile::InputFile(const std::filesystem::path& path) : path_(path) {
   std::error_code ec;
@@ -218,6 +218,22 @@ void OutputFile::Sync() {
 #else
   if (fsync(fileno(file_)) != 0) throw Error(ErrorKind::kWriteFailed, PathText(path_), LastSystemError());
 #endif
+}
+
+FileStamp StampOf(InputFile& file) {
+  FileStamp stamp = file.Examine();
+  std::vector<std::uint8_t> buffer(1 << 16);
+  uLong crc = crc32(0, nullptr, 0);
+  // The bytes the file had when it was opened; a file changed in place since shows in the size
+  // or the time.
+  for (std::uint64_t offset = 0; offset < file.size();) {
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), file.size() - offset));
+    file.ReadAt(offset, std::span(buffer.data(), n));
+    crc = crc32(crc, buffer.data(), static_cast<uInt>(n));
+    offset += n;
+  }
+  stamp.digest = static_cast<std::uint32_t>(crc);
+  return stamp;
 }
 
 void WriteDurableFile(const FolderHandle& folder, const std::filesystem::path& relative,

@@ -10,10 +10,12 @@
 #include <span>
 #include <string>
 
+#include "engine/storage/errno_text.h"
+#include "engine/storage/file_stamp.h"
+
 namespace quor {
 
 class FolderHandle;
-struct FileStamp;
 
 // A file opened for reading; others may read it too.
 class InputFile {
@@ -83,8 +85,8 @@ class OutputFile {
   std::uint64_t size_ = 0;
 };
 
-// The system's text for the last failed file operation.
-std::string LastSystemError();
+// The stamp of the open `file`, whose bytes are read for the digest. Throws quor::Error.
+FileStamp StampOf(InputFile& file);
 
 // Creates the new file `relative` in `folder` with `bytes`, flushed to disk; a file that could
 // not be written whole is removed again. Throws quor::Error.

@@ -1,6 +1,7 @@
 // What a file was when it was read: which file, how long, when last written, and a digest of
 // its bytes, so that a later look can tell whether it is still the same file with the same
-// content. An extending run uses it to commit only onto the 05.CMP it read.
+// content. An extending run uses it to commit only onto the 05.CMP it read. The file layer
+// takes it (InputFile::Examine, StampOf).
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,6 @@
 
 namespace quor {
 
-class InputFile;
-
 struct FileStamp {
   FileIdentity identity;
   std::uint64_t size = 0;
@@ -18,8 +17,5 @@ struct FileStamp {
   std::uint32_t digest = 0;   // CRC-32 of the bytes
   bool operator==(const FileStamp&) const = default;
 };
-
-// The stamp of the open `file`, whose bytes are read for the digest. Throws quor::Error.
-FileStamp StampOf(InputFile& file);
 
 }  // namespace quor

@@ -14,7 +14,7 @@
 
 #include "engine/error.h"
 #include "engine/storage/fault_injection.h"
-#include "engine/storage/file_io.h"
+#include "engine/storage/errno_text.h"
 #include "engine/text/path_text.h"
 
 namespace quor {

@@ -1,0 +1,2 @@
+// An indented include of a folder above.
+  #include "app/main_window.h"

@@ -1,0 +1,2 @@
+// One half of a cycle: its source includes the other.
+#pragma once

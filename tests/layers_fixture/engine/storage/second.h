@@ -1,0 +1,2 @@
+// The other half of the cycle: its source for one system includes the first.
+#pragma once
