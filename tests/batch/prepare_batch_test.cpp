@@ -2,7 +2,12 @@
 // each names the files it concerns.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "batch/batch.h"
+#include "batch/opened_index.h"
+#include "engine/format/cmp_format.h"
+#include "tests/support/run_support.h"
 #include "tests/support/test_support.h"
 
 namespace quor {
@@ -104,6 +109,43 @@ TEST_F(PrepareBatchTest, TheReplacementQuestionComesOnlyWhenNothingElseRefuses) 
     for (const Refusal& r : prepared.refusals) kinds.push_back(r.kind);
     EXPECT_EQ(kinds, c.expectedRefusals);
     EXPECT_EQ(prepared.batch != nullptr, c.expectedRefusals.empty());
+  }
+}
+
+// A run that extends the output folder's own 05.CMP commits only onto the 05.CMP that was
+// opened: entries another run committed after it was opened are never silently dropped.
+TEST_F(PrepareBatchTest, ARunExtendingTheFoldersIndexStartsOnlyOnTheIndexItOpened) {
+  const fs::path out = dir_ / "out";
+  for (const char* name : {"a.dat", "b.dat", "c.dat"}) test::WriteFile(dir_ / name, test::Text(1000, name[0]));
+  for (const bool changedMeanwhile : {false, true}) {
+    fs::remove_all(out);
+    test::RunAndCommit(RunPlan{out, {PlannedEntry::NewFile("A.DAT", dir_ / "a.dat")}}, test::SettingsFor(kType2X));
+    FileList list;
+    const OpenedIndex opened = ReadOpenedIndex(out / "05.CMP", list.codePage());
+    ListOpenedIndex(opened, list);
+    list.AddFile(PathText(dir_ / "b.dat"));
+    if (changedMeanwhile) {
+      test::RunAndCommit(RunPlan{out, {PlannedEntry::NewFile("A.DAT", dir_ / "a.dat"),
+                                       PlannedEntry::NewFile("C.DAT", dir_ / "c.dat")}},
+                         test::SettingsFor(kType2X));
+    }
+    const auto before = test::Snapshot(out);
+    BatchRequest request = Request(list);
+    request.openedIndex = &opened;
+    Preparation prepared = PrepareBatch(request);
+    if (changedMeanwhile) {
+      EXPECT_EQ(prepared.batch, nullptr) << "the other run's C.DAT would be dropped from the index";
+      ASSERT_EQ(prepared.refusals.size(), 1u);
+      EXPECT_EQ(prepared.refusals[0].kind, RefusalKind::kIndexChanged);
+      EXPECT_EQ(test::Snapshot(out), before) << "the folder as the other run left it";
+      continue;
+    }
+    ASSERT_NE(prepared.batch, nullptr);
+    prepared.batch->run().Start();
+    while (!prepared.batch->run().WaitUntilFinished(std::chrono::seconds(1))) {
+    }
+    const CommitOutcome outcome = prepared.batch->Commit();
+    EXPECT_EQ(outcome.result, CommitResult::kCommitted) << (outcome.failure ? outcome.failure->what() : "");
   }
 }
 

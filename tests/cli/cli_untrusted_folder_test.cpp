@@ -3,6 +3,10 @@
 // to the folder and leaves what it cannot trust alone.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -222,6 +226,34 @@ TEST_F(QuorUntrustedFolder, ExtractDoesNotWriteThroughALinkInTheFolderItWritesIn
   EXPECT_FALSE(fs::is_symlink(dir_ / "back" / "A.DAT"));
   EXPECT_EQ(test::ReadFile(dir_ / "back" / "A.DAT"), test::ReadFile(dir_ / "in" / "a.dat"));
   ExpectVictimUntouched("extract -f over a link");
+}
+
+// A data file of the folder that is a link to a file elsewhere, or no regular file at all, is
+// not read, however good the bytes behind it: verify and extract name it and its reason.
+TEST_F(QuorUntrustedFolder, DataFileThatIsALinkOrNoFileIsNotRead) {
+  fs::rename(dir_ / "out" / "A.DAT", dir_ / "outside.dat");  // the very bytes, outside the folder
+  const struct {
+    const char* what;
+    void (*plant)(const fs::path& outside, const fs::path& dataFile);
+    const char* reason;
+  } cases[] = {
+      {"a link to a copy outside", [](const fs::path& outside, const fs::path& data) { fs::create_symlink(outside, data); },
+       "A.DAT: is a link; it is not followed"},
+      {"a pipe", [](const fs::path&, const fs::path& data) { ASSERT_EQ(mkfifo(data.c_str(), 0644), 0); },
+       "A.DAT: is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(dir_ / "out" / "A.DAT");
+    c.plant(dir_ / "outside.dat", dir_ / "out" / "A.DAT");
+    const test::CliResult verify = Quor({"verify", Out()});
+    EXPECT_EQ(verify.status, 1) << c.what << ": " << verify.out;
+    EXPECT_NE((verify.out + verify.err).find(c.reason), std::string::npos) << c.what << ": " << verify.out << verify.err;
+    fs::remove_all(dir_ / "back");
+    const test::CliResult extract = Quor({"extract", Out(), "-o", Path("back")});
+    EXPECT_EQ(extract.status, 1) << c.what;
+    EXPECT_NE(extract.err.find(c.reason), std::string::npos) << c.what << ": " << extract.err;
+    EXPECT_FALSE(fs::exists(dir_ / "back" / "A.DAT")) << c.what << ": extracted";
+  }
 }
 #endif
 

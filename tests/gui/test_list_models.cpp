@@ -89,6 +89,13 @@ class TestListModels : public QObject {
     QCOMPARE(heard.Counts(), (QList<qsizetype>{0, 0, 1, 0, 0}));
     QCOMPARE(EntryText(model, 7), QStringLiteral("F100007.DAT     |->  ") + QDir::toNativeSeparators(QStringLiteral("/other/F100007.DAT")));
 
+    // A row the views do not have yet (added since the last sort) is not spoken of when its
+    // entry is replaced: it is shown with the rest at the next sort.
+    heard.Clear();
+    QCOMPARE(model.AddFile("/new/G.DAT", {}, nullptr), AddOutcome::kAdded);
+    QCOMPARE(model.AddFile("/other/G.DAT", {}, nullptr), AddOutcome::kReplaced);
+    QCOMPARE(heard.Counts(), (QList<qsizetype>{0, 0, 0, 0, 0}));
+
     heard.Clear();
     model.Clear();
     QCOMPARE(heard.Counts(), (QList<qsizetype>{0, 1, 0, 0, 0}));

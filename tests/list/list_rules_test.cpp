@@ -239,6 +239,21 @@ TEST(FileList, SaysWhereEntriesWentWhenAddedReplacedDeletedAndSorted) {
   EXPECT_EQ(list.AddFile("/a/z.dat"), AddOutcome::kReplaced) << "its entry name is listed again";
 }
 
+// Names equal but for a hyphen sort by their source paths: an entry whose source is replaced
+// takes its new place at the next sort, or 05.CMP's directory would be out of order.
+TEST(FileList, AReplacedEntryTakesItsPlaceByItsNewSourceAtTheNextSort) {
+  FileList list;
+  ASSERT_EQ(list.AddFile("/a/ab.dat"), AddOutcome::kAdded);
+  ASSERT_EQ(list.AddFile("/m/a-b.dat"), AddOutcome::kAdded);
+  list.Sort();
+  ASSERT_EQ(list.entries()[0].sourcePath, "/a/ab.dat");
+  ASSERT_EQ(list.AddFile("/z/ab.dat"), AddOutcome::kReplaced);
+  list.Sort();
+  std::vector<std::string> names;
+  for (const ListEntry& e : list.entries()) names.push_back(e.entryName);
+  EXPECT_EQ(names, (std::vector<std::string>{"A-B.DAT", "AB.DAT"}));
+}
+
 TEST(FileList, TellsWhichSourceAFileReplaced) {
   FileList list;
   AddDetails details;
@@ -329,6 +344,10 @@ TEST(ControlCharacters, AreEscapedForTheTerminalAndTheRestIsKept) {
       {"csi\xc2\x9b" "2J", "csi\\u009B2J"},                     // a C1 control some terminals obey
       {"latin1_\xe9\x1b", "latin1_\\xE9\\x1B"},               // bytes that are not UTF-8, shown by their value
       {"cut_\xd0", "cut_\\xD0"},                               // a sequence cut short
+      // The edges of each range: 0x1F and 0x7F escaped, 0x20 and 0x7E kept; U+0080 and
+      // U+009F escaped, the next one, U+00A0 (a no-break space), kept.
+      {"\x1f \x7e\x7f", "\\x1F ~\\x7F"},
+      {"\xc2\x80\xc2\x9f\xc2\xa0", "\\u0080\\u009F\xc2\xa0"},
   };
   for (const Case& c : cases) EXPECT_EQ(EscapeControlCharacters(c.text), c.shown) << c.shown;
 }
