@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <random>
 #include <string_view>
 #include <thread>
@@ -33,10 +34,18 @@ std::string MakeToken() {
 // How a command that only tidies up names itself in the lock file.
 constexpr std::string_view kTidyingUp = "tidying up: ";
 
+// In UTC, so that runs on hosts in other time zones that share a folder read one clock, and
+// through the re-entrant calls, since several threads of one process may take locks at once.
 std::string OwnerText() {
   const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+#ifdef _WIN32
+  gmtime_s(&utc, &now);
+#else
+  gmtime_r(&now, &utc);
+#endif
   char when[64] = {};
-  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", &utc);
   return "process " + std::to_string(CurrentProcessId()) + " on " + HostName() + ", started " + when;
 }
 
