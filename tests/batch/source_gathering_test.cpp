@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <functional>
 
 #include "batch/source_gathering.h"
@@ -51,6 +52,20 @@ std::string FaultName(SourceFault fault) {
   return "?";
 }
 
+// `path` below `dir` as the table writes it, with "/" between names: a folder found in a named
+// one is joined with the system's separator, which on Windows is "\\".
+std::string Relative(const std::string& path, const fs::path& dir) {
+  const std::string base = PathText(dir);
+  if (path.size() <= base.size() || path.rfind(base, 0) != 0 || (path[base.size()] != '/' && path[base.size()] != '\\')) {
+    return path;
+  }
+  std::string rest = path.substr(base.size() + 1);
+#ifdef _WIN32
+  std::replace(rest.begin(), rest.end(), '\\', '/');
+#endif
+  return rest;
+}
+
 // A problem as one line: its fault, the character at fault and the code page where they are
 // the reason, and its path relative to `dir`.
 std::string Show(const SourceProblem& p, const fs::path& dir) {
@@ -62,14 +77,12 @@ std::string Show(const SourceProblem& p, const fs::path& dir) {
     text += code;
   }
   if (p.fault == SourceFault::kNotInCodePage) text += " cp" + std::to_string(NumberOf(p.codePage));
-  const std::string base = PathText(dir) + "/";
-  return text + " " + (p.path.rfind(base, 0) == 0 ? p.path.substr(base.size()) : p.path);
+  return text + " " + Relative(p.path, dir);
 }
 
 std::vector<std::string> Shown(const GatheredSources& g, const fs::path& dir) {
   std::vector<std::string> lines;
-  const std::string base = PathText(dir) + "/";
-  const auto relative = [&](const std::string& path) { return path.rfind(base, 0) == 0 ? path.substr(base.size()) : path; };
+  const auto relative = [&](const std::string& path) { return Relative(path, dir); };
   for (const SourceRefusal& r : g.refusals) {
     std::string line = "refused " + KindName(r.kind);
     if (r.kind == SourceRefusalKind::kNamedSource || r.kind == SourceRefusalKind::kFilesFrom ||

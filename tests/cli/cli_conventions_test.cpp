@@ -148,7 +148,9 @@ TEST_F(QuorConventions, MessagesNameWhatIsAtFaultAndWhy) {
   fs::create_directories(empty);
   // A name the system refuses to look at (longer than a file name may be): no folder to tidy up.
   const std::string unreachable = Path(std::string(300, 'x'));
+#ifndef _WIN32  // Windows names are UTF-16: no file name there holds bytes that are not UTF-8
   const std::string latin1 = Path("caf\xe9");
+#endif
   const struct {
     std::vector<std::string> args;
     int status;
@@ -167,7 +169,9 @@ TEST_F(QuorConventions, MessagesNameWhatIsAtFaultAndWhy) {
       {{"verify", empty}, 1, "quor: " + empty + ": not an output folder (no 05.CMP)\n"},
       {{"extract", empty, "-o", Path("x")}, 1, "quor: " + empty + ": not an output folder (no 05.CMP)\n"},
       {{"list", file}, 1, "quor: " + file + ": not a 05.CMP index; give an output folder or the 05.CMP in it\n"},
+#ifndef _WIN32
       {{"list", latin1}, 1, "quor: " + Path("caf\\xE9") + ": no such file or folder\n"},
+#endif
       {{"list", unreachable}, 1, "quor: " + unreachable + ": "},
       {{"verify", unreachable}, 1, "quor: " + unreachable + ": "},
       // "-" where standard input or output cannot serve.

@@ -362,7 +362,7 @@ TEST_F(QuorCli, AnEmptySourceIsNamedNotTheOutputFolder) {
       {{Path("empty")}, "quor: " + Path("empty") + ": holds no file to compress\n"},
       {{"--files-from", Path("none.txt")}, "quor: " + Path("none.txt") + ": names no file to compress\n"},
       {{Path("in/only")},
-       "quor: " + Path("in/only/loading.kwi") + ": forbidden file name; not added\n"
+       "quor: " + Path("in/only") + static_cast<char>(fs::path::preferred_separator) + "loading.kwi: forbidden file name; not added\n"
        "quor: no file to compress: every file given was passed over\n"},
   };
   for (const auto& c : cases) {
