@@ -55,6 +55,11 @@ configure_args=(
   -DFEATURE_pkg_config=OFF
   # Debian's source drops the bundled wintab that tablet events need.
   -DFEATURE_tabletevent=OFF
+  # Neither the Direct2D platform plugin (the window draws through the windows plugin) nor
+  # the GIF and JPEG readers (its pictures are drawn in code): a sixth of the build's files.
+  -DFEATURE_direct2d=OFF
+  -DFEATURE_gif=OFF
+  -DFEATURE_jpeg=OFF
   # The offscreen platform draws text through FreeType; the DLLs carry their own copies of
   # it and of zlib, so nothing but Windows' own DLLs and the compiler's runtime is needed.
   -DFEATURE_freetype=ON
