@@ -56,7 +56,8 @@ std::string ReasonOf(int error) {
 
 // The parent folder of `relative` opened one name at a time, and the last name.
 struct Parent {
-  Descriptor folder;
+  Descriptor opened;  // the parent when it lies below the folder; empty for a name in the folder itself
+  int folder = -1;    // the parent's descriptor: opened's, or the folder's own
   std::string leaf;
   int error = 0;        // errno of the step that failed; 0 when the parent is open
   fs::path failedStep;  // the folder that could not be opened
@@ -67,21 +68,22 @@ Parent WalkToParent(int root, const fs::path& folderPath, const fs::path& relati
   std::vector<fs::path> parts(relative.begin(), relative.end());
   if (parts.empty()) throw Error(ErrorKind::kOther, PathText(folderPath), "no file name given");
   parent.leaf = parts.back().native();
-  parent.folder = Descriptor(fcntl(root, F_DUPFD_CLOEXEC, 0));
+  // A name in the folder itself is reached through the folder's own descriptor: recovering a
+  // large journal asks about every file of the run, and a copy of the descriptor per question
+  // would double the system calls.
+  parent.folder = root;
   parent.failedStep = folderPath;
-  if (parent.folder.get() < 0) {
-    parent.error = errno;
-    return parent;
-  }
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
     parent.failedStep /= parts[i];
-    Descriptor next(openat(parent.folder.get(), parts[i].c_str(), kFolderFlags));
+    Descriptor next(openat(parent.folder, parts[i].c_str(), kFolderFlags));
     if (next.get() < 0) {
       parent.error = errno;
-      parent.folder = Descriptor();
+      parent.opened = Descriptor();
+      parent.folder = -1;
       return parent;
     }
-    parent.folder = std::move(next);
+    parent.opened = std::move(next);
+    parent.folder = parent.opened.get();
   }
   return parent;
 }
@@ -95,7 +97,7 @@ Parent OpenParent(int root, const fs::path& folderPath, const fs::path& relative
 Descriptor OpenFolderAt(int root, const fs::path& folderPath, const fs::path& relative) {
   if (relative.empty()) return Descriptor(fcntl(root, F_DUPFD_CLOEXEC, 0));
   Parent parent = OpenParent(root, folderPath, relative);
-  Descriptor folder(openat(parent.folder.get(), parent.leaf.c_str(), kFolderFlags));
+  Descriptor folder(openat(parent.folder, parent.leaf.c_str(), kFolderFlags));
   if (folder.get() < 0) throw Error(ErrorKind::kOpenFailed, PathText(folderPath / relative), ReasonOf(errno));
   return folder;
 }
@@ -123,7 +125,7 @@ FileKind FolderHandle::KindOf(const fs::path& relative) const {
   const Parent parent = WalkToParent(fd_, path_, relative);
   if (parent.error != 0) return parent.error == ENOENT ? FileKind::kMissing : FileKind::kOther;
   struct stat status {};
-  if (fstatat(parent.folder.get(), parent.leaf.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (fstatat(parent.folder, parent.leaf.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
     return errno == ENOENT ? FileKind::kMissing : FileKind::kOther;
   }
   if (S_ISREG(status.st_mode)) return FileKind::kFile;
@@ -135,7 +137,7 @@ std::FILE* FolderHandle::OpenForReading(const fs::path& relative) const {
   const fs::path path = PathOf(relative);
   const Parent parent = OpenParent(fd_, path_, relative);
   // O_NONBLOCK: a pipe planted under the name must not hang the open.
-  Descriptor fd(openat(parent.folder.get(), parent.leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  Descriptor fd(openat(parent.folder, parent.leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) {
     throw Error(ErrorKind::kOpenFailed, PathText(path), errno == ELOOP ? "is a link; it is not followed" : LastSystemError());
   }
@@ -153,7 +155,7 @@ std::FILE* FolderHandle::CreateNew(const fs::path& relative) const {
   const fs::path path = PathOf(relative);
   CheckFileOperation(FileOperation::kWrite, path);
   const Parent parent = OpenParent(fd_, path_, relative);
-  Descriptor fd(openat(parent.folder.get(), parent.leaf.c_str(),
+  Descriptor fd(openat(parent.folder, parent.leaf.c_str(),
                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
   if (fd.get() < 0) {
     throw Error(ErrorKind::kOpenFailed, PathText(path), errno == EEXIST ? "is in the way (it is there already)" : LastSystemError());
@@ -165,7 +167,7 @@ void FolderHandle::Rename(const fs::path& from, const fs::path& to) const {
   CheckFileOperation(FileOperation::kRename, PathOf(to));
   const Parent source = OpenParent(fd_, path_, from);
   const Parent target = OpenParent(fd_, path_, to);
-  if (renameat(source.folder.get(), source.leaf.c_str(), target.folder.get(), target.leaf.c_str()) != 0) {
+  if (renameat(source.folder, source.leaf.c_str(), target.folder, target.leaf.c_str()) != 0) {
     throw Error(ErrorKind::kWriteFailed, PathText(PathOf(to)),
                 "cannot move " + PathText(PathOf(from)) + " here: " + LastSystemError());
   }
@@ -177,8 +179,8 @@ void FolderHandle::Remove(const fs::path& relative) const {
   const Parent parent = WalkToParent(fd_, path_, relative);
   if (parent.error == ENOENT) return;
   if (parent.error != 0) throw Error(ErrorKind::kWriteFailed, PathText(parent.failedStep), ReasonOf(parent.error));
-  if (unlinkat(parent.folder.get(), parent.leaf.c_str(), 0) == 0 || errno == ENOENT) return;
-  if ((errno == EISDIR || errno == EPERM) && unlinkat(parent.folder.get(), parent.leaf.c_str(), AT_REMOVEDIR) == 0) {
+  if (unlinkat(parent.folder, parent.leaf.c_str(), 0) == 0 || errno == ENOENT) return;
+  if ((errno == EISDIR || errno == EPERM) && unlinkat(parent.folder, parent.leaf.c_str(), AT_REMOVEDIR) == 0) {
     return;
   }
   throw Error(ErrorKind::kWriteFailed, PathText(path), "cannot remove: " + LastSystemError());
@@ -188,7 +190,7 @@ void FolderHandle::MakeFolder(const fs::path& relative) const {
   const fs::path path = PathOf(relative);
   CheckFileOperation(FileOperation::kWrite, path);
   const Parent parent = OpenParent(fd_, path_, relative);
-  if (mkdirat(parent.folder.get(), parent.leaf.c_str(), 0777) != 0) {
+  if (mkdirat(parent.folder, parent.leaf.c_str(), 0777) != 0) {
     throw Error(ErrorKind::kWriteFailed, PathText(path), "cannot make the folder: " + LastSystemError());
   }
 }
