@@ -42,8 +42,11 @@ fi
 if [ -n "$windows" ]; then
   mkdir -p build
   # In a session of its own, so that a test run that stops early stops the build with it (the
-  # next run starts it again from scratch: a cache is only written whole).
-  setsid -w nice -n 19 scripts/build_qt_mingw.sh > build/qt-mingw.log 2>&1 &
+  # next run starts it again from scratch: a cache is only written whole). Where the kernel
+  # groups the processes of a session for scheduling (autogroup), a nice value counts only
+  # within the group, so the group itself is put at the lowest priority as well.
+  setsid -w bash -c 'echo 19 > /proc/self/autogroup 2>/dev/null || true; exec nice -n 19 scripts/build_qt_mingw.sh' \
+    > build/qt-mingw.log 2>&1 &
   qt_build=$!
   qt_start=$SECONDS
   trap 'kill -- -"$qt_build" 2>/dev/null || true' EXIT
