@@ -108,6 +108,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), dialogRunner_(&Pl
   for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
   // The first thing to do is to add files; the list itself has nothing to act on yet.
   addFilesButton_->setFocus();
+  // The focus is drawn from the first frame, not only after the first Tab, so that a keyboard
+  // user sees at once where a key acts.
+  setAttribute(Qt::WA_KeyboardFocusChange);
 
   StartUp();
   typeDialog_ = new TypeDialog(this);
@@ -377,7 +380,15 @@ void MainWindow::RetranslateUi() {
   openIndexAction_->setText(t.openIndexAction);
   startPicture_->setAccessibleName(t.startPictureName);
   progressBar_->setAccessibleName(t.progressBarName);
-  fileCount_->setAccessibleDescription(t.fileCountName);
+  fileCount_->setAccessibleName(fileCountShowsThroughput_ ? t.throughputName : t.fileCountName);
+}
+
+void MainWindow::ShowInFileCount(const QString& text, bool throughput) {
+  fileCountShowsThroughput_ = throughput;
+  fileCount_->setText(text);
+  // A screen reader names the panel by what it counts and describes it by what it shows.
+  fileCount_->setAccessibleName(throughput ? texts_.throughputName : texts_.fileCountName);
+  fileCount_->setAccessibleDescription(text);
 }
 
 std::optional<quint16> MainWindow::AskCompressionType() {
