@@ -368,8 +368,8 @@ def set_slider(app, name, value):
 
 def start_run(app, frame, output, level, threads, type_button, replace_index=False):
     """Sets the level and the number of threads on the settings panel, presses START and
-    answers the folder browser and the type dialog, and Yes to replacing a 05.CMP of the
-    output folder that was not opened when `replace_index` is set."""
+    answers the folder browser, Yes to replacing a 05.CMP of the output folder that was not
+    opened when `replace_index` is set, and the type dialog."""
     press(find(app, "menu item", "Settings"))
     wait_for(lambda: find(app, "slider", "Number of Threads"))
     check(set_slider(app, "Compression Level (Type 2)", level) and set_slider(app, "Number of Threads", threads),
@@ -378,15 +378,16 @@ def start_run(app, frame, output, level, threads, type_button, replace_index=Fal
     press(find(frame, "push button", "START"))
     if not answer_file_dialog(FOLDER_BROWSER, output, "Choose", app):
         return False
-    types = dialog_titled("  Select Compression Type", app)
-    if not check(types is not None, "the type dialog opens"):
-        return False
-    press(find(types, "push button", type_button))
     if replace_index:
+        # Asked before the type, as everything START can tell without it.
         yes = wait_for(lambda: find(app, "push button", "&Yes") or find(app, "push button", "Yes"))
         if not check(yes is not None, "START asks before replacing the 05.CMP that was not opened"):
             return False
         press(yes)
+    types = dialog_titled("  Select Compression Type", app)
+    if not check(types is not None, "the type dialog opens"):
+        return False
+    press(find(types, "push button", type_button))
     return check(wait_for(lambda: showing(find(app, "table", "Files being compressed"))) is not None,
                  "the run grid appears")
 
@@ -509,7 +510,8 @@ def drive(window_program, quor, work):
         # The library is chosen in a combo box named by its label, not by the library it shows.
         press(find(app, "menu item", "Settings"))
         check(wait_for(lambda: find(app, "combo box", "Library (Type 2)")) is not None,
-              "the library box is named 'Library (Type 2)'")
+              "the library box is named 'Library (Type 2)': %s"
+              % [(n.name, n.description) for n in descendants(app) if n.getRoleName() == "combo box"])
         press(find(app, "push button", "OK"))
 
         # Russian: the same controls under their Russian captions.

@@ -54,6 +54,13 @@ LabelledComboBox::LabelledComboBox(QWidget* parent) : QComboBox(parent) {
     return true;
   }();
   Q_UNUSED(installed);
+  // With a screen reader connected, Qt's own interface may already have been made while the
+  // combo box was being built (when it was still a plain QComboBox): it goes, so that the next
+  // question makes this one.
+  if (QAccessibleInterface* early = QAccessible::queryAccessibleInterface(this);
+      early && dynamic_cast<LabelledComboBoxInterface*>(early) == nullptr) {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(early));
+  }
   // The item shown changes the description a screen reader reads.
   connect(this, &QComboBox::currentIndexChanged, this, [this] {
     QAccessibleValueChangeEvent event(this, currentText());
