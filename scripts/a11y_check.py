@@ -74,16 +74,15 @@ def wait_for(find, timeout=15.0):
 
 # What screen readers were told by alerts (the list's message panel): the names each took.
 announced = []
+NAME_CHANGE = "object:property-change:accessible-name"
 
 
-def listen_to_alerts():
-    def heard(event):
-        try:
-            if event.source.getRoleName() == "alert":
-                announced.append(event.source.name)
-        except Exception:  # the source can vanish before it is read
-            pass
-    pyatspi.Registry.registerEventListener(heard, "object:property-change:accessible-name")
+def heard(event):
+    try:
+        if event.source.getRoleName() == "alert":
+            announced.append(event.source.name)
+    except Exception:  # the source can vanish before it is read
+        pass
 
 
 def was_announced(text, timeout=10.0):
@@ -434,7 +433,6 @@ def main():
     window_program = sys.argv[1] if len(sys.argv) > 1 else "build/dev/app/quor-compressor"
     quor = sys.argv[2] if len(sys.argv) > 2 else "build/dev/cli/quor"
     bring_up_accessibility_bus()
-    listen_to_alerts()
     with tempfile.TemporaryDirectory(prefix="quor-a11y-") as work:
         drive(window_program, quor, work)
         run_to_ready(window_program, quor, work)
@@ -456,6 +454,9 @@ def drive(window_program, quor, work):
     index = os.path.join(work, "index_out", "05.CMP")
 
     window, app, frame = open_window(window_program, items, work, "list")
+    # Only while this window is driven: every event heard costs a question to its source, and
+    # the runs later change names by the hundred.
+    pyatspi.Registry.registerEventListener(heard, NAME_CHANGE)
     try:
         if app is None:
             return
@@ -523,6 +524,7 @@ def drive(window_program, quor, work):
         press(find(app, "menu item", "Выход"))
         check(wait_for(lambda: window.poll() is not None, 10) is not None, "File > Exit ends the program")
     finally:
+        pyatspi.Registry.deregisterEventListener(heard, NAME_CHANGE)
         end_window(window)
 
 
