@@ -108,9 +108,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), dialogRunner_(&Pl
   for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
   // The first thing to do is to add files; the list itself has nothing to act on yet.
   addFilesButton_->setFocus();
-  // The focus is drawn from the first frame, not only after the first Tab, so that a keyboard
-  // user sees at once where a key acts.
-  setAttribute(Qt::WA_KeyboardFocusChange);
 
   StartUp();
   typeDialog_ = new TypeDialog(this);
@@ -354,6 +351,13 @@ void MainWindow::SetLanguage(qint32 language) {
 void MainWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) RetranslateUi();
   QMainWindow::changeEvent(event);
+  // The focus is drawn whenever the window comes to the front, from its first frame on, not
+  // only after a Tab: a keyboard user sees at once where a key acts. (Qt clears the state as
+  // the window is activated.)
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    if (QWidget* focused = focusWidget()) focused->update();
+  }
 }
 
 void MainWindow::RetranslateUi() {

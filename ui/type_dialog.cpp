@@ -63,8 +63,6 @@ TypeDialog::TypeDialog(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("typeDialog"));
   setModal(true);
-  // Whatever else takes the focus here draws it from the start, as the type buttons do.
-  setAttribute(Qt::WA_KeyboardFocusChange);
   setFixedSize(503, 252);
   setFont(Font({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")}, 11, false));
   // The window colour (white on most systems), not the grey of dialogs.
