@@ -121,6 +121,14 @@ void FileListModel::ListOpenedIndex(const OpenedIndex& index) {
   endResetModel();
 }
 
+void FileListModel::RelistOpenedIndex(const OpenedIndex& before, const OpenedIndex& index) {
+  beginResetModel();
+  quor::RelistOpenedIndex(before, index, list_);
+  list_.Sort();
+  shownRows_ = list_.entries().size();
+  endResetModel();
+}
+
 QModelIndex FileListModel::index(int row, int column, const QModelIndex& parent) const {
   if (column != 0 || row < 0) return {};
   if (!parent.isValid()) return row == 0 ? RootIndex() : QModelIndex();

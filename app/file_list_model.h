@@ -56,6 +56,9 @@ class FileListModel : public QAbstractItemModel {
   void Clear();
   // Empties the list and fills it with the entries of `index`, carried over, sorted.
   void ListOpenedIndex(const OpenedIndex& index);
+  // The entries of `index`, read again, in place of those of `before`, the new files kept (see
+  // quor::RelistOpenedIndex), sorted.
+  void RelistOpenedIndex(const OpenedIndex& before, const OpenedIndex& index);
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;

@@ -21,6 +21,7 @@
 #include "engine/text/text_case.h"
 #include "list/dropped_items.h"
 #include "list/entry_name.h"
+#include "ui/announcing_label.h"
 #include "ui/caption.h"
 #include "ui/pictures.h"
 
@@ -55,7 +56,7 @@ FileListView::FileListView(CodePage codePage, QWidget* parent)
   fill->addWidget(fileTree_, 0, 0);
 
   // The panel floats over the list and is placed by hand, not by the layout.
-  listMessage_ = new QLabel(this);
+  listMessage_ = new AnnouncingLabel(this);
   listMessage_->setObjectName(QStringLiteral("listMessage"));
   listMessage_->setFixedSize(241, 57);
   listMessage_->setAlignment(Qt::AlignCenter);
@@ -201,6 +202,12 @@ void FileListView::ListOpenedIndex(const OpenedIndex& index) {
   FinishChange();
 }
 
+void FileListView::RelistOpenedIndex(const OpenedIndex& before, const OpenedIndex& index) {
+  model_->RelistOpenedIndex(before, index);
+  ShowRootAsOpenedIndex();
+  FinishChange();
+}
+
 void FileListView::Lock(bool locked) {
   fileTree_->setEnabled(!locked);
   RefreshEditCommands();
@@ -235,9 +242,8 @@ void FileListView::CentreMessage() {
 
 void FileListView::ShowCount(int n) {
   CentreMessage();
-  listMessage_->setText(n >= 0 ? QString::number(n) + texts_.filesAdded + texts_.orReplaced + u'.'
+  listMessage_->Announce(n >= 0 ? QString::number(n) + texts_.filesAdded + texts_.orReplaced + u'.'
                                 : QString::number(-n) + texts_.filesDeleted);
-  listMessage_->show();
   listMessage_->raise();
   listMessageTimer_.stop();
   listMessageTimer_.start();
@@ -248,8 +254,7 @@ void FileListView::ShowCount(int n) {
 
 void FileListView::ShowMessage(const QString& text) {
   CentreMessage();
-  listMessage_->setText(text);
-  listMessage_->show();
+  listMessage_->Announce(text);
   listMessage_->raise();
   listMessageTimer_.stop();
   listMessageTimer_.start();

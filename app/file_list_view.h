@@ -20,6 +20,7 @@ class QTreeView;
 
 namespace quor {
 
+class AnnouncingLabel;
 class FileListModel;
 
 // The root's text for an opened index in both languages, the default name in "Open 05.CMP".
@@ -54,6 +55,8 @@ class FileListView : public QWidget {
   void ListNewIndex();
   // The entries of `index`, carried over, in the list's order; the counters start again.
   void ListOpenedIndex(const OpenedIndex& index);
+  // `index`, read again, in place of `before` (see RelistOpenedIndex); the counters go on.
+  void RelistOpenedIndex(const OpenedIndex& before, const OpenedIndex& index);
 
   // From START on the list takes nothing and gives nothing up.
   void Lock(bool locked);
@@ -119,7 +122,7 @@ class FileListView : public QWidget {
 
   FileListModel* model_;
   QTreeView* fileTree_;
-  QLabel* listMessage_;
+  AnnouncingLabel* listMessage_;
   QTimer listMessageTimer_{this};
   QAction* deleteAction_;
   QAction* undoAction_;

@@ -351,6 +351,13 @@ void MainWindow::SetLanguage(qint32 language) {
 void MainWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) RetranslateUi();
   QMainWindow::changeEvent(event);
+  // The focus is drawn whenever the window comes to the front, from its first frame on, not
+  // only after a Tab: a keyboard user sees at once where a key acts. (Qt clears the state as
+  // the window is activated.)
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    if (QWidget* focused = focusWidget()) focused->update();
+  }
 }
 
 void MainWindow::RetranslateUi() {
@@ -377,7 +384,15 @@ void MainWindow::RetranslateUi() {
   openIndexAction_->setText(t.openIndexAction);
   startPicture_->setAccessibleName(t.startPictureName);
   progressBar_->setAccessibleName(t.progressBarName);
-  fileCount_->setAccessibleDescription(t.fileCountName);
+  fileCount_->setAccessibleName(fileCountShowsThroughput_ ? t.throughputName : t.fileCountName);
+}
+
+void MainWindow::ShowInFileCount(const QString& text, bool throughput) {
+  fileCountShowsThroughput_ = throughput;
+  fileCount_->setText(text);
+  // A screen reader names the panel by what it counts and describes it by what it shows.
+  fileCount_->setAccessibleName(throughput ? texts_.throughputName : texts_.fileCountName);
+  fileCount_->setAccessibleDescription(text);
 }
 
 std::optional<quint16> MainWindow::AskCompressionType() {

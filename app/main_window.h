@@ -6,9 +6,11 @@
 #include <QTimer>
 #include <QtGlobal>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/run_estimate.h"
 #include "app/taskbar_progress.h"
@@ -172,13 +174,23 @@ class MainWindow : public QMainWindow {
   // not, and the status bar panel shows the number of entries.
   void UpdateListStatus();
   void ShowMessageBox(const QString& title, const QString& text);
+  // The status bar panel: the number of entries, or from START on the chunks done per second.
+  void ShowInFileCount(const QString& text, bool throughput);
   std::optional<QString> AskFolderPrefix();
 
   // The run's side of the window (main_window_run.cpp).
-  // The batch of the list, or nullptr when it is refused, which has been said then. Asks before
-  // a 05.CMP that was not opened is replaced.
-  std::unique_ptr<Batch> PrepareRun(const CompressSettings& settings);
+  // The output folder of START: an extension's is the opened index's folder; otherwise the one
+  // chosen, asked for when it does not exist. False when none was chosen.
+  bool TakeOutputFolder();
   bool AskReplaceIndex(const std::filesystem::path& index);
+  // Why START does not run, in a message; for an opened index that changed meanwhile the
+  // message offers to read it again.
+  void ShowRefusals(const std::vector<Refusal>& refusals);
+  // Reads the opened index again after another program changed it, keeping the new files,
+  // the deletions and the replacements of the list (main_window_index.cpp).
+  void ReopenIndexKeepingFiles();
+  // A failure in the window's words, those of the system's common reasons translated.
+  QString FailureWords(const std::exception& failure) const;
   // The notices of the run so far, as lines after `heading`; empty when there are none.
   QString NoticesText(const QString& heading) const;
   void LockListForRun(bool locked);
@@ -249,7 +261,8 @@ class MainWindow : public QMainWindow {
   // From START until the run has ended: a child of the window, so that a window destroyed
   // during a run cancels it.
   RunController* run_ = nullptr;
-  bool closeAfterCommit_ = false;  // the window was closed while the run was being committed
+  bool closeAfterCommit_ = false;
+  bool fileCountShowsThroughput_ = false;  // the window was closed while the run was being committed
   std::optional<RunEstimate> estimate_;
   qint64 totalChunks_ = 0;
   QString outputFolder_;

@@ -8,6 +8,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "app/batch_texts.h"
 #include "app/file_list_view.h"
 #include "app/file_system_path.h"
 #include "app/main_window.h"
@@ -50,10 +51,29 @@ void MainWindow::OpenIndexFile(const QString& path) {
     fileListView_->ListNewIndex();
     indexType_ = 0;
     setWindowTitle(ApplicationTitle());
-    ShowMessageBox(PlainCaption(texts_.openIndexAction), QString::fromUtf8(failure.what()));
+    ShowMessageBox(PlainCaption(texts_.openIndexAction), FailureWords(failure));
     return;
   }
   setWindowTitle(ApplicationTitle() + QStringLiteral("   ") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
+
+void MainWindow::ReopenIndexKeepingFiles() {
+  if (!openedIndex_) return;
+  try {
+    OpenedIndex index = ReadOpenedIndex(openedIndex_->path, list().codePage());
+    fileListView_->RelistOpenedIndex(*openedIndex_, index);
+    indexType_ = 0;
+    for (const OpenedEntry& entry : index.entries) indexType_ = TrackIndexType(indexType_, entry.typeCode);
+    openedIndex_ = std::move(index);
+  } catch (const std::exception& failure) {
+    // The list stays as it was; START refuses it again until the index can be read.
+    ShowMessageBox(PlainCaption(texts_.openIndexAction), FailureWords(failure));
+  }
+}
+
+QString MainWindow::FailureWords(const std::exception& failure) const {
+  if (const auto* error = dynamic_cast<const Error*>(&failure)) return ErrorText(texts_, *error);
+  return QString::fromUtf8(failure.what());
 }
 
 }  // namespace quor

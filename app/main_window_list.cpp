@@ -91,7 +91,7 @@ void MainWindow::UpdateListStatus() {
   startButton_->setEnabled(newFileListed);
   // An index can be opened only while no new file would be thrown away with the list.
   openIndexAction_->setEnabled(!newFileListed);
-  fileCount_->setText(QString::number(list().entries().size()) + QStringLiteral(" file(s)"));
+  ShowInFileCount(QString::number(list().entries().size()) + QStringLiteral(" file(s)"), false);
 }
 
 QString MainWindow::listHint() const { return fileListView_->hint(); }

@@ -20,6 +20,7 @@
 #include "app/run_controller.h"
 #include "app/file_list_view.h"
 #include "app/run_view.h"
+#include "batch/batch.h"
 #include "engine/format/cmp_format.h"
 #include "engine/text/path_text.h"
 #include "list/entry_name.h"
@@ -43,15 +44,39 @@ void MainWindow::StartRun() {
   // START is enabled only for a list with a new file and before any run; a call from
   // elsewhere (a test, the accessibility layer) obeys the same rule.
   if (!startButton_->isEnabled()) return;
-  if (!QFileInfo(outputFolder_).isDir() && !ChooseOutputFolder()) return;
+  if (!TakeOutputFolder()) return;
+  BatchRequest request;
+  request.list = &list();
+  request.openedIndex = openedIndex();
+  request.outputFolder = ToEnginePath(outputFolder_);
+  // A 05.CMP that was not opened is the user's to give up: the batch asks when nothing else
+  // stands in the way, and a No is the user's own answer, not a refusal to show. A Yes holds for
+  // the rest of this START.
+  bool declined = false;
+  request.askReplaceIndex = [this, &declined, &request](const std::filesystem::path& index) {
+    declined = !AskReplaceIndex(index);
+    request.mayReplaceIndex = !declined;
+    return !declined;
+  };
+  // What can be known without the type is said before the type is asked for. A refused run
+  // wrote nothing and the list stays open, so that the cause can be put right and START
+  // pressed again.
+  if (const std::vector<Refusal> refusals = CheckBatch(request); declined || !refusals.empty()) {
+    if (!declined) ShowRefusals(refusals);
+    return;
+  }
   const std::optional<quint16> chosen = AskCompressionType();
   if (!chosen) return;
   runType_ = *chosen;
-  const CompressSettings settings = settingsPanel_->RunSettings(runType_);
-  std::unique_ptr<Batch> batch = PrepareRun(settings);
-  // A refused run wrote nothing and the list stays open, so that the cause can be put right
-  // and START pressed again.
-  if (!batch) return;
+  request.settings = settingsPanel_->RunSettings(runType_);
+  request.workerCount = settingsPanel_->WorkerCount();
+  Preparation prepared = PrepareBatch(request);
+  if (declined) return;
+  if (!prepared.refusals.empty()) {
+    ShowRefusals(prepared.refusals);
+    return;
+  }
+  std::unique_ptr<Batch> batch = std::move(prepared.batch);
 
   setWindowTitle(ApplicationTitle() + QStringLiteral(" -> ") + texts_.creatingNew + outputFolder_ +
                  QDir::separator() + QLatin1String(kIndexFileName));
@@ -80,27 +105,35 @@ void MainWindow::StartRun() {
   runTick_.start();
 }
 
-std::unique_ptr<Batch> MainWindow::PrepareRun(const CompressSettings& settings) {
-  BatchRequest request;
-  request.list = &list();
-  request.openedIndex = openedIndex();
-  request.outputFolder = ToEnginePath(outputFolder_);
-  request.settings = settings;
-  request.workerCount = settingsPanel_->WorkerCount();
-  // A 05.CMP that was not opened is the user's to give up: the batch asks when nothing else
-  // stands in the way, and a No is the user's own answer, not a refusal to show.
-  bool declined = false;
-  request.askReplaceIndex = [this, &declined](const std::filesystem::path& index) {
-    declined = !AskReplaceIndex(index);
-    return !declined;
-  };
-  Preparation prepared = PrepareBatch(request);
-  if (declined) return nullptr;
-  if (prepared.refusals.empty()) return std::move(prepared.batch);
+bool MainWindow::TakeOutputFolder() {
+  // The data files of carried-over entries lie beside the opened index, so an extension has no
+  // folder to choose: it is shown as the output folder, not remembered as a choice.
+  if (const std::optional<std::filesystem::path> folder = ExtensionFolder(list(), openedIndex())) {
+    outputFolder_ = FromFileSystemPath(PathText(*folder));
+    statusLine_->setText(texts_.outputFolder + outputFolder_);
+    return true;
+  }
+  return QFileInfo(outputFolder_).isDir() || ChooseOutputFolder();
+}
+
+void MainWindow::ShowRefusals(const std::vector<Refusal>& refusals) {
   QStringList lines;
-  for (const Refusal& refusal : prepared.refusals) lines << RefusalText(texts_, refusal);
-  ShowMessageBox(PlainCaption(texts_.startButton), lines.join(u'\n') + QStringLiteral("\n\n") + texts_.nothingWritten);
-  return nullptr;
+  for (const Refusal& refusal : refusals) lines << RefusalText(texts_, refusal);
+  QMessageBox box(QMessageBox::Warning, PlainCaption(texts_.startButton),
+                  lines.join(u'\n') + QStringLiteral("\n\n") + texts_.nothingWritten, QMessageBox::Ok, this);
+  box.setObjectName(QStringLiteral("messageBox"));
+  // An index changed since it was opened is mended by reading it again; the new files stay.
+  const bool indexChanged = openedIndex_ && std::any_of(refusals.begin(), refusals.end(), [](const Refusal& r) {
+                              return r.kind == RefusalKind::kIndexChanged;
+                            });
+  QPushButton* reopen = nullptr;
+  if (indexChanged) {
+    reopen = box.addButton(texts_.reopenIndexButton, QMessageBox::AcceptRole);
+    reopen->setObjectName(QStringLiteral("reopenIndexButton"));
+    box.setDefaultButton(reopen);
+  }
+  dialogRunner_->Exec(box);
+  if (reopen && box.clickedButton() == reopen) ReopenIndexKeepingFiles();
 }
 
 bool MainWindow::AskReplaceIndex(const std::filesystem::path& index) {
@@ -155,7 +188,7 @@ void MainWindow::ShowRunProgress(const RunSnapshot& snapshot) {
     return;
   }
   statusLine_->setText(texts_.timeLeft + FormatRunTime(reading->timeLeft));
-  fileCount_->setText(QString::number(reading->chunksPerSecond) + texts_.chunksPerSecond);
+  ShowInFileCount(QString::number(reading->chunksPerSecond) + texts_.chunksPerSecond, true);
 }
 
 void MainWindow::RunFinished() {
@@ -210,7 +243,7 @@ void MainWindow::ShowReady() {
   readyPanel_->raise();
   const Clock::time_point now = Clock::now();
   statusLine_->setText(texts_.elapsed + FormatRunTime(estimate_->Elapsed(now)));
-  fileCount_->setText(QString::number(estimate_->AverageChunksPerSecond(now, totalChunks_)) + texts_.chunksPerSecond);
+  ShowInFileCount(QString::number(estimate_->AverageChunksPerSecond(now, totalChunks_)) + texts_.chunksPerSecond, true);
   progressBar_->setValue(progressBar_->maximum());
   // Flashes the taskbar button while the window is not in front.
   QApplication::alert(this);

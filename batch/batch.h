@@ -73,9 +73,21 @@ struct Preparation {
   std::unique_ptr<Batch> batch;   // set exactly when there is no refusal
 };
 
-// Checks the request against every rule of a run and, when it passes, takes the output
-// folder's lock (creating the folder if needed) and measures the sources. Never throws for a
-// refusal.
+// Checks the request against the rules that need neither the settings nor the output folder's
+// lock: a list with a new file, an opened index that lies in the output folder, names the code
+// page holds, sources that can be read and that the run would not write over, and last a 05.CMP
+// the run would replace (asked through askReplaceIndex when nothing else refuses). A front end
+// calls it before it asks for the compression type, so that what is known then is said first.
+// Writes nothing; never throws for a refusal.
+std::vector<Refusal> CheckBatch(const BatchRequest& request);
+
+// Checks the request against every rule of a run (CheckBatch's and the run core's) and, when it
+// passes, takes the output folder's lock (creating the folder if needed) and measures the
+// sources. Never throws for a refusal.
 Preparation PrepareBatch(const BatchRequest& request);
+
+// The output folder of a run that extends `index`: the folder it lies in, since the data files
+// of its entries are there, when `list` carries any of its entries over; nullopt otherwise.
+std::optional<std::filesystem::path> ExtensionFolder(const FileList& list, const OpenedIndex* index);
 
 }  // namespace quor

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace quor {
 
@@ -13,11 +14,11 @@ enum class RefusalKind {
   kSourceWouldBeOverwritten,  // path: the source; other: the data file or 05.CMP the run would put in its place
   kNothingToCompress,         // path: the output folder
   kNameNotInCodePage,         // name: the entry; reason: the character the code page lacks
-  kSourceUnreadable,          // path: the source; reason: the system's
+  kSourceUnreadable,          // path: the source; reason and code: the system's
   kIndexOfAnotherFolder,      // path: the opened 05.CMP, which does not lie in the output folder
   kFolderBusy,                // path: the output folder; reason: names the run that holds it
   kIndexChanged,              // path: the output folder, whose opened 05.CMP changed since it was read
-  kCannotStart,               // path and reason: whatever else the run core refused with
+  kCannotStart,               // path, reason and code: whatever else the run core refused with
 };
 
 enum class NoticeKind {
@@ -37,6 +38,7 @@ struct Refusal {
   std::filesystem::path other;
   std::string name;
   std::string reason;  // the system's or the run core's own words, where there are any
+  std::error_code code;  // the system's code of the reason, when the system gave it
 };
 
 struct Notice {

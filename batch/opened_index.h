@@ -40,4 +40,12 @@ OpenedIndex ReadOpenedIndex(const std::filesystem::path& path, CodePage codePage
 // Empties `list` and fills it with the carried-over entries of `index`.
 void ListOpenedIndex(const OpenedIndex& index, FileList& list);
 
+// Lists `index`, the same 05.CMP read again after another program changed it, in place of
+// `before`, which `list` was built on, so that a run builds on the index as it is now without
+// the user's work being lost: the new files stay, under their entry names; an entry of `before`
+// that the user deleted, or that a new file took the name of, stays out; every other entry of
+// `index` is carried over, those it gained included. Undo starts afresh; the list is left for
+// the caller to sort.
+void RelistOpenedIndex(const OpenedIndex& before, const OpenedIndex& index, FileList& list);
+
 }  // namespace quor

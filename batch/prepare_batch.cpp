@@ -28,7 +28,7 @@ std::optional<Refusal> IndexReplacementRefusal(const BatchRequest& request) {
   std::error_code ec;
   if (request.mayReplaceIndex || !fs::exists(existing, ec)) return std::nullopt;
   if (request.openedIndex && fs::equivalent(existing, request.openedIndex->path, ec)) return std::nullopt;
-  return Refusal{RefusalKind::kIndexWouldBeReplaced, existing, {}, {}, {}};
+  return Refusal{RefusalKind::kIndexWouldBeReplaced, existing, {}, {}, {}, {}};
 }
 
 // Every source must be there and readable now: a run that stopped at the first one that is
@@ -39,7 +39,8 @@ void RefuseUnreadableSources(const FileList& list, std::vector<Refusal>& refusal
     try {
       InputFile source(PathFromText(e.sourcePath));
     } catch (const Error& failure) {
-      refusals.push_back({RefusalKind::kSourceUnreadable, PathFromText(e.sourcePath), {}, e.entryName, failure.reason()});
+      refusals.push_back(
+          {RefusalKind::kSourceUnreadable, PathFromText(e.sourcePath), {}, e.entryName, failure.reason(), failure.code()});
     }
   }
 }
@@ -48,7 +49,8 @@ void RefuseNamesOutsideTheCodePage(const FileList& list, std::vector<Refusal>& r
   for (const ListEntry& e : list.entries()) {
     if (!e.IsNewFile()) continue;
     if (auto problem = EncodingProblem(e.entryName, list.codePage())) {
-      refusals.push_back({RefusalKind::kNameNotInCodePage, PathFromText(e.sourcePath), {}, e.entryName, std::move(*problem)});
+      refusals.push_back(
+          {RefusalKind::kNameNotInCodePage, PathFromText(e.sourcePath), {}, e.entryName, std::move(*problem), {}});
     }
   }
 }
@@ -100,7 +102,8 @@ Refusal RefusalOfTheRunCore(const Error& failure, const fs::path& outputFolder) 
   const RefusalKind kind = failure.kind() == ErrorKind::kFolderBusy     ? RefusalKind::kFolderBusy
                            : failure.kind() == ErrorKind::kIndexChanged ? RefusalKind::kIndexChanged
                                                                         : RefusalKind::kCannotStart;
-  return {kind, failure.file().empty() ? outputFolder : PathFromText(failure.file()), {}, {}, failure.reason()};
+  return {kind, failure.file().empty() ? outputFolder : PathFromText(failure.file()), {}, {}, failure.reason(),
+          failure.code()};
 }
 
 // What taking the folder's lock put right of an interrupted run. A repair that failed never
@@ -119,35 +122,54 @@ std::optional<Notice> NoticeOf(const FolderRepair& repair, const fs::path& outpu
   return std::nullopt;
 }
 
+bool CarriesOver(const FileList& list) {
+  return std::any_of(list.entries().begin(), list.entries().end(), [](const ListEntry& e) { return !e.IsNewFile(); });
+}
+
 }  // namespace
 
-Preparation PrepareBatch(const BatchRequest& request) {
-  Preparation prepared;
-  std::vector<Refusal>& refusals = prepared.refusals;
+std::vector<Refusal> CheckBatch(const BatchRequest& request) {
+  std::vector<Refusal> refusals;
   const FileList& list = *request.list;
   if (!list.HasNewFile()) {
-    refusals.push_back({RefusalKind::kNothingToCompress, request.outputFolder, {}, {}, {}});
-    return prepared;
+    refusals.push_back({RefusalKind::kNothingToCompress, request.outputFolder, {}, {}, {}, {}});
+    return refusals;
   }
   std::optional<Refusal> indexRefusal = IndexReplacementRefusal(request);
-  if (request.openedIndex && !LiesInTheOutputFolder(*request.openedIndex, request.outputFolder) &&
-      std::any_of(list.entries().begin(), list.entries().end(), [](const ListEntry& e) { return !e.IsNewFile(); })) {
-    refusals.push_back({RefusalKind::kIndexOfAnotherFolder, request.openedIndex->path, {}, {}, {}});
+  if (request.openedIndex && !LiesInTheOutputFolder(*request.openedIndex, request.outputFolder) && CarriesOver(list)) {
+    refusals.push_back({RefusalKind::kIndexOfAnotherFolder, request.openedIndex->path, {}, {}, {}, {}});
   }
   RefuseNamesOutsideTheCodePage(list, refusals);
   RefuseUnreadableSources(list, refusals);
+  // The plan can be made only of names the code page holds and of an index in the folder.
+  if (refusals.empty()) {
+    const RunPlan plan = MakeRunPlan(list, request.openedIndex, request.outputFolder);
+    for (const OverwrittenSource& o : SourcesTheRunWouldOverwrite(plan)) {
+      refusals.push_back({RefusalKind::kSourceWouldBeOverwritten, o.source, o.writtenBy, {}, {}, {}});
+    }
+  }
   if (indexRefusal) {
     const bool replaceAllowed = refusals.empty() && request.askReplaceIndex && request.askReplaceIndex(indexRefusal->path);
     if (!replaceAllowed) refusals.insert(refusals.begin(), std::move(*indexRefusal));
   }
+  return refusals;
+}
+
+std::optional<fs::path> ExtensionFolder(const FileList& list, const OpenedIndex* index) {
+  if (!index || !CarriesOver(list)) return std::nullopt;
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(index->path, ec);
+  return (ec ? index->path : absolute).parent_path();
+}
+
+Preparation PrepareBatch(const BatchRequest& request) {
+  Preparation prepared;
+  std::vector<Refusal>& refusals = prepared.refusals;
+  refusals = CheckBatch(request);
   if (!refusals.empty()) return prepared;
 
+  const FileList& list = *request.list;
   RunPlan plan = MakeRunPlan(list, request.openedIndex, request.outputFolder);
-  for (const OverwrittenSource& o : SourcesTheRunWouldOverwrite(plan)) {
-    refusals.push_back({RefusalKind::kSourceWouldBeOverwritten, o.source, o.writtenBy, {}, {}});
-  }
-  if (!refusals.empty()) return prepared;
-
   std::vector<Notice> notices = CarriedOverNotices(plan);
   std::vector<std::string> replacedEntries = EntriesOfTheReplacedIndex(request.outputFolder, list.codePage());
   std::unique_ptr<CompressRun> run;

@@ -121,7 +121,7 @@ std::vector<std::string> ReadFilesFrom(const std::string& file, char end) {
   std::ifstream opened;
   if (file != "-") {
     opened.open(PathFromText(file), std::ios::binary);
-    if (!opened) throw Error(ErrorKind::kOpenFailed, file, LastSystemError());
+    if (!opened) throw SystemFailure(ErrorKind::kOpenFailed, file);
   }
   std::istream& in = file == "-" ? std::cin : opened;
   std::vector<std::string> paths;
@@ -129,7 +129,7 @@ std::vector<std::string> ReadFilesFrom(const std::string& file, char end) {
     if (end == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty()) paths.push_back(line);
   }
-  if (in.bad()) throw Error(ErrorKind::kReadFailed, file, LastSystemError());
+  if (in.bad()) throw SystemFailure(ErrorKind::kReadFailed, file);
   return paths;
 }
 

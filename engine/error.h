@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace quor {
 
@@ -27,15 +28,24 @@ class Error : public std::runtime_error {
   Error(ErrorKind kind, const std::string& reason) : std::runtime_error(reason), kind_(kind), reason_(reason) {}
   Error(ErrorKind kind, const std::string& file, const std::string& reason)
       : std::runtime_error(file.empty() ? reason : file + ": " + reason), kind_(kind), file_(file), reason_(reason) {}
+  // A failure the system reported: its code, which front ends put in their own words where they
+  // have them, and its own words for the rest.
+  Error(ErrorKind kind, const std::string& file, const std::string& reason, std::error_code code)
+      : Error(kind, file, reason) {
+    code_ = code;
+  }
 
   ErrorKind kind() const { return kind_; }
   const std::string& file() const { return file_; }
   const std::string& reason() const { return reason_; }
+  // The system's code of the failure; empty when the reason is the engine's own.
+  std::error_code code() const { return code_; }
 
  private:
   ErrorKind kind_;
   std::string file_;
   std::string reason_;
+  std::error_code code_;
 };
 
 }  // namespace quor

@@ -37,6 +37,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 from Xlib import X, XK, display, protocol
 from Xlib.ext import xtest
 
@@ -69,6 +70,31 @@ def wait_for(find, timeout=15.0):
             return found
         time.sleep(0.2)
     return None
+
+
+# What screen readers were told by alerts (the list's message panel): the names each took.
+announced = []
+NAME_CHANGE = "object:property-change:accessible-name"
+
+
+def heard(event):
+    try:
+        if event.source.getRoleName() == "alert":
+            announced.append(event.source.name)
+    except Exception:  # the source can vanish before it is read
+        pass
+
+
+def was_announced(text, timeout=10.0):
+    """Whether an alert named `text` has been announced, dispatching the bus's events meanwhile."""
+    end = time.time() + timeout
+    while time.time() < end:
+        while GLib.MainContext.default().iteration(False):
+            pass
+        if text in announced:
+            return True
+        time.sleep(0.1)
+    return False
 
 
 def children(node):
@@ -341,8 +367,8 @@ def set_slider(app, name, value):
 
 def start_run(app, frame, output, level, threads, type_button, replace_index=False):
     """Sets the level and the number of threads on the settings panel, presses START and
-    answers the folder browser and the type dialog, and Yes to replacing a 05.CMP of the
-    output folder that was not opened when `replace_index` is set."""
+    answers the folder browser, Yes to replacing a 05.CMP of the output folder that was not
+    opened when `replace_index` is set, and the type dialog."""
     press(find(app, "menu item", "Settings"))
     wait_for(lambda: find(app, "slider", "Number of Threads"))
     check(set_slider(app, "Compression Level (Type 2)", level) and set_slider(app, "Number of Threads", threads),
@@ -351,15 +377,16 @@ def start_run(app, frame, output, level, threads, type_button, replace_index=Fal
     press(find(frame, "push button", "START"))
     if not answer_file_dialog(FOLDER_BROWSER, output, "Choose", app):
         return False
-    types = dialog_titled("  Select Compression Type", app)
-    if not check(types is not None, "the type dialog opens"):
-        return False
-    press(find(types, "push button", type_button))
     if replace_index:
+        # Asked before the type, as everything START can tell without it.
         yes = wait_for(lambda: find(app, "push button", "&Yes") or find(app, "push button", "Yes"))
         if not check(yes is not None, "START asks before replacing the 05.CMP that was not opened"):
             return False
         press(yes)
+    types = dialog_titled("  Select Compression Type", app)
+    if not check(types is not None, "the type dialog opens"):
+        return False
+    press(find(types, "push button", type_button))
     return check(wait_for(lambda: showing(find(app, "table", "Files being compressed"))) is not None,
                  "the run grid appears")
 
@@ -380,6 +407,8 @@ def check_marked_type(app, keyboard, title, meaning, opened_by):
     said = [(b.name, b.description) for b in descendants(types) if b.getRoleName() == "push button" and b.description]
     check(said == [("Type 2.0 - Aisin, Generation 5", meaning)],
           "the type of the opened 05.CMP is marked, and described as %r: %s" % (meaning, said))
+    marks = [n for n in descendants(types) if n.getRoleName() == "label" and showing(n)]
+    check([m.name for m in marks] == [meaning], "the shown '>>>' mark is named %r: %s" % (meaning, [m.name for m in marks]))
     keyboard.focus(title)
     keyboard.press("Escape")
     check(wait_for(lambda: not showing(types), 10) is not None, "Escape closes the type dialog")
@@ -425,6 +454,9 @@ def drive(window_program, quor, work):
     index = os.path.join(work, "index_out", "05.CMP")
 
     window, app, frame = open_window(window_program, items, work, "list")
+    # Only while this window is driven: every event heard costs a question to its source, and
+    # the runs later change names by the hundred.
+    pyatspi.Registry.registerEventListener(heard, NAME_CHANGE)
     try:
         if app is None:
             return
@@ -434,7 +466,9 @@ def drive(window_program, quor, work):
         check(entry_names(app) == expected, "entries from the command line %s match quor's %s"
               % (entry_names(app), expected))
         count = "%d file(s)" % len(expected)
-        check(find(frame, "label", count) is not None, "the status bar panel reads %r" % count)
+        panel = find(frame, "label", "Number of files")
+        check(panel is not None and panel.description == count,
+              "the status bar panel is named 'Number of files' and reads %r: %r" % (count, panel and panel.description))
         start = find(frame, "push button", "START")
         check(enabled(start), "START is enabled with new files listed")
         check(not enabled(find(app, "menu item", "Open 05.CMP")), "Open 05.CMP is disabled with new files listed")
@@ -451,7 +485,8 @@ def drive(window_program, quor, work):
         tree.queryTable().addRowSelection(1)  # the row after the root
         press(find(app, "menu item", "Delete"))
         check(wait_for(lambda: first not in entry_names(app)) is not None, "Delete removes %s" % first)
-        check(wait_for(lambda: find(frame, "label", "1 File(s) deleted.")) is not None, "the panel counts the deletion")
+        check(wait_for(lambda: find(frame, "alert", "1 File(s) deleted.")) is not None, "the panel counts the deletion")
+        check(was_announced("1 File(s) deleted."), "the count is announced: %s" % announced)
         press(find(app, "menu item", "Undo"))
         check(wait_for(lambda: entry_names(app) == expected) is not None, "Undo brings %s back" % first)
 
@@ -469,8 +504,16 @@ def drive(window_program, quor, work):
         press(find(frame, "push button", "Add File(s)"))
         if answer_file_dialog("Add File(s)", os.path.join(work, "index_src", "NEW.DAT"), "Open"):
             check(wait_for(lambda: "NEW.DAT" in entry_names(app)) is not None, "the added file is listed")
-            check(wait_for(lambda: find(frame, "label", "1 File(s) added or replaced.")) is not None,
+            check(wait_for(lambda: find(frame, "alert", "1 File(s) added or replaced.")) is not None,
                   "the panel counts the added file")
+            check(was_announced("1 File(s) added or replaced."), "the count is announced: %s" % announced)
+
+        # The library is chosen in a combo box named by its label, not by the library it shows.
+        press(find(app, "menu item", "Settings"))
+        check(wait_for(lambda: find(app, "combo box", "Library (Type 2)")) is not None,
+              "the library box is named 'Library (Type 2)': %s"
+              % [(n.name, n.description) for n in descendants(app) if n.getRoleName() == "combo box"])
+        press(find(app, "push button", "OK"))
 
         # Russian: the same controls under their Russian captions.
         press(find(app, "menu item", "Русский"))
@@ -481,6 +524,7 @@ def drive(window_program, quor, work):
         press(find(app, "menu item", "Выход"))
         check(wait_for(lambda: window.poll() is not None, 10) is not None, "File > Exit ends the program")
     finally:
+        pyatspi.Registry.deregisterEventListener(heard, NAME_CHANGE)
         end_window(window)
 
 
@@ -526,7 +570,8 @@ def run_to_ready(window_program, quor, work):
 
 def own_source_refused(window_program, quor, work):
     """A source lying in the output folder under the name its data file would get: START says
-    so before anything is written, and the source and the folder stay as they were."""
+    so before it asks for the type and before anything is written, and the source and the folder
+    stay as they were."""
     output = os.path.join(work, "own_out")
     source = write(os.path.join(output, "ROAD.DAT"), b"road records " * 15385)
     before = folder_contents(output)
@@ -538,16 +583,12 @@ def own_source_refused(window_program, quor, work):
         press(find(frame, "push button", "START"))
         if not answer_file_dialog(FOLDER_BROWSER, output, "Choose", app):
             return
-        types = dialog_titled("  Select Compression Type", app)
-        if not check(types is not None, "the type dialog opens"):
-            return
-        press(find(types, "push button", "Type 2.0 - Aisin, Generation 5"))
         refusal = dialog_titled("START", app)
-        if not check(refusal is not None, "START answers with a message"):
+        if not check(refusal is not None, "START answers with a message before the type dialog"):
             return
         said = " ".join(n.name for n in descendants(refusal) if n.getRoleName() == "label")
-        check("would be written over by" in said and "ROAD.DAT" in said,
-              "the message names the source the run would write over: %r" % said)
+        check(said.count(source) == 1 and "where its own compressed file would be written" in said,
+              "the message names the source once, with why and what to do: %r" % said)
         press(find(refusal, "push button", "OK"))
         check(folder_contents(output) == before, "the refused run leaves the source and its folder as they were")
         check(enabled(find(frame, "push button", "START")), "START stays enabled, so that the list can be put right")
@@ -613,9 +654,6 @@ def keys(window_program, quor, work):
     added = write(os.path.join(src, "NEW.DAT"), b"new" * 100)
     index_folder = os.path.join(work, "keys_index")
     cli_entries(quor, [write(os.path.join(work, "keys_index_src", "MAP.DAT"), b"map" * 1000)], index_folder)
-    output = os.path.join(work, "keys_out")
-    os.makedirs(output)
-
     window, app, frame = open_window(window_program, items, work, "keys")
     keyboard = None
     try:
@@ -687,17 +725,18 @@ def keys(window_program, quor, work):
         check(dialog_titled("Add File(s)", app) is not None, "Ctrl+A opens the dialog 'Add File(s)'")
         cancel_dialog("Add File(s)", app, keyboard)
 
-        # START again: the output folder, then the type, where the opened index's type is marked.
+        # START again: an extension writes beside the index it opened, so no folder is asked for;
+        # the type dialog comes at once, with the opened index's type marked.
         keyboard.press("Control_L", "Return")
-        if answer_file_dialog(FOLDER_BROWSER, output, "Choose", app, "Ctrl+Return (START)"):
-            check_marked_type(app, keyboard, "  Select Compression Type", "type of the opened 05.CMP", "choosing the folder")
+        check_marked_type(app, keyboard, "  Select Compression Type", "type of the opened 05.CMP",
+                          "Ctrl+Return (START), without a folder question,")
 
         press(find(app, "menu item", "Русский"))
         check_grid_columns(app, "Russian")
         keyboard.focus("Quor Compressor")
         keyboard.press("F5")
         check_marked_type(app, keyboard, "  Выберите тип сжатия", "тип открытого 05.CMP",
-                          "F5 (СТАРТ), with the output folder known,")
+                          "F5 (СТАРТ)")
 
         keyboard.press("Control_L", "q")
         check(wait_for(lambda: window.poll() is not None, 10) is not None, "Ctrl+Q (Exit) ends the program")

@@ -370,6 +370,76 @@
     </message>
     <message>
         <location filename="../ui/language_texts.cpp"/>
+        <source>no such file or folder</source>
+        <translation>нет такого файла или папки</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>access denied</source>
+        <translation>доступ запрещён</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>no space left on the disk</source>
+        <translation>на диске не осталось места</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>the disk is read-only</source>
+        <translation>диск доступен только для чтения</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>the file name or path is too long</source>
+        <translation>слишком длинное имя файла или путь</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>a part of the path is not a folder</source>
+        <translation>часть пути не является папкой</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>is a folder, not a file</source>
+        <translation>это папка, а не файл</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>in use by another program</source>
+        <translation>занят другой программой</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>too many files are open</source>
+        <translation>открыто слишком много файлов</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>the disk could not be read or written</source>
+        <translation>ошибка чтения или записи на диске</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>%1: lies in the output folder where its own compressed file would be written; move it elsewhere or choose another output folder</source>
+        <translation>%1: лежит в выходной папке там, куда был бы записан его сжатый файл; перенесите его или выберите другую выходную папку</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>%1 was changed by another program after it was opened. Reopen it to build on it as it is now; the new files stay listed.</source>
+        <translation>%1 изменён другой программой после открытия. Откройте его заново, чтобы дополнить его в нынешнем виде; новые файлы останутся в списке.</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>&amp;Reopen, keeping the listed files</source>
+        <translation>&amp;Открыть заново, сохранив список</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>Chunks compressed per second</source>
+        <translation>Блоков сжато в секунду</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
         <source>%1 already exists and was not opened: replace it?</source>
         <translation>%1 уже существует и не был открыт: заменить его?</translation>
     </message>

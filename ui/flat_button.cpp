@@ -1,7 +1,6 @@
 // Painting of the flat push button.
 #include "ui/flat_button.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -41,9 +40,10 @@ void FlatButton::paintEvent(QPaintEvent*) {
     p.drawLine(face.bottomLeft() + QPoint(1, -1), face.bottomRight() + QPoint(-1, -1));
     p.drawLine(face.topRight() + QPoint(-1, 1), face.bottomRight() + QPoint(-1, -1));
   }
-  if (keyboardFocus_ && hasFocus()) {
-    p.setPen(QPen(colours_.border, 1, Qt::DotLine));
-    p.drawRect(face.adjusted(3, 3, -4, -4));
+  if (hasFocus()) {
+    // A solid ring two pixels wide inside the frame, clear of the caption.
+    p.setPen(QPen(colours_.focusRing, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawRect(QRectF(face).adjusted(4, 4, -4, -4));
   }
   p.setPen(palette().color(QPalette::ButtonText));
   p.setFont(font());
@@ -58,16 +58,6 @@ void FlatButton::enterEvent(QEnterEvent* event) {
 void FlatButton::leaveEvent(QEvent* event) {
   QAbstractButton::leaveEvent(event);
   update();
-}
-
-void FlatButton::focusInEvent(QFocusEvent* event) {
-  keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-  QAbstractButton::focusInEvent(event);
-}
-
-void FlatButton::focusOutEvent(QFocusEvent* event) {
-  keyboardFocus_ = false;
-  QAbstractButton::focusOutEvent(event);
 }
 
 void FlatButton::keyPressEvent(QKeyEvent* event) {

@@ -6,18 +6,22 @@
 
 namespace quor {
 
-// Space, Return and keypad Enter press it, as they press a dialog's buttons on the desktop.
+// Space, Return and keypad Enter press it, as they press a dialog's buttons on the desktop. The
+// focus is drawn whenever the button has it, however it came, so that a keyboard user sees from
+// the first frame where a key would act.
 class FlatButton : public QAbstractButton {
   Q_OBJECT
 
  public:
-  // The face at rest, under the mouse and pressed; the frame; the lit edge of a pressed button.
+  // The face at rest, under the mouse and pressed; the frame; the lit edge of a pressed button;
+  // the ring of the focused button, which must stand out against all three faces.
   struct Colours {
     QColor face = Qt::lightGray;
     QColor hovered = Qt::gray;
     QColor pressed = Qt::darkGray;
     QColor border = Qt::darkGray;
     QColor shadow = Qt::white;
+    QColor focusRing = Qt::black;
   };
 
   explicit FlatButton(QWidget* parent = nullptr);
@@ -31,15 +35,10 @@ class FlatButton : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   Colours colours_;
-  // Focus that arrived by the keyboard is drawn; the focus a dialog hands its first button is
-  // not, or that button would look like the suggested one.
-  bool keyboardFocus_ = false;
 };
 
 }  // namespace quor

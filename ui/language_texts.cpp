@@ -132,6 +132,23 @@ std::span<const TextRow> Rows() {
                                           "run were removed from the output folder: %1.")},
       {&T::unusableName, QT_TRANSLATE_NOOP("LanguageTexts", "This file name cannot be an entry name: ")},
 
+      // The system's common reasons, a source in its own data file's place, a changed index and
+      // its mend, the status panel's name during a run.
+      {&T::reasonNoSuchFile, QT_TRANSLATE_NOOP("LanguageTexts", "no such file or folder")},
+      {&T::reasonAccessDenied, QT_TRANSLATE_NOOP("LanguageTexts", "access denied")},
+      {&T::reasonDiskFull, QT_TRANSLATE_NOOP("LanguageTexts", "no space left on the disk")},
+      {&T::reasonReadOnly, QT_TRANSLATE_NOOP("LanguageTexts", "the disk is read-only")},
+      {&T::reasonNameTooLong, QT_TRANSLATE_NOOP("LanguageTexts", "the file name or path is too long")},
+      {&T::reasonNotAFolder, QT_TRANSLATE_NOOP("LanguageTexts", "a part of the path is not a folder")},
+      {&T::reasonIsAFolder, QT_TRANSLATE_NOOP("LanguageTexts", "is a folder, not a file")},
+      {&T::reasonInUse, QT_TRANSLATE_NOOP("LanguageTexts", "in use by another program")},
+      {&T::reasonTooManyOpenFiles, QT_TRANSLATE_NOOP("LanguageTexts", "too many files are open")},
+      {&T::reasonInputOutput, QT_TRANSLATE_NOOP("LanguageTexts", "the disk could not be read or written")},
+      {&T::refusedOwnDataFile, QT_TRANSLATE_NOOP("LanguageTexts", "%1: lies in the output folder where its own compressed file would be written; move it elsewhere or choose another output folder")},
+      {&T::indexChangedSinceOpened, QT_TRANSLATE_NOOP("LanguageTexts", "%1 was changed by another program after it was opened. Reopen it to build on it as it is now; the new files stay listed.")},
+      {&T::reopenIndexButton, QT_TRANSLATE_NOOP("LanguageTexts", "&Reopen, keeping the listed files")},
+      {&T::throughputName, QT_TRANSLATE_NOOP("LanguageTexts", "Chunks compressed per second")},
+
       // What the batch refuses and has to say.
       {&T::replaceIndex, QT_TRANSLATE_NOOP("LanguageTexts", "%1 already exists and was not opened: replace it?")},
       {&T::refusedIndexReplaced,

@@ -102,6 +102,24 @@ struct LanguageTexts {
   QString UnfinishedFilesRemoved;
   // A file that no entry name can carry, named after the text.
   QString unusableName;
+  // The system's common reasons in the window's words (other reasons keep the system's own).
+  QString reasonNoSuchFile;
+  QString reasonAccessDenied;
+  QString reasonDiskFull;
+  QString reasonReadOnly;
+  QString reasonNameTooLong;
+  QString reasonNotAFolder;
+  QString reasonIsAFolder;
+  QString reasonInUse;
+  QString reasonTooManyOpenFiles;
+  QString reasonInputOutput;
+  // A source lying where its own data file would be written (%1); an opened index (%1) changed
+  // since it was read, and the button that reads it again keeping the listed new files.
+  QString refusedOwnDataFile;
+  QString indexChangedSinceOpened;
+  QString reopenIndexButton;
+  // What screen readers call the status bar panel while it shows the chunks done per second.
+  QString throughputName;
   // What the batch refuses (START then writes nothing) and has to say, each with the files
   // and entries it concerns as %1, %2 and %3, and the question before a 05.CMP that was not
   // opened is replaced.

@@ -10,6 +10,7 @@
 
 #include "engine/codecs/deflate_backend.h"
 #include "ui/caption.h"
+#include "ui/labelled_combo_box.h"
 #include "ui/language_texts.h"
 #include "ui/panel_button.h"
 #include "ui/stored_settings.h"
@@ -110,7 +111,7 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QFrame(parent) {
   libraryLabel_ = new QLabel(this);
   libraryLabel_->setObjectName(QStringLiteral("libraryLabel"));
   libraryLabel_->setGeometry(kBarLeft + 2, top + 8, 118, 17);  // room for the Russian caption
-  libraryBox_ = new QComboBox(this);
+  libraryBox_ = new LabelledComboBox(this);
   libraryBox_->setObjectName(QStringLiteral("libraryBox"));
   libraryBox_->setGeometry(kPanelWidth - kBarLeft - 2 - 85, top + 4, 85, 25);
   libraryBox_->addItem(QStringLiteral("zlib"), static_cast<int>(DeflateBackendKind::kZlib));

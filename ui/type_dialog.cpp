@@ -32,8 +32,9 @@ FlatButton* MakeTypeButton(QWidget* parent, const QString& name, const QString& 
   button->setObjectName(name);
   button->setText(caption);
   button->setGeometry(kButtonLeft, top, 385, 50);
+  // A white focus ring: above 8:1 against the face at rest and under the mouse.
   button->SetColours({QColor(0x38, 0x4E, 0x77), QColor(0x1F, 0x2B, 0x41), QColor(0x6D, 0x90, 0xB8), QColor(0xC0, 0xD5, 0xE6),
-                      Qt::white});
+                      Qt::white, Qt::white});
   button->setFont(Font({QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans")}, 19, false));
   QPalette palette = button->palette();
   palette.setColor(QPalette::ButtonText, Qt::white);
@@ -105,6 +106,8 @@ void TypeDialog::Retranslate() {
   const LanguageTexts texts = LanguageTexts::Translated();
   setWindowTitle(texts.selectType);
   markMeaning_ = texts.markedTypeMeaning;
+  // The ">>>" is a picture to the eye; a screen reader that comes upon it hears what it means.
+  for (QLabel* mark : {type10Mark_, type20Mark_, type2XMark_}) mark->setAccessibleName(markMeaning_);
   for (FlatButton* button : {type10Button_, type20Button_, type2XButton_}) {
     if (!button->accessibleDescription().isEmpty()) button->setAccessibleDescription(markMeaning_);
   }
@@ -147,13 +150,13 @@ void TypeDialog::ShowMarks() {
     }
     default: break;
   }
+  // The keyboard starts on the button the mark suggests, or else on the first.
   if (marked) {
     marked->setAccessibleDescription(markMeaning_);
-    // Drawn as focus from the keyboard: the mark suggests this button.
     marked->setFocus(Qt::TabFocusReason);
     mark->show();
   } else {
-    type10Button_->setFocus(Qt::OtherFocusReason);
+    type10Button_->setFocus(Qt::TabFocusReason);
   }
   // A positive type blinks even when it is none of the three, which then shows no mark.
   if (markedType_ <= 0) return;

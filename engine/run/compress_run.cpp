@@ -128,8 +128,9 @@ CompressRun::CompressRun(RunPlan plan, const CompressSettings& settings, int wor
       // A file where the folder should be is named as such, not by the system's "Not a directory".
       const std::error_code& why = ec ? ec : statusError;
       std::error_code existsError;
-      throw Error(ErrorKind::kOpenFailed, PathText(folder),
-                  fs::exists(folder, existsError) || !why ? "not a folder" : why.message());
+      const bool inTheWay = fs::exists(folder, existsError) || !why;
+      throw Error(ErrorKind::kOpenFailed, PathText(folder), inTheWay ? "not a folder" : why.message(),
+                  inTheWay ? std::make_error_code(std::errc::not_a_directory) : why);
     }
     lock_ = FolderLock::Acquire(folder);
     CheckExtendedIndexUnchanged();

@@ -8,4 +8,9 @@ namespace quor {
 
 std::string LastSystemError() { return std::strerror(errno); }
 
+Error SystemFailure(ErrorKind kind, const std::string& file) {
+  const int code = errno;
+  return Error(kind, file, std::strerror(code), std::error_code(code, std::generic_category()));
+}
+
 }  // namespace quor

@@ -64,14 +64,15 @@ InputFile::InputFile(const std::filesystem::path& path) : path_(path) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
   if (std::filesystem::is_directory(status)) {
-    throw Error(ErrorKind::kOpenFailed, PathText(path), "is a folder, not a file");
+    throw Error(ErrorKind::kOpenFailed, PathText(path), "is a folder, not a file",
+                std::make_error_code(std::errc::is_a_directory));
   }
   // Opening a pipe would wait for a writer for ever, and a device may never end.
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
     throw Error(ErrorKind::kOpenFailed, PathText(path), "is not a regular file (a pipe, device or socket)");
   }
   file_ = OpenFile(path, false);
-  if (!file_) throw Error(ErrorKind::kOpenFailed, PathText(path), LastSystemError());
+  if (!file_) throw SystemFailure(ErrorKind::kOpenFailed, PathText(path));
   TakeSizeOfOpenFile();
 }
 
@@ -114,7 +115,7 @@ void InputFile::ReadExact(std::span<std::uint8_t> dst) {
 }
 
 void InputFile::Seek(std::uint64_t offset) {
-  if (SeekTo(file_, offset) != 0) throw Error(ErrorKind::kReadFailed, PathText(path_), LastSystemError());
+  if (SeekTo(file_, offset) != 0) throw SystemFailure(ErrorKind::kReadFailed, PathText(path_));
 }
 
 FileStamp InputFile::Examine() const {
@@ -122,7 +123,7 @@ FileStamp InputFile::Examine() const {
 #ifdef _WIN32
   BY_HANDLE_FILE_INFORMATION information{};
   if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_))), &information)) {
-    throw Error(ErrorKind::kReadFailed, PathText(path_), LastWindowsError());
+    throw WindowsFailure(ErrorKind::kReadFailed, PathText(path_));
   }
   stamp.identity = {information.dwVolumeSerialNumber,
                     (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
@@ -131,7 +132,7 @@ FileStamp InputFile::Examine() const {
                                              information.ftLastWriteTime.dwLowDateTime);
 #else
   struct stat status {};
-  if (fstat(fileno(file_), &status) != 0) throw Error(ErrorKind::kReadFailed, PathText(path_), LastSystemError());
+  if (fstat(fileno(file_), &status) != 0) throw SystemFailure(ErrorKind::kReadFailed, PathText(path_));
   stamp.identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
   stamp.size = static_cast<std::uint64_t>(status.st_size);
   stamp.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
@@ -143,7 +144,7 @@ bool InputFile::HasByteAt(std::uint64_t offset) {
   Seek(offset);
   std::uint8_t byte = 0;
   const bool got = std::fread(&byte, 1, 1, file_) == 1;
-  if (!got && std::ferror(file_)) throw Error(ErrorKind::kReadFailed, PathText(path_), LastSystemError());
+  if (!got && std::ferror(file_)) throw SystemFailure(ErrorKind::kReadFailed, PathText(path_));
   std::clearerr(file_);
   return got;
 }
@@ -175,7 +176,7 @@ void InputFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> dst) {
 
 OutputFile::OutputFile(const std::filesystem::path& path) : path_(path) {
   file_ = OpenFile(path, true);
-  if (!file_) throw Error(ErrorKind::kOpenFailed, PathText(path), LastSystemError());
+  if (!file_) throw SystemFailure(ErrorKind::kOpenFailed, PathText(path));
 }
 
 OutputFile::OutputFile(const FolderHandle& folder, const std::filesystem::path& relative)
@@ -189,7 +190,7 @@ void OutputFile::Write(std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) return;
   CheckFileOperation(FileOperation::kWrite, path_);
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-    throw Error(ErrorKind::kWriteFailed, PathText(path_), LastSystemError());
+    throw SystemFailure(ErrorKind::kWriteFailed, PathText(path_));
   }
   size_ += bytes.size();
 }
@@ -198,7 +199,7 @@ void OutputFile::Close() {
   if (!file_) return;
   std::FILE* file = file_;
   file_ = nullptr;
-  if (std::fclose(file) != 0) throw Error(ErrorKind::kWriteFailed, PathText(path_), LastSystemError());
+  if (std::fclose(file) != 0) throw SystemFailure(ErrorKind::kWriteFailed, PathText(path_));
 }
 
 void OutputFile::CloseForCommit() {
@@ -210,13 +211,13 @@ void OutputFile::CloseForCommit() {
 
 void OutputFile::Sync() {
   CheckFileOperation(FileOperation::kFlush, path_);
-  if (std::fflush(file_) != 0) throw Error(ErrorKind::kWriteFailed, PathText(path_), LastSystemError());
+  if (std::fflush(file_) != 0) throw SystemFailure(ErrorKind::kWriteFailed, PathText(path_));
 #ifdef _WIN32
   if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_))))) {
-    throw Error(ErrorKind::kWriteFailed, PathText(path_), LastWindowsError());
+    throw WindowsFailure(ErrorKind::kWriteFailed, PathText(path_));
   }
 #else
-  if (fsync(fileno(file_)) != 0) throw Error(ErrorKind::kWriteFailed, PathText(path_), LastSystemError());
+  if (fsync(fileno(file_)) != 0) throw SystemFailure(ErrorKind::kWriteFailed, PathText(path_));
 #endif
 }
 

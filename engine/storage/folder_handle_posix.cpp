@@ -104,7 +104,7 @@ Descriptor OpenFolderAt(int root, const fs::path& folderPath, const fs::path& re
 
 std::FILE* StreamOf(Descriptor fd, const char* mode, const fs::path& path) {
   std::FILE* file = fdopen(fd.get(), mode);
-  if (!file) throw Error(ErrorKind::kOpenFailed, PathText(path), LastSystemError());
+  if (!file) throw SystemFailure(ErrorKind::kOpenFailed, PathText(path));
   fd.release();
   return file;
 }
@@ -115,7 +115,8 @@ FolderHandle::FolderHandle(fs::path path) : path_(std::move(path)) {
   fd_ = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) {
     const int error = errno;
-    throw Error(ErrorKind::kOpenFailed, PathText(path_), error == ENOTDIR ? "is not a folder" : std::strerror(error));
+    throw Error(ErrorKind::kOpenFailed, PathText(path_), error == ENOTDIR ? "is not a folder" : std::strerror(error),
+                std::error_code(error, std::generic_category()));
   }
 }
 
@@ -142,7 +143,7 @@ std::FILE* FolderHandle::OpenForReading(const fs::path& relative) const {
     throw Error(ErrorKind::kOpenFailed, PathText(path), errno == ELOOP ? "is a link; it is not followed" : LastSystemError());
   }
   struct stat status {};
-  if (fstat(fd.get(), &status) != 0) throw Error(ErrorKind::kOpenFailed, PathText(path), LastSystemError());
+  if (fstat(fd.get(), &status) != 0) throw SystemFailure(ErrorKind::kOpenFailed, PathText(path));
   if (S_ISDIR(status.st_mode)) throw Error(ErrorKind::kOpenFailed, PathText(path), "is a folder, not a file");
   if (!S_ISREG(status.st_mode)) {
     throw Error(ErrorKind::kOpenFailed, PathText(path), "is not a regular file (a pipe, device or socket)");

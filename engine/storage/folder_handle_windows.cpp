@@ -32,7 +32,7 @@ std::FILE* StreamOf(HANDLE handle, bool forWriting, const fs::path& path) {
 
 FolderHandle::FolderHandle(fs::path path) : path_(std::move(path)) {
   const DWORD attributes = AttributesOf(path_);
-  if (attributes == INVALID_FILE_ATTRIBUTES) throw Error(ErrorKind::kOpenFailed, PathText(path_), LastWindowsError());
+  if (attributes == INVALID_FILE_ATTRIBUTES) throw WindowsFailure(ErrorKind::kOpenFailed, PathText(path_));
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) throw Error(ErrorKind::kOpenFailed, PathText(path_), "is not a folder");
 }
 
@@ -86,7 +86,7 @@ std::FILE* FolderHandle::OpenForReading(const fs::path& relative) const {
   // index aside while a reader of it is still open.
   const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) throw Error(ErrorKind::kOpenFailed, PathText(path), LastWindowsError());
+  if (handle == INVALID_HANDLE_VALUE) throw WindowsFailure(ErrorKind::kOpenFailed, PathText(path));
   return StreamOf(handle, false, path);
 }
 

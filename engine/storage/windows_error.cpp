@@ -9,8 +9,9 @@
 
 namespace quor {
 
-std::string LastWindowsError() {
-  const DWORD code = GetLastError();
+namespace {
+
+std::string WindowsMessage(DWORD code) {
   wchar_t* text = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
@@ -21,6 +22,15 @@ std::string LastWindowsError() {
     message.pop_back();
   }
   return message.empty() ? "system error " + std::to_string(code) : message;
+}
+
+}  // namespace
+
+std::string LastWindowsError() { return WindowsMessage(GetLastError()); }
+
+Error WindowsFailure(ErrorKind kind, const std::string& file) {
+  const DWORD code = GetLastError();
+  return Error(kind, file, WindowsMessage(code), std::error_code(static_cast<int>(code), std::system_category()));
 }
 
 }  // namespace quor

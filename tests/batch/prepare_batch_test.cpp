@@ -2,7 +2,10 @@
 // each names the files it concerns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
+#include <tuple>
 
 #include "batch/batch.h"
 #include "batch/opened_index.h"
@@ -147,6 +150,100 @@ TEST_F(PrepareBatchTest, ARunExtendingTheFoldersIndexStartsOnlyOnTheIndexItOpene
     const CommitOutcome outcome = prepared.batch->Commit();
     EXPECT_EQ(outcome.result, CommitResult::kCommitted) << (outcome.failure ? outcome.failure->what() : "");
   }
+}
+
+// What can be known without the compression type is found before the type is asked for: the
+// check writes nothing, names the system's reason as a code, and asks about a 05.CMP it would
+// replace only when nothing else refuses.
+TEST_F(PrepareBatchTest, TheCheckBeforeTheTypeFindsTheRefusalsThatNeedNoType) {
+  struct Case {
+    const char* name;
+    bool sourceGone;
+    bool sourceInItsOwnPlace;  // the source lies where its data file would be written
+    bool indexThere;
+    std::vector<RefusalKind> expected;
+    int expectedQuestions;
+  };
+  const Case cases[] = {
+      {"nothing in the way", false, false, false, {}, 0},
+      {"a source gone", true, false, false, {RefusalKind::kSourceUnreadable}, 0},
+      {"a source in its data file's place", false, true, false, {RefusalKind::kSourceWouldBeOverwritten}, 0},
+      {"a 05.CMP, agreed", false, false, true, {}, 1},
+      {"a 05.CMP and a source in its place", false, true, true,
+       {RefusalKind::kIndexWouldBeReplaced, RefusalKind::kSourceWouldBeOverwritten}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path out = dir_ / c.name / "out";
+    const fs::path source = c.sourceInItsOwnPlace ? out / "A.DAT" : dir_ / c.name / "A.DAT";
+    test::WriteFile(source, test::Text(1000, 1));
+    if (c.indexThere) test::WriteFile(out / "05.CMP", {0, 0, 0, 0});
+    FileList list;
+    list.AddFile(PathText(source));
+    if (c.sourceGone) fs::remove(source);
+    BatchRequest request = Request(list);
+    request.outputFolder = out;
+    int questions = 0;
+    request.askReplaceIndex = [&](const fs::path&) { return ++questions > 0; };
+    const auto before = test::Snapshot(dir_ / c.name);
+    const std::vector<Refusal> refusals = CheckBatch(request);
+    std::vector<RefusalKind> kinds;
+    for (const Refusal& r : refusals) kinds.push_back(r.kind);
+    EXPECT_EQ(kinds, c.expected);
+    EXPECT_EQ(questions, c.expectedQuestions);
+    EXPECT_EQ(test::Snapshot(dir_ / c.name), before) << "the check writes nothing";
+    if (c.sourceGone) {
+      EXPECT_EQ(refusals[0].code, std::errc::no_such_file_or_directory) << "the reason as a value, for the window's words";
+    }
+  }
+}
+
+// Carried-over entries keep their data files where the opened index lies, so an extending run
+// has no other output folder to ask for.
+TEST_F(PrepareBatchTest, AnExtensionWritesIntoTheFolderOfTheIndexItCarriesOver) {
+  test::WriteFile(dir_ / "a.dat", test::Text(1000, 1));
+  const OpenedIndex opened{dir_ / "maps" / "05.CMP", {}, {{4, "OLD.DAT", "OLD.DAT", kType2, {}}}};
+  FileList list;
+  list.AddFile(PathText(dir_ / "a.dat"));
+  EXPECT_EQ(ExtensionFolder(list, nullptr), std::nullopt) << "a new index";
+  EXPECT_EQ(ExtensionFolder(list, &opened), std::nullopt) << "nothing of the opened index is carried over";
+  list.AddCarriedOver("OLD.DAT", 4);
+  EXPECT_EQ(ExtensionFolder(list, &opened), dir_ / "maps");
+}
+
+// An index another program changed since it was opened is read again without the user's work
+// being lost: the new files stay under their names, deleted entries stay deleted, and the
+// carried-over entries are the index's as it is now.
+TEST_F(PrepareBatchTest, AnIndexReadAgainKeepsTheNewFilesAndTheDeletions) {
+  for (const char* name : {"taken.dat", "road.idx", "x.dat"}) test::WriteFile(dir_ / name, test::Text(100, name[0]));
+  const auto entry = [](std::uint64_t position, const char* name) { return OpenedEntry{position, name, name, kType2, {}}; };
+  const OpenedIndex before{dir_ / "05.CMP", {}, {entry(4, "OLD.DAT"), entry(5, "GONE.DAT"), entry(6, "TAKEN.DAT")}};
+  FileList list;
+  ListOpenedIndex(before, list);
+  list.AddFile(PathText(dir_ / "taken.dat"));
+  list.AddFile(PathText(dir_ / "road.idx"));
+  list.AddFile(PathText(dir_ / "x.dat"), "COVERAGE/LEXUS");
+  list.Sort();
+  for (std::size_t i = 0; i < list.entries().size(); ++i) {
+    if (list.entries()[i].entryName == "GONE.DAT") list.Delete(i);
+  }
+  const OpenedIndex now{dir_ / "05.CMP", {},
+                        {entry(8, "OLD.DAT"), entry(9, "GONE.DAT"), entry(10, "TAKEN.DAT"), entry(11, "ADDED.DAT")}};
+
+  RelistOpenedIndex(before, now, list);
+
+  using Row = std::tuple<std::string, std::string, std::optional<std::uint64_t>>;
+  std::vector<Row> rows;
+  for (const ListEntry& e : list.entries()) rows.emplace_back(e.entryName, e.sourcePath, e.directoryPosition);
+  std::sort(rows.begin(), rows.end());
+  const std::vector<Row> expected{
+      {"ADDED.DAT", "", 11},
+      {"COVERAGE/LEXUS/X.DAT", PathText(dir_ / "x.dat"), std::nullopt},
+      {"IDX/ROAD.IDX", PathText(dir_ / "road.idx"), std::nullopt},
+      {"OLD.DAT", "", 8},
+      {"TAKEN.DAT", PathText(dir_ / "taken.dat"), std::nullopt},
+  };
+  EXPECT_EQ(rows, expected);
 }
 
 }  // namespace

@@ -83,6 +83,12 @@ class TestAccessibility : public QObject {
   std::unique_ptr<TemporaryStore> store_;
   std::unique_ptr<QTemporaryDir> files_;
 
+  QString WriteEmptyFile(const QString& name) {
+    QFile file(files_->filePath(name));
+    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot create %s", qPrintable(file.fileName()));
+    return file.fileName();
+  }
+
   // The names of everything a user acts on or reads in the window, its menus and overlays,
   // the type dialog included; fails on a nameless one.
   void ExpectEveryControlNamed(MainWindow& form) {
@@ -145,6 +151,52 @@ class TestAccessibility : public QObject {
     QCOMPARE(NameOf(controls::DefaultButton(form)), QStringLiteral("По умолчанию"));
     QCOMPARE(NameOf(controls::ProgressBar(form)), QStringLiteral("Ход выполнения"));
     QCOMPARE(NameOf(controls::AboutPicture(form)), QStringLiteral("Рисунок Quor Compressor"));
+  }
+
+  // Controls whose value would otherwise stand for their name are named by their label, and a
+  // panel that shows a value is named by what it counts and described by what it shows.
+  void controlsAreNamedByTheirLabelsAndDescribedByWhatTheyShow_data() {
+    QTest::addColumn<qint32>("language");
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("English") << 0 << QStringLiteral("Library (Type 2)") << QStringLiteral("Number of files")
+                             << QStringLiteral("type of the opened 05.CMP");
+    QTest::newRow("Russian") << 1 << QStringLiteral("Библиотека (Тип 2)") << QStringLiteral("Количество файлов")
+                             << QStringLiteral("тип открытого 05.CMP");
+  }
+  void controlsAreNamedByTheirLabelsAndDescribedByWhatTheyShow() {
+    QFETCH(qint32, language);
+    QFETCH(QString, library);
+    QFETCH(QString, count);
+    QFETCH(QString, mark);
+    MainWindow form;
+    form.SetLanguage(language);
+    form.show();
+    QCOMPARE(NameOf(controls::LibraryBox(form)), library);
+    QCOMPARE(Accessible(controls::LibraryBox(form))->text(QAccessible::Value), QStringLiteral("zlib"));
+    QCOMPARE(Accessible(controls::LibraryBox(form))->role(), QAccessible::ComboBox);
+    form.AddDroppedItems({WriteEmptyFile(QStringLiteral("a.dat")), WriteEmptyFile(QStringLiteral("b.dat"))});
+    QCOMPARE(NameOf(controls::FileCount(form)), count);
+    QCOMPARE(Accessible(controls::FileCount(form))->text(QAccessible::Description), QStringLiteral("2 file(s)"));
+    for (const char* name : {"type10Mark", "type20Mark", "type2XMark"}) QCOMPARE(NameOf(controls::TypeMark(form, name)), mark);
+  }
+
+  // The panel over the list is an alert, named by the count or refusal it shows, so that a
+  // screen reader says each when it appears. (That the announcement reaches the bus is for
+  // scripts/a11y_check.py: the events go to a screen reader only through a real platform.)
+  void theListsMessagesAreAlertsNamedByWhatTheySay() {
+    MainWindow form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QAccessibleInterface* panel = Accessible(controls::ListMessage(form));
+    QCOMPARE(panel->role(), QAccessible::AlertMessage);
+    const QString file = WriteEmptyFile(QStringLiteral("a.dat"));
+    form.AddDroppedItems({file});
+    QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("1 File(s) added or replaced."));
+    QVERIFY(!panel->state().invisible);
+    form.AddDroppedItems({file});
+    QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("This file has been already added ! ! !"));
   }
 
   void barsGiveTheirValue() {
@@ -261,6 +313,10 @@ class TestAccessibility : public QObject {
 
     QVERIFY(QTest::qWaitFor([&] { return controls::ReadyPanel(form)->isVisible(); }, 120000));
     QCOMPARE(NameOf(controls::ReadyPanel(form)), QStringLiteral("READY"));
+    // The status bar panel now counts chunks, not files, and says so.
+    QCOMPARE(NameOf(controls::FileCount(form)), QStringLiteral("Chunks compressed per second"));
+    QCOMPARE(Accessible(controls::FileCount(form))->text(QAccessible::Description), controls::FileCount(form)->text());
+    QVERIFY(controls::FileCount(form)->text().endsWith(QStringLiteral(" bl/s")));
     QVERIFY(!Accessible(controls::ReadyPanel(form))->state().invisible);
     QVERIFY(NameOf(controls::StatusLine(form)).startsWith(QStringLiteral("Elapsed Time: ")));
   }

@@ -25,7 +25,10 @@
 #include <functional>
 #include <memory>
 
+#include "app/file_system_path.h"
 #include "app/main_window.h"
+#include "batch/batch.h"
+#include "batch/opened_index.h"
 #include "engine/storage/fault_injection.h"
 #include "engine/storage/folder_lock.h"
 #include "tests/gui/folder_contents.h"
@@ -118,12 +121,14 @@ class TestBatchRun : public WindowUnderTest {
   }
 
   // Presses START and answers its dialogs: the folder browser when the window has no existing
-  // output folder, then the type dialog, and Yes to replacing a 05.CMP that was not opened when
-  // `replaceIndex` is set. START opens them once its click has been answered.
+  // output folder and extends no index, Yes to replacing a 05.CMP that was not opened when
+  // `replaceIndex` is set, then the type dialog. START opens them once its click has been
+  // answered.
   void PressStart(const QString& folder, quint16 type, bool replaceIndex = false) {
-    if (!QFileInfo(Window().outputFolder()).isDir()) dialogs_->Then(ChooseFolder(folder));
-    dialogs_->Then(ChooseType(type));
+    const bool extension = quor::ExtensionFolder(Window().list(), Window().openedIndex()).has_value();
+    if (!extension && !QFileInfo(Window().outputFolder()).isDir()) dialogs_->Then(ChooseFolder(folder));
     if (replaceIndex) dialogs_->Then(PressButton(QMessageBox::Yes));
+    dialogs_->Then(ChooseType(type));
     controls::StartButton(Window())->click();
     QCoreApplication::processEvents();
     QVERIFY(dialogs_->AllAnswered());
@@ -292,11 +297,14 @@ class TestBatchRun : public WindowUnderTest {
     }
     const FolderContents before = ContentsOf(out);
     const QString caption = Window().windowTitle();
-    dialogs_->Then(ChooseType(2));
+    // A source that is gone is known before the type is asked for; a folder another run holds
+    // only when the run is about to take it.
+    if (folderLocked) dialogs_->Then(ChooseType(2));
     dialogs_->Then(PressOk());
     controls::StartButton(Window())->click();
     QCoreApplication::processEvents();
     QVERIFY(dialogs_->AllAnswered());
+    QCOMPARE(dialogs_->Seen.size(), std::size_t{folderLocked ? 2u : 1u});
     QCOMPARE(dialogs_->Seen.back().name, QStringLiteral("messageBox"));
     QVERIFY2(dialogs_->Seen.back().text.contains(Shown(folderLocked ? out : gone)), qPrintable(dialogs_->Seen.back().text));
     QVERIFY(dialogs_->Seen.back().text.endsWith(QStringLiteral("No 05.CMP was written; the output folder is as it was.")));
@@ -310,26 +318,114 @@ class TestBatchRun : public WindowUnderTest {
   }
 
   // Nothing of an opened index stays open until START, so another program may change it
-  // meanwhile; the run then refuses to build on what it read.
-  void anIndexChangedSinceItWasOpenedIsRefusedAtStart() {
+  // meanwhile; the run then refuses to build on what it read, and the message offers to read the
+  // index again keeping the new files, after which START builds on the index as it is now.
+  void anIndexChangedSinceItWasOpenedIsReopenedKeepingTheNewFiles() {
     const QString out = MakeFolder(QStringLiteral("out"));
     QVERIFY(RunQuorLikeTheWindow(2, RunSettings{}, out, {WriteFile(QStringLiteral("old/A.DAT"), MapText(5000, 9))}));
     Window().OpenIndexFile(QDir(out).filePath(QStringLiteral("05.CMP")));
     Window().AddDroppedItems({WriteFile(QStringLiteral("src/B.DAT"), MapText(3000, 2))});
-    Window().SetOutputFolder(out);
-    QVERIFY(RunQuor({QStringLiteral("compress"), QStringLiteral("-q"), QStringLiteral("-f"), QStringLiteral("-t"),
-                     QStringLiteral("2.0"), QStringLiteral("-o"), out, WriteFile(QStringLiteral("other/C.DAT"), MapText(4000, 3))}));
+    QVERIFY(RunQuor({QStringLiteral("compress"), QStringLiteral("-q"), QStringLiteral("--open"),
+                     QDir(out).filePath(QStringLiteral("05.CMP")), QStringLiteral("-t"), QStringLiteral("2.0"),
+                     QStringLiteral("-o"), out, WriteFile(QStringLiteral("other/C.DAT"), MapText(4000, 3))}));
     const FolderContents before = ContentsOf(out);
     dialogs_->Then(ChooseType(2));
+    dialogs_->Then([](QDialog& dialog) {
+      auto* reopen = dialog.findChild<QPushButton*>(QStringLiteral("reopenIndexButton"));
+      if (!reopen) return int(QDialog::Rejected);
+      reopen->click();
+      return dialog.result();
+    });
+    controls::StartButton(Window())->click();
+    QCoreApplication::processEvents();
+    QVERIFY(dialogs_->AllAnswered());
+    const QString said = dialogs_->Seen.back().text;
+    QVERIFY2(said.contains(Shown(QDir(out).filePath(QStringLiteral("05.CMP"))) +
+                           QStringLiteral(" was changed by another program after it was opened. Reopen it")),
+             qPrintable(said));
+    QCOMPARE(ContentsOf(out), before);
+    QStringList listed;
+    for (const quor::ListEntry& e : Window().list().entries()) {
+      listed << QString::fromStdString(e.entryName) + (e.IsNewFile() ? QStringLiteral(" new") : QStringLiteral(" carried"));
+    }
+    QCOMPARE(listed, (QStringList{QStringLiteral("A.DAT carried"), QStringLiteral("B.DAT new"), QStringLiteral("C.DAT carried")}));
+    QVERIFY(controls::StartButton(Window())->isEnabled());
+
+    PressStart(out, 2);
+    QVERIFY(WaitForReady());
+    QStringList indexed;
+    for (const quor::OpenedEntry& e : quor::ReadOpenedIndex(quor::ToEnginePath(QDir(out).filePath(QStringLiteral("05.CMP"))),
+                                                             Window().list().codePage()).entries) {
+      indexed << QString::fromStdString(e.entryName);
+    }
+    QCOMPARE(indexed, (QStringList{QStringLiteral("A.DAT"), QStringLiteral("B.DAT"), QStringLiteral("C.DAT")}));
+  }
+
+  // Carried-over entries keep their data files beside the opened index: START takes that folder
+  // without asking for one, whichever folder was chosen before.
+  void anExtensionWritesBesideTheOpenedIndexWithoutAskingForAFolder_data() {
+    QTest::addColumn<bool>("otherFolderChosen");
+    QTest::newRow("no folder chosen") << false;
+    QTest::newRow("another folder chosen") << true;
+  }
+  void anExtensionWritesBesideTheOpenedIndexWithoutAskingForAFolder() {
+    QFETCH(bool, otherFolderChosen);
+    const QString out = MakeFolder(QStringLiteral("out"));
+    QVERIFY(RunQuorLikeTheWindow(2, RunSettings{}, out, {WriteFile(QStringLiteral("old/A.DAT"), MapText(5000, 9))}));
+    if (otherFolderChosen) Window().SetOutputFolder(MakeFolder(QStringLiteral("elsewhere")));
+    Window().OpenIndexFile(QDir(out).filePath(QStringLiteral("05.CMP")));
+    Window().AddDroppedItems({WriteFile(QStringLiteral("src/B.DAT"), MapText(3000, 2))});
+    dialogs_->Then(ChooseType(2));
+    controls::StartButton(Window())->click();
+    QCoreApplication::processEvents();
+    QVERIFY(WaitForReady());
+    QCOMPARE(dialogs_->Seen.size(), std::size_t{1});
+    QCOMPARE(dialogs_->Seen[0].name, QStringLiteral("typeDialog"));
+    QCOMPARE(QDir::cleanPath(Window().outputFolder()), QDir::cleanPath(Shown(out)));
+    QCOMPARE(controls::StatusLine(Window())->text().startsWith(QStringLiteral("Elapsed Time: ")), true);
+    QVERIFY(QFile::exists(QDir(out).filePath(QStringLiteral("B.DAT"))));
+  }
+
+  // What START can tell without the type comes before the type dialog, once, in the window's
+  // language, with the system's reason in that language too.
+  void refusalsKnownBeforeTheTypeComeFirstInTheWindowsLanguage_data() {
+    QTest::addColumn<qint32>("language");
+    QTest::addColumn<bool>("sourceGone");  // else the source lies where its data file would go
+    QTest::addColumn<QString>("said");     // %1: the source
+    QTest::newRow("a source gone") << 0 << true << QStringLiteral("%1: cannot be read (no such file or folder)");
+    QTest::newRow("a source gone, in Russian")
+        << 1 << true << QStringLiteral("%1: не удаётся прочитать (нет такого файла или папки)");
+    QTest::newRow("a source in its data file's place")
+        << 0 << false
+        << QStringLiteral("%1: lies in the output folder where its own compressed file would be written; "
+                          "move it elsewhere or choose another output folder");
+    QTest::newRow("a source in its data file's place, in Russian")
+        << 1 << false
+        << QStringLiteral("%1: лежит в выходной папке там, куда был бы записан его сжатый файл; "
+                          "перенесите его или выберите другую выходную папку");
+  }
+  void refusalsKnownBeforeTheTypeComeFirstInTheWindowsLanguage() {
+    QFETCH(qint32, language);
+    QFETCH(bool, sourceGone);
+    QFETCH(QString, said);
+    Window().SetLanguage(language);
+    const QString out = MakeFolder(QStringLiteral("out"));
+    const QString source = WriteFile(sourceGone ? QStringLiteral("GONE.DAT") : QStringLiteral("out/A.DAT"), MapText(1000, 1));
+    Window().AddDroppedItems({source});
+    if (sourceGone) QVERIFY(QFile::remove(source));
+    Window().SetOutputFolder(out);
+    const FolderContents before = ContentsOf(out);
     dialogs_->Then(PressOk());
     controls::StartButton(Window())->click();
     QCoreApplication::processEvents();
     QVERIFY(dialogs_->AllAnswered());
-    QVERIFY2(dialogs_->Seen.back().text.contains(QStringLiteral("05.CMP changed since it was read; open it again")),
-             qPrintable(dialogs_->Seen.back().text));
+    QCOMPARE(dialogs_->Seen.size(), std::size_t{1});
+    QCOMPARE(dialogs_->Seen[0].name, QStringLiteral("messageBox"));
+    const QString text = dialogs_->Seen[0].text;
+    QVERIFY2(text.startsWith(said.arg(Shown(source)) + u'\n'), qPrintable(text));
+    QCOMPARE(text.count(Shown(source)), 1);
     QCOMPARE(ContentsOf(out), before);
     QVERIFY(controls::StartButton(Window())->isEnabled());
-    QVERIFY(controls::FileTree(Window())->isEnabled());
   }
 
   // One worker: the files are compressed one after another in list order; the grid shows every

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/main_window.h"
@@ -28,10 +29,14 @@ constexpr int kRunTimeoutMs = 180000;
 
 QString Shown(const fs::path& path) { return QString::fromStdString(quor::PathText(path)); }
 
-// The window's words for each kind a situation expects.
-QString WordsOf(quor::RefusalKind kind) {
+// The window's words for each kind a situation expects. A source that lies where its own data
+// file would go is named once, with what to do about it.
+QString WordsOf(quor::RefusalKind kind, bool sourceInItsDataFilesPlace) {
   switch (kind) {
-    case quor::RefusalKind::kSourceWouldBeOverwritten: return QStringLiteral("would be written over by");
+    case quor::RefusalKind::kSourceWouldBeOverwritten:
+      return sourceInItsDataFilesPlace ? QStringLiteral("ROAD.DAT: lies in the output folder where its own compressed file "
+                                                        "would be written; move it elsewhere or choose another output folder")
+                                       : QStringLiteral("would be written over by");
     case quor::RefusalKind::kIndexWouldBeReplaced: return QStringLiteral("already exists and was not opened: replace it?");
     default: return QStringLiteral("unexpected refusal");
   }
@@ -119,10 +124,16 @@ class TestBatchSituations : public WindowUnderTest {
       Window().AddDroppedItems(sources);
     }
     Window().SetOutputFolder(out);
-    dialogs_->Then(ChooseType(QString::fromLatin1(situation.type) == QStringLiteral("2.x") ? 0x0102 : 2));
+    // What START can tell without the type comes before the type dialog: the question about a
+    // 05.CMP it would replace, and a source it would write over.
     if (situation.answer != quor::test::ReplaceAnswer::kNotAsked) {
       dialogs_->Then(PressButton(situation.answer == quor::test::ReplaceAnswer::kReplace ? QMessageBox::Yes
                                                                                         : QMessageBox::No));
+    }
+    const bool settledBeforeTheType = situation.refusal == quor::RefusalKind::kSourceWouldBeOverwritten ||
+                                      situation.answer == quor::test::ReplaceAnswer::kKeep;
+    if (!settledBeforeTheType) {
+      dialogs_->Then(ChooseType(QString::fromLatin1(situation.type) == QStringLiteral("2.x") ? 0x0102 : 2));
     }
     // The refusal, or the notices after READY.
     const bool saysMore = situation.refusal || situation.notice;
@@ -131,9 +142,15 @@ class TestBatchSituations : public WindowUnderTest {
     QVERIFY(QTest::qWaitFor([&] { return dialogs_->AllAnswered(); }, kRunTimeoutMs));
     if (!saysMore) QVERIFY(QTest::qWaitFor([&] { return controls::ReadyPanel(Window())->isVisible(); }, kRunTimeoutMs));
 
+    QCOMPARE(std::any_of(dialogs_->Seen.begin(), dialogs_->Seen.end(),
+                         [](const ScriptedDialogs::Shown& shown) { return shown.name == QStringLiteral("typeDialog"); }),
+             !settledBeforeTheType);
     if (saysMore) {
       const ScriptedDialogs::Shown& said = dialogs_->Seen.back();
-      const QString words = situation.refusal ? WordsOf(*situation.refusal) : WordsOf(*situation.notice);
+      const bool inItsDataFilesPlace =
+          windowFiles.sources.size() == 1 && windowFiles.sources.front().parent_path() == windowRoot / "out";
+      const QString words =
+          situation.refusal ? WordsOf(*situation.refusal, inItsDataFilesPlace) : WordsOf(*situation.notice);
       QVERIFY2(said.text.contains(words), qPrintable(said.text));
     }
     if (situation.refusal) {

@@ -416,6 +416,19 @@ class TestMainWindow : public QObject {
     QVERIFY(!controls::AddFilesAction(form)->shortcut().isEmpty());
   }
 
+  // The focus is drawn from the first frame, before any Tab: the button that has it looks
+  // otherwise than it does without it.
+  void theFocusIsVisibleFromTheFirstFrame() {
+    MainWindow form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QPushButton* first = controls::AddFilesButton(form);
+    QCOMPARE(QApplication::focusWidget(), first);
+    const QImage focused = first->grab().toImage();
+    first->clearFocus();
+    QVERIFY(focused != first->grab().toImage());
+  }
+
   void exitRunsTheCloseRequest() {
     MainWindow form;
     form.show();

@@ -219,7 +219,7 @@ class TestOpenedIndex : public WindowUnderTest {
     QTest::newRow("directory cut short") << QByteArray("\0\0\0\2\0\0\0\0\0\0\0\5A.D", 15) << QStringLiteral("damaged index");
     QTest::newRow("text, not an index") << QByteArray("hello, this is not an index") << QStringLiteral("damaged index");
     QTest::newRow("shorter than a count") << QByteArray("\0\0", 2) << QStringLiteral("damaged index");
-    QTest::newRow("missing file") << QByteArray() << QStringLiteral("No such file");
+    QTest::newRow("missing file") << QByteArray() << QStringLiteral(": no such file or folder");
   }
   void aDamagedOrForeignFileIsReportedAndLeavesANewIndex() {
     QFETCH(QByteArray, bytes);

@@ -128,6 +128,37 @@ class TestTypeDialog : public QObject {
     }
   }
 
+  // The button the keyboard starts on shows its focus from the first frame, marked or not, as
+  // a white ring that stands out on the dark face; the others show none.
+  void theFocusedButtonShowsAStrongRingFromTheFirstFrame_data() {
+    QTest::addColumn<qint32>("marked");
+    QTest::addColumn<int>("focusedRow");
+    QTest::newRow("new index") << 0 << 0;
+    QTest::newRow("Type 2.X marked") << 0x0102 << 2;
+  }
+  void theFocusedButtonShowsAStrongRingFromTheFirstFrame() {
+    QFETCH(qint32, marked);
+    QFETCH(int, focusedRow);
+    TypeDialog dialog;
+    dialog.SetMarkedType(marked);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    for (int i = 0; i < 3; ++i) {
+      FlatButton* button = Buttons(dialog)[static_cast<std::size_t>(i)];
+      const QImage look = button->grab().toImage();
+      // Inside the frame, clear of the caption: the ring's place on the left edge.
+      bool ring = false;
+      for (int x = 2; x <= 6; ++x) ring = ring || look.pixelColor(x, look.height() / 2) == QColor(Qt::white);
+      QCOMPARE(look.pixelColor(10, look.height() / 2), QColor(0x38, 0x4E, 0x77));
+      QVERIFY2(ring == (i == focusedRow), qPrintable(button->objectName()));
+    }
+  }
+
+  void theMarkIsNamedForAScreenReader() {
+    TypeDialog dialog;
+    for (QLabel* mark : Marks(dialog)) QCOMPARE(mark->accessibleName(), QStringLiteral("type of the opened 05.CMP"));
+  }
+
   void markCyclesThroughItsFourPhases() {
     TypeDialog dialog;
     dialog.SetMarkedType(2);
