@@ -121,7 +121,9 @@ packages_check() {
 
 start=$SECONDS
 stage dev run_preset dev
-stage asan run_preset asan
+# The packaging test (cmake --install, cpack, lintian) checks what the dev build installs; under
+# the sanitizers it would only check the same files again, slower.
+stage asan run_preset asan -LE install
 stage tsan run_preset tsan -L threads
 if [ -n "$windows" ]; then
   stage windows windows_check
