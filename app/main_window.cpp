@@ -216,17 +216,20 @@ void MainWindow::CreateMenus() {
   openIndexAction_->setIcon(pictures::ListIcon(pictures::kOpenedIndexPicture));
   addFilesAction_ = MakeAction(this, QStringLiteral("addFilesAction"));
   addFilesInFolderAction_ = MakeAction(this, QStringLiteral("addFilesInFolderAction"));
+  addFolderAction_ = MakeAction(this, QStringLiteral("addFolderAction"));
   exitAction_ = MakeAction(this, QStringLiteral("exitAction"));
   fileMenu_->addAction(createNewAction_);
   fileMenu_->addAction(openIndexAction_);
   fileMenu_->addSeparator();
   fileMenu_->addAction(addFilesAction_);
   fileMenu_->addAction(addFilesInFolderAction_);
+  fileMenu_->addAction(addFolderAction_);
   fileMenu_->addSeparator();
   fileMenu_->addAction(exitAction_);
   createNewAction_->setShortcut(QKeySequence::New);
   openIndexAction_->setShortcut(QKeySequence::Open);
   addFilesAction_->setShortcuts({QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_A)});
+  addFolderAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
   exitAction_->setShortcut(QKeySequence::Quit);
   // Ctrl+Q where the platform names no quit key of its own.
   if (exitAction_->shortcut().isEmpty()) exitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -275,6 +278,12 @@ void MainWindow::CreateFileDialogs() {
   addFilesDialog_->setFileMode(QFileDialog::ExistingFiles);
   addFilesDialog_->setAcceptMode(QFileDialog::AcceptOpen);
 
+  addFolderDialog_ = new QFileDialog(this);
+  addFolderDialog_->setObjectName(QStringLiteral("addFolderDialog"));
+  addFolderDialog_->setFileMode(QFileDialog::Directory);
+  addFolderDialog_->setOption(QFileDialog::ShowDirsOnly);
+  addFolderDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+
   openIndexDialog_ = new QFileDialog(this);
   openIndexDialog_->setObjectName(QStringLiteral("openIndexDialog"));
   openIndexDialog_->setFileMode(QFileDialog::ExistingFile);
@@ -295,6 +304,8 @@ void MainWindow::ConnectCommands() {
   // would otherwise wait until the dialog is closed.
   connect(addFilesAction_, &QAction::triggered, this, &MainWindow::AddFiles, Qt::QueuedConnection);
   connect(addFilesInFolderAction_, &QAction::triggered, this, &MainWindow::AddFilesInFolder, Qt::QueuedConnection);
+  connect(addFolderAction_, &QAction::triggered, this, &MainWindow::AddFolder, Qt::QueuedConnection);
+  connect(settingsPanel_, &SettingsPanel::codePageChosen, this, &MainWindow::ChooseCodePage);
   connect(openIndexAction_, &QAction::triggered, this, &MainWindow::OpenIndex, Qt::QueuedConnection);
   connect(editMenu_, &QMenu::aboutToShow, this, [this] {
     HideOverlays();
@@ -360,6 +371,7 @@ void MainWindow::RetranslateUi() {
   addFilesButton_->setText(t.addFilesButton);
   addFilesAction_->setText(t.addFilesAction);
   addFilesInFolderAction_->setText(t.addFilesInFolderAction);
+  addFolderAction_->setText(t.addFolderAction);
   exitAction_->setText(t.exitAction);
   outputFolderButton_->setText(t.outputFolderButton);
   startButton_->setText(t.startButton);

@@ -121,6 +121,11 @@ class MainWindow : public QMainWindow {
   void CloseOverlays();
   void AddFiles();
   void AddFilesInFolder();
+  // "Add Folder...": the files lying directly in a chosen folder, as a dropped folder gives them.
+  void AddFolder();
+  // The code page of entry names, as the settings panel chooses it: the new files whose names
+  // it cannot hold leave the list, which says so; an opened index is read again in it.
+  void ChooseCodePage(CodePage codePage);
   void AskOutputFolder();
   void CreateNewIndex();
   void OpenIndex();
@@ -221,6 +226,7 @@ class MainWindow : public QMainWindow {
   QAction* openIndexAction_;
   QAction* addFilesAction_;
   QAction* addFilesInFolderAction_;
+  QAction* addFolderAction_;
   QAction* exitAction_;
   QMenu* editMenu_;
   QAction* settingsAction_;
@@ -235,9 +241,10 @@ class MainWindow : public QMainWindow {
   // The run's progress outside the window.
   TaskbarProgress taskbarProgress_;
 
-  // The file dialog of "Add File(s)" (several files at once) and the one of "Open 05.CMP";
-  // each keeps the folder it was last left in.
+  // The file dialog of "Add File(s)" (several files at once), the folder dialog of "Add
+  // Folder..." and the one of "Open 05.CMP"; each keeps the folder it was last left in.
   QFileDialog* addFilesDialog_;
+  QFileDialog* addFolderDialog_;
   QFileDialog* openIndexDialog_;
 
   TypeDialog* typeDialog_ = nullptr;

@@ -18,7 +18,7 @@ namespace quor {
 namespace {
 
 constexpr int kPanelWidth = 217;
-constexpr int kPanelHeight = 402;
+constexpr int kPanelHeight = 469;
 constexpr int kBorder = 1;
 constexpr int kGroupHeight = 67;
 constexpr int kRowHeight = 33;
@@ -144,6 +144,17 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QFrame(parent) {
   threadsBar_ = threads.bar;
   top += kGroupHeight;
 
+  // The code page is no setting of a run but of the list's names: Default leaves it alone.
+  codePageLabel_ = new QLabel(this);
+  codePageLabel_->setObjectName(QStringLiteral("codePageLabel"));
+  codePageLabel_->setGeometry(kBarLeft + 2, top + 8, kBarWidth - 2, 17);
+  codePageBox_ = new QComboBox(this);
+  codePageBox_->setObjectName(QStringLiteral("codePageBox"));
+  codePageBox_->setGeometry(kBarLeft, top + 30, kBarWidth, kBarHeight);
+  for (const CodePage codePage : {CodePage::kWestern, CodePage::kCyrillic}) codePageBox_->addItem(QString(), NumberOf(codePage));
+  codePageLabel_->setBuddy(codePageBox_);
+  top += kGroupHeight;
+
   defaultButton_ = MakePanelButton(this, top, QStringLiteral("defaultButton"), QString());
   top += kRowHeight;
   okButton_ = MakePanelButton(this, top, QStringLiteral("okButton"), QStringLiteral("OK"));
@@ -162,6 +173,8 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QFrame(parent) {
   // library starts as it was stored.
   ShowLibrary(StoredSettings::DeflateLibrary());
   connect(libraryBox_, &QComboBox::currentIndexChanged, this, &SettingsPanel::ChooseLibrary);
+  ShowCodePage(StoredSettings::IndexCodePage());
+  connect(codePageBox_, &QComboBox::activated, this, &SettingsPanel::ChooseCodePage);
   ShowLevel();
   ShowMaxChars();
   ShowThreshold();
@@ -184,6 +197,10 @@ void SettingsPanel::Retranslate() {
   thresholdLabel_->setText(texts.thresholdLabel);
   threadsLabel_->setText(texts.threadsLabel);
   defaultButton_->setText(texts.defaultButton);
+  codePageLabel_->setText(texts.codePageLabel);
+  codePageBox_->setItemText(0, texts.codePageWestern);
+  codePageBox_->setItemText(1, texts.codePageCyrillic);
+  AllowCodePageChoice(codePageBox_->isEnabled());
   // Named as the menu command that opens it.
   setAccessibleName(PlainCaption(texts.settingsAction));
 }
@@ -198,7 +215,28 @@ void SettingsPanel::LockForRun(bool locked) {
 void SettingsPanel::FocusFirstControl() { levelBar_->setFocus(Qt::PopupFocusReason); }
 
 QList<QWidget*> SettingsPanel::TabOrder() const {
-  return {levelBar_, huffmanOnlyBox_, libraryBox_, maxCharsBar_, thresholdBar_, threadsBar_, defaultButton_, okButton_};
+  return {levelBar_,    huffmanOnlyBox_, libraryBox_,    maxCharsBar_, thresholdBar_,
+          threadsBar_, codePageBox_,    defaultButton_, okButton_};
+}
+
+CodePage SettingsPanel::codePage() const {
+  return CodePageOfNumber(codePageBox_->currentData().toInt()).value_or(kDefaultCodePage);
+}
+
+void SettingsPanel::ShowCodePage(CodePage codePage) {
+  codePageBox_->setCurrentIndex(codePageBox_->findData(NumberOf(codePage)));
+}
+
+void SettingsPanel::AllowCodePageChoice(bool allowed) {
+  codePageBox_->setEnabled(allowed);
+  const QString why = allowed ? QString() : LanguageTexts::Translated().codePageClosed;
+  codePageBox_->setToolTip(why);
+  codePageBox_->setAccessibleDescription(why);
+}
+
+void SettingsPanel::ChooseCodePage() {
+  StoredSettings::SetIndexCodePage(codePage());
+  emit codePageChosen(codePage());
 }
 
 void SettingsPanel::ShowLevel() {

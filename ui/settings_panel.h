@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/run/run_settings.h"
+#include "engine/text/code_page.h"
 
 class QCheckBox;
 class QComboBox;
@@ -47,9 +48,18 @@ class SettingsPanel : public QFrame {
   // The panel's controls in the order Tab walks them, for the owner's tab chain.
   QList<QWidget*> TabOrder() const;
 
+  // The code page of entry names, which the owner's list holds; the choice starts as stored.
+  CodePage codePage() const;
+  void ShowCodePage(CodePage codePage);
+  // The owner closes the choice while its list cannot take another code page; the closed
+  // choice says when it opens.
+  void AllowCodePageChoice(bool allowed);
+
  signals:
   // OK was pressed.
   void closeRequested();
+  // The user chose another code page of entry names, which is stored by then.
+  void codePageChosen(CodePage codePage);
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -70,6 +80,7 @@ class SettingsPanel : public QFrame {
   DeflateBackendKind Library() const;
   // Shows `library` (zlib when this build lacks it) and what goes with it.
   void ShowLibrary(DeflateBackendKind library);
+  void ChooseCodePage();
 
   QLabel* levelLabel_;
   QLabel* levelValue_;
@@ -86,6 +97,8 @@ class SettingsPanel : public QFrame {
   QLabel* threadsLabel_;
   QLabel* threadsValue_;
   QSlider* threadsBar_;
+  QLabel* codePageLabel_;
+  QComboBox* codePageBox_;  // 1252, 1251
   PanelButton* defaultButton_;
   PanelButton* okButton_;
 };
