@@ -278,12 +278,6 @@ void MainWindow::CreateFileDialogs() {
   addFilesDialog_->setFileMode(QFileDialog::ExistingFiles);
   addFilesDialog_->setAcceptMode(QFileDialog::AcceptOpen);
 
-  addFolderDialog_ = new QFileDialog(this);
-  addFolderDialog_->setObjectName(QStringLiteral("addFolderDialog"));
-  addFolderDialog_->setFileMode(QFileDialog::Directory);
-  addFolderDialog_->setOption(QFileDialog::ShowDirsOnly);
-  addFolderDialog_->setAcceptMode(QFileDialog::AcceptOpen);
-
   openIndexDialog_ = new QFileDialog(this);
   openIndexDialog_->setObjectName(QStringLiteral("openIndexDialog"));
   openIndexDialog_->setFileMode(QFileDialog::ExistingFile);

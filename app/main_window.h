@@ -241,10 +241,11 @@ class MainWindow : public QMainWindow {
   // The run's progress outside the window.
   TaskbarProgress taskbarProgress_;
 
-  // The file dialog of "Add File(s)" (several files at once), the folder dialog of "Add
-  // Folder..." and the one of "Open 05.CMP"; each keeps the folder it was last left in.
+  // The file dialog of "Add File(s)" (several files at once) and the one of "Open 05.CMP";
+  // each keeps the folder it was last left in. "Add Folder..." makes its dialog each time and
+  // opens it where the folder chosen last lies.
   QFileDialog* addFilesDialog_;
-  QFileDialog* addFolderDialog_;
+  QString addFolderStart_;
   QFileDialog* openIndexDialog_;
 
   TypeDialog* typeDialog_ = nullptr;

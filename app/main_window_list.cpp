@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -52,12 +53,22 @@ void MainWindow::AddFiles() {
 
 void MainWindow::AddFolder() {
   HideOverlays();
+  // A dialog of its own each time: Qt's dialog goes on reading the folder chosen last, file by
+  // file on this thread, for as long as it exists.
+  QFileDialog folders(this);
+  folders.setObjectName(QStringLiteral("addFolderDialog"));
+  folders.setFileMode(QFileDialog::Directory);
+  folders.setOption(QFileDialog::ShowDirsOnly);
+  folders.setAcceptMode(QFileDialog::AcceptOpen);
+  if (!addFolderStart_.isEmpty()) folders.setDirectory(addFolderStart_);
   QString title = PlainCaption(texts_.addFolderAction);
   if (title.endsWith(QStringLiteral("..."))) title.chop(3);  // the menu's sign that a dialog follows
-  addFolderDialog_->setWindowTitle(title);
-  if (dialogRunner_->Exec(*addFolderDialog_) != QDialog::Accepted) return;
-  const QStringList chosen = addFolderDialog_->selectedFiles();
-  if (chosen.size() == 1) AddDroppedItems({QDir::toNativeSeparators(chosen.first())});
+  folders.setWindowTitle(title);
+  if (dialogRunner_->Exec(folders) != QDialog::Accepted) return;
+  const QStringList chosen = folders.selectedFiles();
+  if (chosen.size() != 1) return;
+  addFolderStart_ = QFileInfo(chosen.first()).absolutePath();
+  AddDroppedItems({QDir::toNativeSeparators(chosen.first())});
 }
 
 void MainWindow::AddFilesInFolder() {
