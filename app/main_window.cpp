@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "app/file_list_model.h"
 #include "app/file_list_view.h"
 #include "app/run_view.h"
+#include "app/screen_fit.h"
 #include "engine/index/index_file.h"
 #include "ui/about_panel.h"
 #include "ui/application_title.h"
@@ -314,11 +317,33 @@ void MainWindow::StartUp() {
   setAcceptDrops(true);
   setWindowTitle(ApplicationTitle());
   SetLanguage(StoredSettings::Language());
-  // Where and how large the window was when it was last closed, when it fits a screen now.
-  if (const QByteArray geometry = StoredSettings::WindowGeometry(); !geometry.isEmpty()) restoreGeometry(geometry);
+  // Where and how large the window was when it was last closed; either way no larger than the
+  // screen it comes up on, whose size and scale may have changed since.
+  const QByteArray geometry = StoredSettings::WindowGeometry();
+  if (!geometry.isEmpty()) restoreGeometry(geometry);
+  FitToScreen(!geometry.isEmpty());
   runType_ = kType1;
   indexType_ = 0;
   useFolderPrefix_ = false;
+}
+
+void MainWindow::FitToScreen(bool keepPlace) {
+  if (isMaximized() || isFullScreen() || screen() == nullptr) return;
+  // The frame the window manager adds is known once the window is shown; until then a title
+  // bar of the style's height and borders of a few pixels stand for it, on the safe side.
+  QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                 frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+  if (frame.isNull()) {
+    constexpr int kBorder = 8;
+    frame = QMargins(kBorder, kBorder + style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), kBorder, kBorder);
+  }
+  const QRect fitted = FitClientIntoArea(geometry(), frame, screen()->availableGeometry());
+  // A first start leaves the place to the window manager.
+  if (keepPlace) {
+    setGeometry(fitted);
+  } else {
+    resize(fitted.size());
+  }
 }
 
 bool MainWindow::MayClose() {
@@ -437,6 +462,7 @@ void MainWindow::CentreStartPanel() {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == workArea_ && event->type() == QEvent::Resize) {
+    settingsPanel_->FitInto(workArea_->height());
     CentreStartPanel();
     CentreReadyPanel();
   } else if (event->type() == QEvent::MouseButtonPress && (watched == runView_->viewport() || watched == bottomBar_)) {

@@ -160,6 +160,9 @@ class MainWindow : public QMainWindow {
   // What the window's creation does once its controls are there: drops accepted, caption,
   // stored UI language and geometry.
   void StartUp();
+  // The window no larger than the available area of its screen; with `keepPlace` (a stored
+  // geometry) also moved inside it.
+  void FitToScreen(bool keepPlace);
   // The close request. With a run going, it asks the run to stop and gives false: the window
   // closes once the run is cancelled and its files removed. Otherwise it withdraws drops,
   // closes an opened index, stores the language and gives true.

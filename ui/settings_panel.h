@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QScrollArea;
 class QSlider;
 
 namespace quor {
@@ -38,6 +39,8 @@ class SettingsPanel : public QFrame {
 
   // What the controls hold, as the settings of a run of `typeCode`.
   CompressSettings RunSettings(std::uint16_t typeCode) const;
+  // The panel at most `height` high: shorter than designed, its controls scroll.
+  void FitInto(int height);
   // The threads bar: how many files a run compresses at once.
   int WorkerCount() const;
   // During a run only the settings a running run can take are open: the threads (and the
@@ -82,6 +85,7 @@ class SettingsPanel : public QFrame {
   void ShowLibrary(DeflateBackendKind library);
   void ChooseCodePage();
 
+  QScrollArea* scroll_;
   QLabel* levelLabel_;
   QLabel* levelValue_;
   QSlider* levelBar_;
