@@ -1,8 +1,6 @@
 // The settings panel's controls, their value labels and the Default button.
 #include "ui/settings_panel.h"
 
-#include <algorithm>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -11,6 +9,8 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStandardItemModel>
+
+#include <algorithm>
 
 #include "engine/codecs/deflate_backend.h"
 #include "ui/caption.h"
