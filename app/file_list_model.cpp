@@ -113,6 +113,15 @@ void FileListModel::Clear() {
   if (hadRows) endRemoveRows();
 }
 
+std::vector<SourceProblem> FileListModel::ChangeCodePage(CodePage codePage) {
+  // Rows leave and the rest are sorted anew: the views start again from the new list.
+  beginResetModel();
+  std::vector<SourceProblem> left = list_.ChangeCodePage(codePage);
+  shownRows_ = list_.entries().size();
+  endResetModel();
+  return left;
+}
+
 void FileListModel::ListOpenedIndex(const OpenedIndex& index) {
   beginResetModel();
   quor::ListOpenedIndex(index, list_);

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "batch/opened_index.h"
 #include "list/file_list.h"
@@ -54,6 +55,9 @@ class FileListModel : public QAbstractItemModel {
   // The index of the entry brought back, in its place in the list's order.
   std::optional<std::size_t> Undo();
   void Clear();
+  // The list's names in `codePage` (see FileList::ChangeCodePage): the new files it cannot
+  // hold leave the list and are given back.
+  std::vector<SourceProblem> ChangeCodePage(CodePage codePage);
   // Empties the list and fills it with the entries of `index`, carried over, sorted.
   void ListOpenedIndex(const OpenedIndex& index);
   // The entries of `index`, read again, in place of those of `before`, the new files kept (see

@@ -18,6 +18,7 @@
 
 #include "app/file_list_model.h"
 #include "app/file_system_path.h"
+#include "app/unusable_name_text.h"
 #include "engine/text/text_case.h"
 #include "list/dropped_items.h"
 #include "list/entry_name.h"
@@ -27,6 +28,10 @@
 
 namespace quor {
 namespace {
+
+// The message panel's designed size; a long refusal makes it taller.
+constexpr int kMessageWidth = 241;
+constexpr int kMessageHeight = 57;
 
 bool IsContextMenuKey(const QKeyEvent& key) {
   return key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
@@ -58,7 +63,7 @@ FileListView::FileListView(CodePage codePage, QWidget* parent)
   // The panel floats over the list and is placed by hand, not by the layout.
   listMessage_ = new AnnouncingLabel(this);
   listMessage_->setObjectName(QStringLiteral("listMessage"));
-  listMessage_->setFixedSize(241, 57);
+  listMessage_->setFixedSize(kMessageWidth, kMessageHeight);
   listMessage_->setAlignment(Qt::AlignCenter);
   listMessage_->setWordWrap(true);
   listMessage_->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -137,7 +142,8 @@ void FileListView::ShowRootAsOpenedIndex() {
 
 bool FileListView::AddFileToList(const QString& path, const std::string& folderPrefix, bool report) {
   const std::string file = ToFileSystemPath(path);
-  switch (model_->AddFile(file, folderPrefix, nullptr)) {
+  AddDetails details;
+  switch (model_->AddFile(file, folderPrefix, &details)) {
     case AddOutcome::kAdded:
     case AddOutcome::kReplaced:
       return true;
@@ -149,7 +155,7 @@ bool FileListView::AddFileToList(const QString& path, const std::string& folderP
       if (report) ShowMessage(texts_.alreadyAdded);
       return false;
     case AddOutcome::kUnusableName:
-      if (report) ShowMessage(texts_.unusableName + QString::fromStdString(std::string(FileNameOf(file))));
+      if (report) ShowMessage(UnusableNameText(texts_, *details.problem));
       return false;
   }
   return false;
@@ -183,7 +189,7 @@ void FileListView::AddDroppedItems(const QStringList& items) {
   } else if (items.size() == 1 && dropped.files.empty() && dropped.refused.size() == 1 && dropped.refused[0].named) {
     // The one file offered was refused before it could reach the list (a control character in
     // its path, say): said as any other unusable name is.
-    ShowMessage(texts_.unusableName + QString::fromStdString(std::string(FileNameOf(dropped.refused[0].problem.path))));
+    ShowMessage(UnusableNameText(texts_, dropped.refused[0].problem));
   }
   FinishChange();
 }
@@ -206,6 +212,12 @@ void FileListView::RelistOpenedIndex(const OpenedIndex& before, const OpenedInde
   model_->RelistOpenedIndex(before, index);
   ShowRootAsOpenedIndex();
   FinishChange();
+}
+
+std::vector<SourceProblem> FileListView::ChangeCodePage(CodePage codePage) {
+  std::vector<SourceProblem> left = model_->ChangeCodePage(codePage);
+  FinishChange();
+  return left;
 }
 
 void FileListView::Lock(bool locked) {
@@ -236,14 +248,20 @@ std::optional<std::size_t> FileListView::SelectedEntry() const {
   return selected.isEmpty() ? std::nullopt : model_->EntryOf(selected.first());
 }
 
+void FileListView::FitMessage() {
+  // Counts fit the panel's designed size; a refusal that says why may need more lines.
+  listMessage_->setFixedHeight(std::max(kMessageHeight, listMessage_->heightForWidth(kMessageWidth)));
+}
+
 void FileListView::CentreMessage() {
   listMessage_->move(width() / 2 - listMessage_->width() / 2, height() / 2 - listMessage_->height() / 2);
 }
 
 void FileListView::ShowCount(int n) {
-  CentreMessage();
   listMessage_->Announce(n >= 0 ? QString::number(n) + texts_.filesAdded + texts_.orReplaced + u'.'
                                 : QString::number(-n) + texts_.filesDeleted);
+  FitMessage();
+  CentreMessage();
   listMessage_->raise();
   listMessageTimer_.stop();
   listMessageTimer_.start();
@@ -253,8 +271,9 @@ void FileListView::ShowCount(int n) {
 }
 
 void FileListView::ShowMessage(const QString& text) {
-  CentreMessage();
   listMessage_->Announce(text);
+  FitMessage();
+  CentreMessage();
   listMessage_->raise();
   listMessageTimer_.stop();
   listMessageTimer_.start();

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "batch/opened_index.h"
 #include "list/file_list.h"
@@ -57,6 +58,10 @@ class FileListView : public QWidget {
   void ListOpenedIndex(const OpenedIndex& index);
   // `index`, read again, in place of `before` (see RelistOpenedIndex); the counters go on.
   void RelistOpenedIndex(const OpenedIndex& before, const OpenedIndex& index);
+
+  // The list's names in `codePage`: the new files whose names it cannot hold leave the list and
+  // are given back, with why; the others are sorted in the new order.
+  std::vector<SourceProblem> ChangeCodePage(CodePage codePage);
 
   // From START on the list takes nothing and gives nothing up.
   void Lock(bool locked);
@@ -112,6 +117,7 @@ class FileListView : public QWidget {
   void ShowCount(int n);
   // A refusal in the same panel, with a beep; the list's hint is switched off.
   void ShowMessage(const QString& text);
+  void FitMessage();
   void CentreMessage();
   void SetHintDisplay(bool on);
   void ResetCounters();

@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "app/file_list_model.h"
 #include "app/file_list_view.h"
 #include "app/run_view.h"
+#include "app/screen_fit.h"
 #include "engine/index/index_file.h"
 #include "ui/about_panel.h"
 #include "ui/application_title.h"
@@ -216,17 +219,20 @@ void MainWindow::CreateMenus() {
   openIndexAction_->setIcon(pictures::ListIcon(pictures::kOpenedIndexPicture));
   addFilesAction_ = MakeAction(this, QStringLiteral("addFilesAction"));
   addFilesInFolderAction_ = MakeAction(this, QStringLiteral("addFilesInFolderAction"));
+  addFolderAction_ = MakeAction(this, QStringLiteral("addFolderAction"));
   exitAction_ = MakeAction(this, QStringLiteral("exitAction"));
   fileMenu_->addAction(createNewAction_);
   fileMenu_->addAction(openIndexAction_);
   fileMenu_->addSeparator();
   fileMenu_->addAction(addFilesAction_);
   fileMenu_->addAction(addFilesInFolderAction_);
+  fileMenu_->addAction(addFolderAction_);
   fileMenu_->addSeparator();
   fileMenu_->addAction(exitAction_);
   createNewAction_->setShortcut(QKeySequence::New);
   openIndexAction_->setShortcut(QKeySequence::Open);
   addFilesAction_->setShortcuts({QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_A)});
+  addFolderAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
   exitAction_->setShortcut(QKeySequence::Quit);
   // Ctrl+Q where the platform names no quit key of its own.
   if (exitAction_->shortcut().isEmpty()) exitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -295,6 +301,8 @@ void MainWindow::ConnectCommands() {
   // would otherwise wait until the dialog is closed.
   connect(addFilesAction_, &QAction::triggered, this, &MainWindow::AddFiles, Qt::QueuedConnection);
   connect(addFilesInFolderAction_, &QAction::triggered, this, &MainWindow::AddFilesInFolder, Qt::QueuedConnection);
+  connect(addFolderAction_, &QAction::triggered, this, &MainWindow::AddFolder, Qt::QueuedConnection);
+  connect(settingsPanel_, &SettingsPanel::codePageChosen, this, &MainWindow::ChooseCodePage);
   connect(openIndexAction_, &QAction::triggered, this, &MainWindow::OpenIndex, Qt::QueuedConnection);
   connect(editMenu_, &QMenu::aboutToShow, this, [this] {
     HideOverlays();
@@ -309,11 +317,33 @@ void MainWindow::StartUp() {
   setAcceptDrops(true);
   setWindowTitle(ApplicationTitle());
   SetLanguage(StoredSettings::Language());
-  // Where and how large the window was when it was last closed, when it fits a screen now.
-  if (const QByteArray geometry = StoredSettings::WindowGeometry(); !geometry.isEmpty()) restoreGeometry(geometry);
+  // Where and how large the window was when it was last closed; either way no larger than the
+  // screen it comes up on, whose size and scale may have changed since.
+  const QByteArray geometry = StoredSettings::WindowGeometry();
+  if (!geometry.isEmpty()) restoreGeometry(geometry);
+  FitToScreen(!geometry.isEmpty());
   runType_ = kType1;
   indexType_ = 0;
   useFolderPrefix_ = false;
+}
+
+void MainWindow::FitToScreen(bool keepPlace) {
+  if (isMaximized() || isFullScreen() || screen() == nullptr) return;
+  // The frame the window manager adds is known once the window is shown; until then a title
+  // bar of the style's height and borders of a few pixels stand for it, on the safe side.
+  QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                 frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+  if (frame.isNull()) {
+    constexpr int kBorder = 8;
+    frame = QMargins(kBorder, kBorder + style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), kBorder, kBorder);
+  }
+  const QRect fitted = FitClientIntoArea(geometry(), frame, screen()->availableGeometry());
+  // A first start leaves the place to the window manager.
+  if (keepPlace) {
+    setGeometry(fitted);
+  } else {
+    resize(fitted.size());
+  }
 }
 
 bool MainWindow::MayClose() {
@@ -367,6 +397,7 @@ void MainWindow::RetranslateUi() {
   addFilesButton_->setText(t.addFilesButton);
   addFilesAction_->setText(t.addFilesAction);
   addFilesInFolderAction_->setText(t.addFilesInFolderAction);
+  addFolderAction_->setText(t.addFolderAction);
   exitAction_->setText(t.exitAction);
   outputFolderButton_->setText(t.outputFolderButton);
   startButton_->setText(t.startButton);
@@ -446,6 +477,7 @@ void MainWindow::CentreStartPanel() {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == workArea_ && event->type() == QEvent::Resize) {
+    settingsPanel_->FitInto(workArea_->height());
     CentreStartPanel();
     CentreReadyPanel();
   } else if (event->type() == QEvent::MouseButtonPress && (watched == runView_->viewport() || watched == bottomBar_)) {

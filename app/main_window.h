@@ -123,6 +123,11 @@ class MainWindow : public QMainWindow {
   void CloseOverlays();
   void AddFiles();
   void AddFilesInFolder();
+  // "Add Folder...": the files lying directly in a chosen folder, as a dropped folder gives them.
+  void AddFolder();
+  // The code page of entry names, as the settings panel chooses it: the new files whose names
+  // it cannot hold leave the list, which says so; an opened index is read again in it.
+  void ChooseCodePage(CodePage codePage);
   void AskOutputFolder();
   void CreateNewIndex();
   void OpenIndex();
@@ -157,6 +162,9 @@ class MainWindow : public QMainWindow {
   // What the window's creation does once its controls are there: drops accepted, caption,
   // stored UI language and geometry.
   void StartUp();
+  // The window no larger than the available area of its screen; with `keepPlace` (a stored
+  // geometry) also moved inside it.
+  void FitToScreen(bool keepPlace);
   // The close request. With a run going, it asks the run to stop and gives false: the window
   // closes once the run is cancelled and its files removed. Otherwise it withdraws drops,
   // closes an opened index, stores the language and gives true.
@@ -233,6 +241,7 @@ class MainWindow : public QMainWindow {
   QAction* openIndexAction_;
   QAction* addFilesAction_;
   QAction* addFilesInFolderAction_;
+  QAction* addFolderAction_;
   QAction* exitAction_;
   QMenu* editMenu_;
   QAction* settingsAction_;
@@ -248,8 +257,10 @@ class MainWindow : public QMainWindow {
   TaskbarProgress taskbarProgress_;
 
   // The file dialog of "Add File(s)" (several files at once) and the one of "Open 05.CMP";
-  // each keeps the folder it was last left in.
+  // each keeps the folder it was last left in. "Add Folder..." makes its dialog each time and
+  // opens it where the folder chosen last lies.
   QFileDialog* addFilesDialog_;
+  QString addFolderStart_;
   QFileDialog* openIndexDialog_;
 
   TypeDialog* typeDialog_ = nullptr;

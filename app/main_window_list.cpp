@@ -1,9 +1,11 @@
 // The commands of the main window that fill the list: the file dialog, the folder prompt of
-// "Add File(s) in Folder" and drops; and the list's status in the bottom bars.
+// "Add File(s) in Folder", the folder dialog of "Add Folder...", drops and the code page of
+// the names; and the list's status in the bottom bars.
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -12,10 +14,14 @@
 #include <QUrl>
 
 #include "app/file_list_view.h"
+#include "app/file_system_path.h"
 #include "app/main_window.h"
+#include "app/unusable_name_text.h"
+#include "engine/text/path_text.h"
 #include "list/folder_prefix.h"
 #include "ui/caption.h"
 #include "ui/dialog_runner.h"
+#include "ui/settings_panel.h"
 
 namespace quor {
 namespace {
@@ -43,6 +49,26 @@ void MainWindow::AddFiles() {
   if (dialogRunner_->Exec(*addFilesDialog_) != QDialog::Accepted) return;
   fileListView_->AddChosenFiles(addFilesDialog_->selectedFiles(),
                                 useFolderPrefix_ ? folderPrefix_.toStdString() : std::string());
+}
+
+void MainWindow::AddFolder() {
+  HideOverlays();
+  // A dialog of its own each time: Qt's dialog goes on reading the folder chosen last, file by
+  // file on this thread, for as long as it exists.
+  QFileDialog folders(this);
+  folders.setObjectName(QStringLiteral("addFolderDialog"));
+  folders.setFileMode(QFileDialog::Directory);
+  folders.setOption(QFileDialog::ShowDirsOnly);
+  folders.setAcceptMode(QFileDialog::AcceptOpen);
+  if (!addFolderStart_.isEmpty()) folders.setDirectory(addFolderStart_);
+  QString title = PlainCaption(texts_.addFolderAction);
+  if (title.endsWith(QStringLiteral("..."))) title.chop(3);  // the menu's sign that a dialog follows
+  folders.setWindowTitle(title);
+  if (dialogRunner_->Exec(folders) != QDialog::Accepted) return;
+  const QStringList chosen = folders.selectedFiles();
+  if (chosen.size() != 1) return;
+  addFolderStart_ = QFileInfo(chosen.first()).absolutePath();
+  AddDroppedItems({QDir::toNativeSeparators(chosen.first())});
 }
 
 void MainWindow::AddFilesInFolder() {
@@ -86,11 +112,28 @@ void MainWindow::dropEvent(QDropEvent* event) {
   AddDroppedItems(items);
 }
 
+void MainWindow::ChooseCodePage(CodePage codePage) {
+  if (codePage == list().codePage() || fileListView_->locked()) return;
+  if (openedIndex_) {
+    // The opened index's names are read again in the new code page. The choice is open beside
+    // an opened index only while no new file is listed, so nothing the user added is lost.
+    const QString path = FromFileSystemPath(PathText(openedIndex_->path));
+    fileListView_->ChangeCodePage(codePage);
+    OpenIndexFile(path);
+    return;
+  }
+  const std::vector<SourceProblem> left = fileListView_->ChangeCodePage(codePage);
+  if (!left.empty()) ShowMessageBox(PlainCaption(texts_.codePageLabel), LeftWithCodePageText(texts_, codePage, left));
+}
+
 void MainWindow::UpdateListStatus() {
   const bool newFileListed = list().HasNewFile();
   startButton_->setEnabled(newFileListed);
   // An index can be opened only while no new file would be thrown away with the list.
   openIndexAction_->setEnabled(!newFileListed);
+  // The names of an opened index are read in the code page: another one reads it again, which
+  // would throw away the new files listed beside it.
+  settingsPanel_->AllowCodePageChoice(!fileListView_->locked() && !(openedIndex_ && newFileListed));
   ShowInFileCount(QString::number(list().entries().size()) + QStringLiteral(" file(s)"), false);
 }
 

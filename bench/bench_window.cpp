@@ -1,15 +1,22 @@
 // The window at scale, on the offscreen platform: how long a list of 5,000 and of 20,000 files
 // takes to be shown when given in one go (as the command line or a drop gives them), a Delete
-// and an Undo in the longer list, and how late the window answers while a run compresses with
-// the default number of workers on every core.
+// and an Undo in the longer list, choosing 5,000 and 20,000 files through the Add File(s)
+// dialog (select all, Open) against adding their folder with Add Folder..., and how late the
+// window answers while a run compresses with the default number of workers on every core.
 //
-//   bench_window [--only list|run] [--mib N]
+//   bench_window [--only list|dialog|run] [--mib N]
 //
 // The list figures print with the ratio of the two sizes (4 for a cost that grows linearly);
 // the run prints the percentiles of the window's lateness, measured by a timer that asks to be
 // called every 20 ms.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -21,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/main_window.h"
@@ -97,6 +105,95 @@ void BenchList(const QString& scratch) {
               large.deleted / small.deleted, large.undone / small.undone);
 }
 
+struct DialogFigures {
+  double folderFirst = 0;  // Add Folder..., from its dialog's answer until the window shows the list
+  double selectAll = 0;    // Ctrl+A in the dialog's file list, until the dialog has taken it
+  double added = 0;        // from Open until the window shows the list
+  double folderAfter = 0;  // Add Folder... again, once the Add File(s) dialog has shown the folder
+};
+
+// The dialog of Add File(s) answered as a person would: the folder opened, Ctrl+A in its file
+// list once every file is shown, then Open.
+ScriptedDialogs::Answer SelectEveryFile(const QString& folder, int count, double& selectAll, Clock::time_point& opened) {
+  return [=, &selectAll, &opened](QDialog& dialog) {
+    auto& files = static_cast<QFileDialog&>(dialog);
+    files.setDirectory(folder);
+    files.show();
+    auto* model = files.findChild<QFileSystemModel*>();
+    const QModelIndex root = model->index(folder);
+    while (model->rowCount(root) < count) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QAbstractItemView* view = files.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    files.activateWindow();
+    view->setFocus();
+    QApplication::processEvents();
+    const Clock::time_point start = Clock::now();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QApplication::sendEvent(view, &press);
+    QApplication::processEvents();
+    selectAll = Since(start);
+    opened = Clock::now();
+    dialog.accept();
+    return dialog.result();
+  };
+}
+
+// Add Folder... in a new window, the folder chosen from the one that holds it, as a person
+// picks it, without opening it.
+double MeasureAddFolder(ScriptedDialogs& dialogs, const QString& folder, std::size_t count) {
+  MainWindow window;
+  window.SetDialogRunner(&dialogs);
+  window.show();
+  Clock::time_point opened;
+  dialogs.Then([&](QDialog& dialog) {
+    auto& folders = static_cast<QFileDialog&>(dialog);
+    folders.setDirectory(QFileInfo(folder).absolutePath());
+    folders.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(folder).fileName());
+    opened = Clock::now();
+    dialog.accept();
+    return dialog.result();
+  });
+  window.AddFolder();
+  QApplication::processEvents();
+  controls::FileTree(window)->repaint();
+  const double seconds = Since(opened);
+  if (window.list().entries().size() != count) qFatal("the folder did not give every file");
+  return seconds;
+}
+
+DialogFigures MeasureDialog(const QString& folder, int count) {
+  DialogFigures figures;
+  ScriptedDialogs dialogs;
+  figures.folderFirst = MeasureAddFolder(dialogs, folder, static_cast<std::size_t>(count));
+  {
+    MainWindow window;
+    window.SetDialogRunner(&dialogs);
+    window.show();
+    Clock::time_point opened;
+    dialogs.Then(SelectEveryFile(folder, count, figures.selectAll, opened));
+    window.AddFiles();
+    QApplication::processEvents();
+    controls::FileTree(window)->repaint();
+    figures.added = Since(opened);
+    if (window.list().entries().size() != static_cast<std::size_t>(count)) qFatal("the dialog did not give every file");
+  }
+  figures.folderAfter = MeasureAddFolder(dialogs, folder, static_cast<std::size_t>(count));
+  return figures;
+}
+
+void BenchDialog(const QString& scratch) {
+  MakeFiles(scratch + QStringLiteral("/dialog5000"), 5000);
+  MakeFiles(scratch + QStringLiteral("/dialog20000"), 20000);
+  const DialogFigures small = MeasureDialog(scratch + QStringLiteral("/dialog5000"), 5000);
+  const DialogFigures large = MeasureDialog(scratch + QStringLiteral("/dialog20000"), 20000);
+  for (const auto& [count, f] : {std::pair{5000, small}, std::pair{20000, large}}) {
+    std::printf("%5d files: Add Folder... %.3f s; Add File(s): Ctrl+A %.3f s, Open to listed %.3f s; then Add Folder... %.3f s\n",
+                count, f.folderFirst, f.selectAll, f.added, f.folderAfter);
+  }
+  std::printf("20000 against 5000: Add Folder x%.2f, Ctrl+A x%.2f, Open x%.2f, Add Folder after x%.2f (x4 grows linearly)\n",
+              large.folderFirst / small.folderFirst, large.selectAll / small.selectAll, large.added / small.added,
+              large.folderAfter / small.folderAfter);
+}
+
 double Percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -164,6 +261,7 @@ int main(int argc, char** argv) {
   const TemporaryStore store;
   QTemporaryDir scratch;
   if (options.only.empty() || options.only == "list") BenchList(scratch.path());
+  if (options.only.empty() || options.only == "dialog") BenchDialog(scratch.path());
   if (options.only.empty() || options.only == "run") BenchRun(scratch.path(), options.mebibytes);
   return 0;
 }

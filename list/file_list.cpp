@@ -113,6 +113,32 @@ void FileList::Clear() {
   sortedCount_ = 0;
 }
 
+std::vector<SourceProblem> FileList::ChangeCodePage(CodePage codePage) {
+  codePage_ = codePage;
+  collation_ = Collation(LocaleOfCodePage(codePage));
+  const auto fault = [codePage](const ListEntry& e) {
+    return e.IsNewFile() ? FileNameFault(e.sourcePath, codePage) : std::nullopt;
+  };
+  std::vector<SourceProblem> refused;
+  std::vector<ListEntry> kept;
+  kept.reserve(entries_.size());
+  for (ListEntry& e : entries_) {
+    if (std::optional<SourceProblem> problem = fault(e)) {
+      Leave(e);
+      refused.push_back(std::move(*problem));
+    } else {
+      kept.push_back(std::move(e));
+    }
+  }
+  entries_ = std::move(kept);
+  // A deleted file whose name the code page cannot hold could not come back; it is no longer
+  // listed, so nothing is said of it.
+  std::erase_if(deleted_, [&](const ListEntry& e) { return fault(e).has_value(); });
+  sortedCount_ = 0;
+  Sort();
+  return refused;
+}
+
 void FileList::Enter(const ListEntry& entry) {
   entryNames_.insert(entry.entryName);
   if (entry.IsNewFile()) sources_.insert(entry.sourcePath);

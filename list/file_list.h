@@ -82,6 +82,13 @@ class FileList {
   // Empties the list and forgets its deletions.
   void Clear();
 
+  // Takes `codePage` for the entry names, and the order of its locale. Every new file is checked
+  // against it again: those whose names it cannot hold leave the list (and what Undo could
+  // bring back), given back with the reason in list order; the others are sorted in the new
+  // order. Carried-over entries keep the names read in the old code page: to read them in the
+  // new one, list the index again.
+  std::vector<SourceProblem> ChangeCodePage(CodePage codePage);
+
   const std::vector<ListEntry>& entries() const { return entries_; }
   bool HasNewFile() const;
   CodePage codePage() const { return codePage_; }

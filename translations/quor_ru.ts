@@ -513,5 +513,70 @@
         <source>05.CMP changed since it was read; open it again</source>
         <translation>05.CMP изменился после чтения; откройте его снова</translation>
     </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>Add Fol&amp;der...</source>
+        <translation>Добавить файлы &amp;из папки...</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>Code page of &amp;names</source>
+        <translation>Кодовая страница &amp;имён</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>1252 Western</source>
+        <translation>1252 Западная Европа</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>1251 Cyrillic</source>
+        <translation>1251 Кириллица</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>Changes before START; beside an opened 05.CMP, only while no new file is listed</source>
+        <translation>Меняется до СТАРТ; при открытом 05.CMP — только пока не добавлено новых файлов</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>It holds "%1" (%2), which code page %3 cannot hold.</source>
+        <translation>В нём есть «%1» (%2), которого нет в кодовой странице %3.</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>It holds the byte %1, which is not UTF-8.</source>
+        <translation>В нём есть байт %1, который не является UTF-8.</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>Its path holds the control character %1.</source>
+        <translation>В его пути есть управляющий символ %1.</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>It holds "%1", which the units read as a folder separator.</source>
+        <translation>В нём есть «%1», который навигационный блок читает как разделитель папок.</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>It holds "%1", which the units read as a drive separator.</source>
+        <translation>В нём есть «%1», который навигационный блок читает как разделитель диска.</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>To list it, choose code page %1 in Settings.</source>
+        <translation>Чтобы добавить его, выберите кодовую страницу %1 в «Настройках».</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>Code page %1 cannot hold the names of these files; they have left the list:</source>
+        <translation>В кодовой странице %1 нельзя записать имена этих файлов; они убраны из списка:</translation>
+    </message>
+    <message>
+        <location filename="../ui/language_texts.cpp"/>
+        <source>... and %1 more</source>
+        <translation>... и ещё %1</translation>
+    </message>
 </context>
 </TS>

@@ -8,16 +8,19 @@
 namespace quor {
 namespace {
 
-// Named by its accessible name (the label's caption), its value and description the item it
-// shows; pressing it, or showing its menu, opens the list of items, which is its one child.
+// Named by its accessible name (the label's caption), its value the item it shows, its
+// description the one it was given or else that item; pressing it, or showing its menu, opens
+// the list of items, which is its one child.
 class LabelledComboBoxInterface : public QAccessibleWidget {
  public:
   explicit LabelledComboBoxInterface(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
   QString text(QAccessible::Text t) const override {
     switch (t) {
-      case QAccessible::Value:
-      case QAccessible::Description: return box()->currentText();
+      case QAccessible::Value: return box()->currentText();
+      // A description the box was given (why it is disabled, say) says more than its item.
+      case QAccessible::Description:
+        return box()->accessibleDescription().isEmpty() ? box()->currentText() : box()->accessibleDescription();
       default: return QAccessibleWidget::text(t);
     }
   }

@@ -181,6 +181,30 @@ std::span<const TextRow> Rows() {
                                           "05.CMP only; left in place")},
       {&T::noticeFileReplaced, QT_TRANSLATE_NOOP("LanguageTexts", "%1 replaces %2 as entry %3")},
       {&T::indexChanged, QT_TRANSLATE_NOOP("LanguageTexts", "05.CMP changed since it was read; open it again")},
+
+      // The File menu's folder command; the code page of entry names, and the file names it
+      // cannot hold.
+      {&T::addFolderAction, QT_TRANSLATE_NOOP("LanguageTexts", "Add Fol&der...")},
+      {&T::codePageLabel, QT_TRANSLATE_NOOP("LanguageTexts", "Code page of &names")},
+      {&T::codePageWestern, QT_TRANSLATE_NOOP("LanguageTexts", "1252 Western")},
+      {&T::codePageCyrillic, QT_TRANSLATE_NOOP("LanguageTexts", "1251 Cyrillic")},
+      {&T::codePageClosed,
+       QT_TRANSLATE_NOOP("LanguageTexts", "Changes before START; beside an opened 05.CMP, "
+                                          "only while no new file is listed")},
+      {&T::unusableNameNotInCodePage,
+       QT_TRANSLATE_NOOP("LanguageTexts", "It holds \"%1\" (%2), which code page %3 cannot hold.")},
+      {&T::unusableNameNotUtf8, QT_TRANSLATE_NOOP("LanguageTexts", "It holds the byte %1, which is not UTF-8.")},
+      {&T::unusableNameControlCharacter,
+       QT_TRANSLATE_NOOP("LanguageTexts", "Its path holds the control character %1.")},
+      {&T::unusableNameFolderSeparator,
+       QT_TRANSLATE_NOOP("LanguageTexts", "It holds \"%1\", which the units read as a folder separator.")},
+      {&T::unusableNameDriveSeparator,
+       QT_TRANSLATE_NOOP("LanguageTexts", "It holds \"%1\", which the units read as a drive separator.")},
+      {&T::choiceOfCodePage, QT_TRANSLATE_NOOP("LanguageTexts", "To list it, choose code page %1 in Settings.")},
+      {&T::leftWithCodePage,
+       QT_TRANSLATE_NOOP("LanguageTexts", "Code page %1 cannot hold the names of these "
+                                          "files; they have left the list:")},
+      {&T::moreFiles, QT_TRANSLATE_NOOP("LanguageTexts", "... and %1 more")},
   });
   return rows;
 }

@@ -139,6 +139,26 @@ struct LanguageTexts {
   QString noticeFileReplaced;
   QString indexChanged;
 
+  // The File menu's command that adds the files lying in a folder.
+  QString addFolderAction;
+  // The code page of entry names: the settings panel's choice, why it is closed, and what a
+  // file name it cannot hold is told with. unusableNameWhy gives the reason for unusableName:
+  // the character (%1), its code (%2) and the code page (%3); choiceOfCodePage points at the
+  // other code page (%1) when that one holds the character.
+  QString codePageLabel;
+  QString codePageWestern;
+  QString codePageCyrillic;
+  QString codePageClosed;
+  QString unusableNameNotInCodePage;
+  QString unusableNameNotUtf8;
+  QString unusableNameControlCharacter;
+  QString unusableNameFolderSeparator;
+  QString unusableNameDriveSeparator;
+  QString choiceOfCodePage;
+  // Files that left the list when the code page changed (%1), one per line after it.
+  QString leftWithCodePage;
+  QString moreFiles;
+
   // Every text in the language whose translation is installed (see interface_language.h), in
   // English when none is. Main thread only, as Qt's translators are.
   static LanguageTexts Translated();

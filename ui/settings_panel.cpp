@@ -5,8 +5,12 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStandardItemModel>
+
+#include <algorithm>
 
 #include "engine/codecs/deflate_backend.h"
 #include "ui/caption.h"
@@ -19,7 +23,7 @@ namespace quor {
 namespace {
 
 constexpr int kPanelWidth = 217;
-constexpr int kPanelHeight = 402;
+constexpr int kPanelHeight = 469;
 constexpr int kBorder = 1;
 constexpr int kGroupHeight = 67;
 constexpr int kRowHeight = 33;
@@ -96,22 +100,39 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QFrame(parent) {
   setLineWidth(kBorder);
   setAutoFillBackground(true);
 
+  // The controls lie on a page of the designed size that scrolls when the work area is
+  // shorter (a large scale on a small screen). Page and scroll area let the panel's own
+  // background and border show through.
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("settingsScroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("settingsPage"));
+  page->setFixedSize(kPanelWidth, kPanelHeight);
+  scroll_->setWidget(page);
+  page->setAutoFillBackground(false);
+  scroll_->viewport()->setAutoFillBackground(false);
+  scroll_->setGeometry(rect());
+
   int top = kBorder;
-  const Group level = MakeGroup(this, top, QStringLiteral("level"), 1, 9, 1, kDefaultCmpLevel);
+  const Group level = MakeGroup(page, top, QStringLiteral("level"), 1, 9, 1, kDefaultCmpLevel);
   levelLabel_ = level.caption;
   levelValue_ = level.value;
   levelBar_ = level.bar;
   top += kGroupHeight;
 
-  huffmanOnlyBox_ = new QCheckBox(this);
+  huffmanOnlyBox_ = new QCheckBox(page);
   huffmanOnlyBox_->setObjectName(QStringLiteral("huffmanOnlyBox"));
   huffmanOnlyBox_->setGeometry(kBarLeft + 2, top, kBarWidth - 2, kRowHeight);
   top += kRowHeight;
 
-  libraryLabel_ = new QLabel(this);
+  libraryLabel_ = new QLabel(page);
   libraryLabel_->setObjectName(QStringLiteral("libraryLabel"));
   libraryLabel_->setGeometry(kBarLeft + 2, top + 8, 118, 17);  // room for the Russian caption
-  libraryBox_ = new LabelledComboBox(this);
+  libraryBox_ = new LabelledComboBox(page);
   libraryBox_->setObjectName(QStringLiteral("libraryBox"));
   libraryBox_->setGeometry(kPanelWidth - kBarLeft - 2 - 85, top + 4, 85, 25);
   libraryBox_->addItem(QStringLiteral("zlib"), static_cast<int>(DeflateBackendKind::kZlib));
@@ -125,29 +146,40 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QFrame(parent) {
   libraryLabel_->setBuddy(libraryBox_);
   top += kRowHeight;
 
-  const Group maxChars = MakeGroup(this, top, QStringLiteral("maxChars"), BytePairSettings::kMinMaxChars,
+  const Group maxChars = MakeGroup(page, top, QStringLiteral("maxChars"), BytePairSettings::kMinMaxChars,
                                    BytePairSettings::kMaxMaxChars, 10, BytePairSettings::kDefaultMaxChars);
   maxCharsLabel_ = maxChars.caption;
   maxCharsValue_ = maxChars.value;
   maxCharsBar_ = maxChars.bar;
   top += kGroupHeight;
 
-  const Group threshold = MakeGroup(this, top, QStringLiteral("threshold"), BytePairSettings::kMinThreshold,
+  const Group threshold = MakeGroup(page, top, QStringLiteral("threshold"), BytePairSettings::kMinThreshold,
                                     BytePairSettings::kMaxThreshold, 1, BytePairSettings::kDefaultThreshold);
   thresholdLabel_ = threshold.caption;
   thresholdValue_ = threshold.value;
   thresholdBar_ = threshold.bar;
   top += kGroupHeight;
 
-  const Group threads = MakeGroup(this, top, QStringLiteral("threads"), 1, kMaxWorkerCount, 2, kDefaultWorkerCount);
+  const Group threads = MakeGroup(page, top, QStringLiteral("threads"), 1, kMaxWorkerCount, 2, kDefaultWorkerCount);
   threadsLabel_ = threads.caption;
   threadsValue_ = threads.value;
   threadsBar_ = threads.bar;
   top += kGroupHeight;
 
-  defaultButton_ = MakePanelButton(this, top, QStringLiteral("defaultButton"), QString());
+  // The code page is no setting of a run but of the list's names: Default leaves it alone.
+  codePageLabel_ = new QLabel(page);
+  codePageLabel_->setObjectName(QStringLiteral("codePageLabel"));
+  codePageLabel_->setGeometry(kBarLeft + 2, top + 8, kBarWidth - 2, 17);
+  codePageBox_ = new LabelledComboBox(page);
+  codePageBox_->setObjectName(QStringLiteral("codePageBox"));
+  codePageBox_->setGeometry(kBarLeft, top + 30, kBarWidth, kBarHeight);
+  for (const CodePage codePage : {CodePage::kWestern, CodePage::kCyrillic}) codePageBox_->addItem(QString(), NumberOf(codePage));
+  codePageLabel_->setBuddy(codePageBox_);
+  top += kGroupHeight;
+
+  defaultButton_ = MakePanelButton(page, top, QStringLiteral("defaultButton"), QString());
   top += kRowHeight;
-  okButton_ = MakePanelButton(this, top, QStringLiteral("okButton"), QStringLiteral("OK"));
+  okButton_ = MakePanelButton(page, top, QStringLiteral("okButton"), QStringLiteral("OK"));
 
   connect(levelBar_, &QSlider::valueChanged, this, &SettingsPanel::ShowLevel);
   connect(maxCharsBar_, &QSlider::valueChanged, this, &SettingsPanel::ShowMaxChars);
@@ -163,6 +195,8 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QFrame(parent) {
   // library starts as it was stored.
   ShowLibrary(StoredSettings::DeflateLibrary());
   connect(libraryBox_, &QComboBox::currentIndexChanged, this, &SettingsPanel::ChooseLibrary);
+  ShowCodePage(StoredSettings::IndexCodePage());
+  connect(codePageBox_, &QComboBox::activated, this, &SettingsPanel::ChooseCodePage);
   ShowLevel();
   ShowMaxChars();
   ShowThreshold();
@@ -185,8 +219,22 @@ void SettingsPanel::Retranslate() {
   thresholdLabel_->setText(texts.thresholdLabel);
   threadsLabel_->setText(texts.threadsLabel);
   defaultButton_->setText(texts.defaultButton);
+  codePageLabel_->setText(texts.codePageLabel);
+  codePageBox_->setItemText(0, texts.codePageWestern);
+  codePageBox_->setItemText(1, texts.codePageCyrillic);
+  AllowCodePageChoice(codePageBox_->isEnabled());
   // Named as the menu command that opens it.
   setAccessibleName(PlainCaption(texts.settingsAction));
+}
+
+void SettingsPanel::FitInto(int height) {
+  const int shown = std::clamp(height, kRowHeight, kPanelHeight);
+  const bool scrolls = shown < kPanelHeight;
+  // The scroll bar is set, not left to the scroll area: it would otherwise stay from an
+  // earlier, shorter size over the page's right edge.
+  scroll_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  setFixedSize(kPanelWidth + (scrolls ? scroll_->verticalScrollBar()->sizeHint().width() : 0), shown);
+  scroll_->setGeometry(rect());
 }
 
 int SettingsPanel::WorkerCount() const { return threadsBar_->value(); }
@@ -199,7 +247,28 @@ void SettingsPanel::LockForRun(bool locked) {
 void SettingsPanel::FocusFirstControl() { levelBar_->setFocus(Qt::PopupFocusReason); }
 
 QList<QWidget*> SettingsPanel::TabOrder() const {
-  return {levelBar_, huffmanOnlyBox_, libraryBox_, maxCharsBar_, thresholdBar_, threadsBar_, defaultButton_, okButton_};
+  return {levelBar_,    huffmanOnlyBox_, libraryBox_,    maxCharsBar_, thresholdBar_,
+          threadsBar_, codePageBox_,    defaultButton_, okButton_};
+}
+
+CodePage SettingsPanel::codePage() const {
+  return CodePageOfNumber(codePageBox_->currentData().toInt()).value_or(kDefaultCodePage);
+}
+
+void SettingsPanel::ShowCodePage(CodePage codePage) {
+  codePageBox_->setCurrentIndex(codePageBox_->findData(NumberOf(codePage)));
+}
+
+void SettingsPanel::AllowCodePageChoice(bool allowed) {
+  codePageBox_->setEnabled(allowed);
+  const QString why = allowed ? QString() : LanguageTexts::Translated().codePageClosed;
+  codePageBox_->setToolTip(why);
+  codePageBox_->setAccessibleDescription(why);
+}
+
+void SettingsPanel::ChooseCodePage() {
+  StoredSettings::SetIndexCodePage(codePage());
+  emit codePageChosen(codePage());
 }
 
 void SettingsPanel::ShowLevel() {

@@ -7,10 +7,12 @@
 #include <cstdint>
 
 #include "engine/run/run_settings.h"
+#include "engine/text/code_page.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QScrollArea;
 class QSlider;
 
 namespace quor {
@@ -37,6 +39,8 @@ class SettingsPanel : public QFrame {
 
   // What the controls hold, as the settings of a run of `typeCode`.
   CompressSettings RunSettings(std::uint16_t typeCode) const;
+  // The panel at most `height` high: shorter than designed, its controls scroll.
+  void FitInto(int height);
   // The threads bar: how many files a run compresses at once.
   int WorkerCount() const;
   // During a run only the settings a running run can take are open: the threads (and the
@@ -47,9 +51,18 @@ class SettingsPanel : public QFrame {
   // The panel's controls in the order Tab walks them, for the owner's tab chain.
   QList<QWidget*> TabOrder() const;
 
+  // The code page of entry names, which the owner's list holds; the choice starts as stored.
+  CodePage codePage() const;
+  void ShowCodePage(CodePage codePage);
+  // The owner closes the choice while its list cannot take another code page; the closed
+  // choice says when it opens.
+  void AllowCodePageChoice(bool allowed);
+
  signals:
   // OK was pressed.
   void closeRequested();
+  // The user chose another code page of entry names, which is stored by then.
+  void codePageChosen(CodePage codePage);
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -70,7 +83,9 @@ class SettingsPanel : public QFrame {
   DeflateBackendKind Library() const;
   // Shows `library` (zlib when this build lacks it) and what goes with it.
   void ShowLibrary(DeflateBackendKind library);
+  void ChooseCodePage();
 
+  QScrollArea* scroll_;
   QLabel* levelLabel_;
   QLabel* levelValue_;
   QSlider* levelBar_;
@@ -86,6 +101,8 @@ class SettingsPanel : public QFrame {
   QLabel* threadsLabel_;
   QLabel* threadsValue_;
   QSlider* threadsBar_;
+  QLabel* codePageLabel_;
+  QComboBox* codePageBox_;  // 1252, 1251
   PanelButton* defaultButton_;
   PanelButton* okButton_;
 };

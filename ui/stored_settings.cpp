@@ -8,6 +8,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/text/system_code_page.h"
+
 namespace quor {
 namespace {
 
@@ -15,6 +17,7 @@ const QString kLanguageValue = QStringLiteral("Language");
 const QString kCmpFolderValue = QStringLiteral("CmpFolder");
 const QString kDeflateLibraryValue = QStringLiteral("DeflateLibrary");
 const QString kWindowGeometryValue = QStringLiteral("WindowGeometry");
+const QString kCodePageValue = QStringLiteral("CodePage");
 
 // The key for writing: created when it is missing.
 std::unique_ptr<QSettings> OpenKey() {
@@ -62,8 +65,10 @@ qint32 StoredSettings::Language() { return ReadRegInteger(kLanguageValue); }
 void StoredSettings::SetLanguage(qint32 language) { WriteRegInteger(kLanguageValue, language); }
 
 CodePage StoredSettings::IndexCodePage() {
-  return CodePageOfNumber(ReadRegInteger(QStringLiteral("CodePage"))).value_or(kDefaultCodePage);
+  return CodePageOfNumber(ReadRegInteger(kCodePageValue)).value_or(SystemCodePage());
 }
+
+void StoredSettings::SetIndexCodePage(CodePage codePage) { WriteRegInteger(kCodePageValue, NumberOf(codePage)); }
 
 DeflateBackendKind StoredSettings::DeflateLibrary() {
   return ReadRegInteger(kDeflateLibraryValue) == 1 ? DeflateBackendKind::kLibdeflate : DeflateBackendKind::kZlib;

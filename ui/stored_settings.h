@@ -1,5 +1,5 @@
 // The values the window keeps per user between starts: the UI language, the last output folder,
-// the deflate library and the window's geometry.
+// the deflate library, the window's geometry and the code page of entry names.
 #pragma once
 
 #include <QByteArray>
@@ -41,9 +41,10 @@ class StoredSettings {
   static void SetWindowGeometry(const QByteArray& geometry);
 
   // "CodePage": the ANSI code page of the entry names in the indexes the window writes and
-  // opens, 1252 or 1251. Only read: missing or any other value gives 1252, as the command
-  // line's default.
+  // opens, 1252 or 1251. Missing or any other value gives the code page of the system's
+  // language (SystemCodePage): a user with a Cyrillic system lists Cyrillic names at once.
   static CodePage IndexCodePage();
+  static void SetIndexCodePage(CodePage codePage);
 
   // The four store routines behind the accessors, with the registry's fall-backs.
   // A read never creates the key. A read of a missing key or value gives the empty text or 0;

@@ -2,10 +2,12 @@
 // what a code page cannot hold, and upper-casing within a code page.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/error.h"
 #include "engine/text/code_page.h"
+#include "engine/text/system_code_page.h"
 #include "engine/text/text_case.h"
 #include "engine/text/utf8.h"
 
@@ -125,6 +127,32 @@ TEST(CodePage, UpperCaseStaysInsideEachCodePage) {
       const std::string upper = UpperCase(DecodeText(std::string(1, static_cast<char>(b)), codePage));
       EXPECT_FALSE(EncodingProblem(upper, codePage)) << NumberOf(codePage) << " byte " << b << " gives " << upper;
     }
+  }
+}
+
+// The code page a new user's entry names start in, from the system's language.
+TEST(SystemCodePage, CyrillicForTheLanguagesOf1251AndWesternForTheRest) {
+  const struct {
+    const char* name;
+    CodePage codePage;
+  } cases[] = {
+      {"ru_RU.UTF-8", CodePage::kCyrillic},  {"ru", CodePage::kCyrillic},
+      {"uk_UA.UTF-8", CodePage::kCyrillic},  {"be_BY", CodePage::kCyrillic},
+      {"bg_BG.CP1251", CodePage::kCyrillic}, {"mk_MK", CodePage::kCyrillic},
+      {"sr_RS", CodePage::kCyrillic},        {"sr-Cyrl-RS", CodePage::kCyrillic},
+      {"RU_ru", CodePage::kCyrillic},        {"sr_RS@latin", CodePage::kWestern},
+      {"sr-Latn-RS", CodePage::kWestern},    {"sr_Latn_RS", CodePage::kWestern},
+      {"en_US.UTF-8", CodePage::kWestern},   {"de_DE@euro", CodePage::kWestern},
+      {"C", CodePage::kWestern},             {"POSIX", CodePage::kWestern},
+      {"", CodePage::kWestern},              {"kk_KZ", CodePage::kWestern},  // Kazakh letters 1251 lacks
+      {"rup", CodePage::kWestern},           {"ukr", CodePage::kWestern},    // only whole language codes
+  };
+  for (const auto& c : cases) EXPECT_EQ(CodePageOfLocaleName(c.name), c.codePage) << '"' << c.name << '"';
+
+  for (const auto& [ansi, codePage] : {std::pair{1251u, CodePage::kCyrillic}, std::pair{1252u, CodePage::kWestern},
+                                       std::pair{1250u, CodePage::kWestern}, std::pair{65001u, CodePage::kWestern},
+                                       std::pair{866u, CodePage::kWestern}}) {
+    EXPECT_EQ(CodePageOfAnsiCodePage(ansi), codePage) << ansi;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -336,6 +337,127 @@ class TestFileList : public WindowUnderTest {
     QVERIFY2(!controls::StartPicture(Window())->isVisible(), "the dropped files must not lie under the start picture");
   }
 
+  // A name the list's code page cannot hold is refused with the character and the code page,
+  // and where to choose the code page that holds it, in the window's language.
+  void aNameOutsideTheCodePageIsRefusedNamingTheCharacter_data() {
+    QTest::addColumn<qint32>("language");
+    QTest::addColumn<qint32>("codePage");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("Cyrillic in 1252")
+        << 0 << 1252 << QStringLiteral("дорога.dat")
+        << QStringLiteral("This file name cannot be an entry name: дорога.dat\nIt holds \"д\" (U+0434), which code page "
+                          "1252 cannot hold. To list it, choose code page 1251 in Settings.");
+    QTest::newRow("Cyrillic in 1252, Russian")
+        << 1 << 1252 << QStringLiteral("дорога.dat")
+        << QStringLiteral("Это имя файла не может быть именем записи: дорога.dat\nВ нём есть «д» (U+0434), которого нет в "
+                          "кодовой странице 1252. Чтобы добавить его, выберите кодовую страницу 1251 в «Настройках».");
+    QTest::newRow("Western in 1251")
+        << 0 << 1251 << QStringLiteral("søn.dat")
+        << QStringLiteral("This file name cannot be an entry name: søn.dat\nIt holds \"ø\" (U+00F8), which code page "
+                          "1251 cannot hold. To list it, choose code page 1252 in Settings.");
+    QTest::newRow("in neither code page")
+        << 0 << 1252 << QStringLiteral("地图.dat")
+        << QStringLiteral("This file name cannot be an entry name: 地图.dat\nIt holds \"地\" (U+5730), which code page "
+                          "1252 cannot hold.");
+  }
+  void aNameOutsideTheCodePageIsRefusedNamingTheCharacter() {
+    QFETCH(qint32, language);
+    QFETCH(qint32, codePage);
+    QFETCH(QString, name);
+    QFETCH(QString, panel);
+    RestartWithCodePage(codePage);
+    Window().SetLanguage(language);
+    AddByDialog({MakeFile(name)});
+    QCOMPARE(Panel(), panel);
+    QCOMPARE(Beeps(), 1);
+    QCOMPARE(EntryRowCount(Window()), 0);
+    QVERIFY2(controls::ListMessage(Window())->height() >= controls::ListMessage(Window())->heightForWidth(241),
+             "the panel is tall enough for the whole refusal");
+  }
+
+  // Chosen in the settings panel and stored: the new files are checked again, those the new
+  // code page cannot hold leave the list with a message naming them, and the next start lists
+  // names in the stored code page.
+  void theCodePageChoiceIsStoredAndChecksTheListedFilesAgain() {
+    AddByDialog({MakeFile(QStringLiteral("café.dat")), MakeFile(QStringLiteral("map.dat"))});
+    const QString road = MakeFile(QStringLiteral("дорога.dat"));
+    QComboBox* box = controls::CodePageBox(Window());
+    QCOMPARE(box->currentText(), QStringLiteral("1252 Western"));
+    QCOMPARE(controls::CodePageLabel(Window())->buddy(), box);
+    QVERIFY(box->isEnabled());
+
+    dialogs_->Then(PressOk());
+    controls::SettingsAction(Window())->trigger();
+    QTest::keyClick(box, Qt::Key_Down);
+    QVERIFY(dialogs_->AllAnswered());
+    QCOMPARE(dialogs_->Seen.back().title, QStringLiteral("Code page of names"));
+    QCOMPARE(dialogs_->Seen.back().text, QStringLiteral("Code page 1251 cannot hold the names of these files; they have left "
+                                                        "the list:\n") +
+                                             QDir::toNativeSeparators(files_->filePath(QStringLiteral("café.dat"))) +
+                                             QStringLiteral(": It holds \"é\" (U+00E9), which code page 1251 cannot hold."));
+    QCOMPARE(quor::NumberOf(Window().list().codePage()), 1251);
+    QCOMPARE(NodeTexts(), QStringList{QStringLiteral("MAP.DAT") + kSeparator + QDir::toNativeSeparators(files_->filePath(QStringLiteral("map.dat")))});
+    QCOMPARE(quor::StoredSettings::ReadRegInteger(QStringLiteral("CodePage")), 1251);
+    AddByDialog({road});
+    QCOMPARE(EntryRowCount(Window()), 2);
+
+    RestartWindow();
+    QCOMPARE(quor::NumberOf(Window().list().codePage()), 1251);
+    QCOMPARE(controls::CodePageBox(Window())->currentText(), QStringLiteral("1251 Cyrillic"));
+    Window().SetLanguage(1);
+    QCOMPARE(controls::CodePageLabel(Window())->text(), QStringLiteral("Кодовая страница &имён"));
+    QCOMPARE(controls::CodePageBox(Window())->currentText(), QStringLiteral("1251 Кириллица"));
+  }
+
+#ifndef _WIN32
+  // With nothing stored, the code page follows the language of the user's messages.
+  void theCodePageStartsFromTheSystemsLanguage_data() {
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<qint32>("codePage");
+    QTest::newRow("Russian") << QByteArrayLiteral("ru_RU.UTF-8") << 1251;
+    QTest::newRow("Serbian in Latin") << QByteArrayLiteral("sr_RS@latin") << 1252;
+    QTest::newRow("English") << QByteArrayLiteral("en_GB.UTF-8") << 1252;
+  }
+  void theCodePageStartsFromTheSystemsLanguage() {
+    QFETCH(QByteArray, locale);
+    QFETCH(qint32, codePage);
+    const QByteArray before = qgetenv("LC_ALL");
+    qputenv("LC_ALL", locale);
+    RestartWindow();
+    qputenv("LC_ALL", before);
+    QCOMPARE(quor::NumberOf(Window().list().codePage()), codePage);
+    QCOMPARE(controls::CodePageBox(Window())->currentData().toInt(), codePage);
+  }
+#endif
+
+  // "Add Folder...": the files lying directly in the chosen folder, hidden ones too, by the
+  // rules of a dropped folder.
+  void theFolderCommandAddsTheFilesLyingInTheChosenFolder() {
+    MakeFile(QStringLiteral("maps/a.dat"));
+    MakeFile(QStringLiteral("maps/Road.idx"));
+    MakeFile(QStringLiteral("maps/.hidden"));
+    MakeFile(QStringLiteral("maps/sub/deep.dat"));
+    dialogs_->Then([](QDialog& dialog) {
+      auto& folders = static_cast<QFileDialog&>(dialog);
+      if (folders.fileMode() != QFileDialog::Directory) qFatal("the folder command must ask for a folder");
+      return Cancel()(dialog);
+    });
+    dialogs_->Then(ChooseFolder(files_->filePath(QStringLiteral("maps"))));
+    Window().AddFolder();  // cancelled: nothing changes
+    QCOMPARE(EntryRowCount(Window()), 0);
+    controls::AddFolderAction(Window())->trigger();
+    QCoreApplication::processEvents();  // the menu command runs once the trigger is answered
+    QVERIFY(dialogs_->AllAnswered());
+    QCOMPARE(dialogs_->Seen.back().name, QStringLiteral("addFolderDialog"));
+    QCOMPARE(dialogs_->Seen.back().title, QStringLiteral("Add Folder"));
+    QStringList names;
+    for (const auto& e : Window().list().entries()) names << QString::fromStdString(e.entryName);
+    QCOMPARE(names, (QStringList{QStringLiteral(".HIDDEN"), QStringLiteral("A.DAT"), QStringLiteral("IDX/ROAD.IDX")}));
+    QCOMPARE(Panel(), QStringLiteral("3 File(s) added or replaced."));
+    QCOMPARE(controls::AddFolderAction(Window())->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+A")));
+  }
+
   void dropsReportRefusalsOnlyForASingleFile_data() {
     QTest::addColumn<QStringList>("items");  // relative to the test's folder
     QTest::addColumn<QString>("panel");
@@ -357,7 +479,8 @@ class TestFileList : public WindowUnderTest {
     QTest::newRow("a missing item alone") << QStringList{QStringLiteral("gone")} << QString() << 0 << 0;
     // Refused before it reaches the list, and said as any other unusable name.
     QTest::newRow("one file with a control character")
-        << QStringList{QStringLiteral("c/a\u0001b.dat")} << QStringLiteral("This file name cannot be an entry name: a\u0001b.dat")
+        << QStringList{QStringLiteral("c/a\u0001b.dat")}
+        << QStringLiteral("This file name cannot be an entry name: a\u0001b.dat\nIts path holds the control character 0x01.")
         << 1 << 0;
   }
   void dropsReportRefusalsOnlyForASingleFile() {
@@ -528,14 +651,15 @@ class TestFileList : public WindowUnderTest {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QCOMPARE(controls::LevelBar(Window())->value(), 6);
     QList<QWidget*> walked;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       walked << QApplication::focusWidget();
     }
-    QCOMPARE(walked.mid(0, 6), (QList<QWidget*>{controls::HuffmanOnlyBox(Window()), controls::LibraryBox(Window()), controls::MaxCharsBar(Window()),
-                                                controls::ThresholdBar(Window()), controls::ThreadsBar(Window()), controls::DefaultButton(Window())}));
-    QCOMPARE(walked[6], controls::OkButton(Window()));
-    QCOMPARE(walked[7], controls::AddFilesButton(Window()));
+    QCOMPARE(walked.mid(0, 7), (QList<QWidget*>{controls::HuffmanOnlyBox(Window()), controls::LibraryBox(Window()), controls::MaxCharsBar(Window()),
+                                                controls::ThresholdBar(Window()), controls::ThreadsBar(Window()), controls::CodePageBox(Window()),
+                                                controls::DefaultButton(Window())}));
+    QCOMPARE(walked[7], controls::OkButton(Window()));
+    QCOMPARE(walked[8], controls::AddFilesButton(Window()));
     QTest::keyClick(controls::DefaultButton(Window()), Qt::Key_Space);
     QCOMPARE(controls::LevelBar(Window())->value(), 5);
     QVERIFY(!panel.isVisible());

@@ -221,7 +221,7 @@ class TestMainWindow : public QObject {
     QTest::newRow("client area") << QStringLiteral("clientArea") << QSize(771, 667);
     QTest::newRow("start picture") << QStringLiteral("startPicture") << QSize(514, 514);
     QTest::newRow("READY panel") << QStringLiteral("readyPanel") << QSize(297, 101);
-    QTest::newRow("settings panel") << QStringLiteral("settingsPanel") << QSize(217, 402);
+    QTest::newRow("settings panel") << QStringLiteral("settingsPanel") << QSize(217, 469);
     QTest::newRow("About panel") << QStringLiteral("aboutPanel") << QSize(177, 177);
     QTest::newRow("About picture") << QStringLiteral("picture") << QSize(73, 76);
     QTest::newRow("bottom bar") << QStringLiteral("bottomBar") << QSize(771, 33);
@@ -315,7 +315,7 @@ class TestMainWindow : public QObject {
                           QStringLiteral("russianAction"), QStringLiteral("aboutAction")}));
     QCOMPARE(names(controls::FileMenu(form)->actions()),
              (QStringList{QStringLiteral("createNewAction"), QStringLiteral("openIndexAction"), QStringLiteral("-"),
-                          QStringLiteral("addFilesAction"), QStringLiteral("addFilesInFolderAction"), QStringLiteral("-"),
+                          QStringLiteral("addFilesAction"), QStringLiteral("addFilesInFolderAction"), QStringLiteral("addFolderAction"), QStringLiteral("-"),
                           QStringLiteral("exitAction")}));
     const QStringList editCommands{QStringLiteral("deleteAction"), QStringLiteral("-"),
                                    QStringLiteral("undoAction")};

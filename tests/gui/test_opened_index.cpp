@@ -2,6 +2,7 @@
 // caption, the index type, damaged files, and the folder browser with the remembered folder.
 #include <QAction>
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -211,6 +212,33 @@ class TestOpenedIndex : public WindowUnderTest {
     RestartWindow();
     Open(index);
     QCOMPARE(NodeTexts(), (QStringList{QStringLiteral("CAFЙ.DAT"), QStringLiteral("КАРТА.DAT")}));
+  }
+
+  // Another code page chosen in the settings panel reads the opened index again in it; beside
+  // an opened index the choice is closed while new files are listed, which reading it again
+  // would throw away.
+  void anotherCodePageReadsTheOpenedIndexAgain() {
+    const QString index = WriteIndex(QStringLiteral("05.CMP"), {{"\xca\xc0\xd0\xd2\xc0.DAT", 0}, {"CAF\xc9.DAT", 0}});
+    Open(index);
+    QComboBox* box = controls::CodePageBox(Window());
+    QVERIFY(box->isEnabled());
+    controls::SettingsAction(Window())->trigger();
+    QTest::keyClick(box, Qt::Key_Down);  // 1251 Cyrillic
+    QCOMPARE(NodeTexts(), (QStringList{QStringLiteral("CAFЙ.DAT"), QStringLiteral("КАРТА.DAT")}));
+    QVERIFY(Window().openedIndex() != nullptr);
+    QCOMPARE(Window().windowTitle(), QStringLiteral("Quor Compressor   ") + QDir::toNativeSeparators(index));
+
+    dialogs_->Then(ChooseFiles({MakeFile(QStringLiteral("new.dat"))}));
+    Window().AddFiles();
+    QVERIFY(!box->isEnabled());
+    QCOMPARE(box->toolTip(), QStringLiteral("Changes before START; beside an opened 05.CMP, only while no new file is listed"));
+    QCOMPARE(box->accessibleDescription(), box->toolTip());
+    for (std::size_t i = 0; i < Window().list().entries().size(); ++i) {
+      if (Window().list().entries()[i].IsNewFile()) controls::FileTree(Window())->setCurrentIndex(EntryRow(Window(), static_cast<int>(i)));
+    }
+    Window().DeleteSelectedEntry();
+    QVERIFY(box->isEnabled());
+    QCOMPARE(box->toolTip(), QString());
   }
 
   void aDamagedOrForeignFileIsReportedAndLeavesANewIndex_data() {

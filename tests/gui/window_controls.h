@@ -58,6 +58,8 @@ inline QSlider* ThresholdBar(const quor::MainWindow& f) { return Named<QSlider>(
 inline QLabel* ThreadsLabel(const quor::MainWindow& f) { return Named<QLabel>(f, "threadsLabel"); }
 inline QLabel* ThreadsValue(const quor::MainWindow& f) { return Named<QLabel>(f, "threadsValue"); }
 inline QSlider* ThreadsBar(const quor::MainWindow& f) { return Named<QSlider>(f, "threadsBar"); }
+inline QLabel* CodePageLabel(const quor::MainWindow& f) { return Named<QLabel>(f, "codePageLabel"); }
+inline QComboBox* CodePageBox(const quor::MainWindow& f) { return Named<QComboBox>(f, "codePageBox"); }
 inline quor::PanelButton* DefaultButton(const quor::MainWindow& f) { return Named<quor::PanelButton>(f, "defaultButton"); }
 inline quor::PanelButton* OkButton(const quor::MainWindow& f) { return Named<quor::PanelButton>(f, "okButton"); }
 // The About panel's labels.
@@ -84,6 +86,7 @@ inline QAction* CreateNewAction(const quor::MainWindow& f) { return Named<QActio
 inline QAction* OpenIndexAction(const quor::MainWindow& f) { return Named<QAction>(f, "openIndexAction"); }
 inline QAction* AddFilesAction(const quor::MainWindow& f) { return Named<QAction>(f, "addFilesAction"); }
 inline QAction* AddFilesInFolderAction(const quor::MainWindow& f) { return Named<QAction>(f, "addFilesInFolderAction"); }
+inline QAction* AddFolderAction(const quor::MainWindow& f) { return Named<QAction>(f, "addFolderAction"); }
 inline QAction* ExitAction(const quor::MainWindow& f) { return Named<QAction>(f, "exitAction"); }
 inline QAction* DeleteAction(const quor::MainWindow& f) { return Named<QAction>(f, "deleteAction"); }
 inline QAction* UndoAction(const quor::MainWindow& f) { return Named<QAction>(f, "undoAction"); }

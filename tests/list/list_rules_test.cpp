@@ -309,6 +309,39 @@ TEST(FileList, RefusesFileNamesNoEntryOfItsCodePageCanCarry) {
   }
 }
 
+// A Cyrillic name that code page 1252 refused can be listed once the list takes 1251; the
+// Western one it then cannot hold leaves the list.
+TEST(FileList, ChangingTheCodePageRechecksNewFilesAndKeepsCarriedOverEntries) {
+  const std::string road = "/m/\xd0\xb4\xd0\xbe\xd1\x80\xd0\xbe\xd0\xb3\xd0\xb0.dat";  // дорога.dat
+  FileList list;
+  list.AddCarriedOver("OLD.DAT", 8);
+  ASSERT_EQ(list.AddFile("/m/caf\xc3\xa9.dat"), AddOutcome::kAdded);  // café.dat
+  ASSERT_EQ(list.AddFile("/m/map.dat"), AddOutcome::kAdded);
+  ASSERT_EQ(list.AddFile("/m/gone.dat"), AddOutcome::kAdded);
+  ASSERT_EQ(list.AddFile("/m/na\xc3\xafve.dat"), AddOutcome::kAdded);  // naïve.dat
+  ASSERT_EQ(list.AddFile(road), AddOutcome::kUnusableName);
+  list.Sort();  // CAFÉ.DAT, GONE.DAT, MAP.DAT, NAÏVE.DAT, OLD.DAT
+  list.Delete(3);  // NAÏVE.DAT: Undo must not bring back what 1251 cannot hold
+  list.Delete(1);  // GONE.DAT
+
+  const std::vector<SourceProblem> refused = list.ChangeCodePage(CodePage::kCyrillic);
+  EXPECT_EQ(refused, (std::vector<SourceProblem>{{SourceFault::kNotInCodePage, "/m/caf\xc3\xa9.dat", 0x00E9, CodePage::kCyrillic, {}}}));
+  EXPECT_EQ(list.codePage(), CodePage::kCyrillic);
+  EXPECT_EQ(list.AddFile("/m/caf\xc3\xa9.dat"), AddOutcome::kUnusableName) << "the refused file left the list";
+  ASSERT_EQ(list.Undo(), 0u);
+  EXPECT_FALSE(list.Undo()) << "a deletion the new code page cannot hold is forgotten";
+  ASSERT_EQ(list.AddFile(road), AddOutcome::kAdded);
+  list.Sort();
+  std::vector<std::string> names;
+  for (const ListEntry& e : list.entries()) names.push_back(e.entryName);
+  EXPECT_EQ(names, (std::vector<std::string>{"GONE.DAT", "MAP.DAT", "OLD.DAT", "\xd0\x94\xd0\x9e\xd0\xa0\xd0\x9e\xd0\x93\xd0\x90.DAT"}))
+      << "sorted anew";
+  EXPECT_EQ(list.entries()[2].directoryPosition, 8u) << "a carried-over entry stays";
+
+  EXPECT_EQ(list.ChangeCodePage(CodePage::kWestern).size(), 1u) << "back in 1252, the Cyrillic name is refused";
+  EXPECT_EQ(list.entries().size(), 3u);
+}
+
 TEST(FolderPrefix, TypedTextIsUpperCasedInAsciiOnlyAndBackslashesBecomeSlashes) {
   EXPECT_EQ(NormalizeFolderPrefix("coverage\\lexus"), "COVERAGE/LEXUS");
   EXPECT_EQ(NormalizeFolderPrefix("\xd0\xba\xd0\xb0rta"), "\xd0\xba\xd0\xb0RTA") << "other scripts stay as typed";
