@@ -48,7 +48,7 @@ window "$(win "$work/src/road.dat")" "$(win "$work/src/streets.idx")" -- batch "
 diff -r "$work/linux-out" "$work/window-out"
 echo "the window's batch (Type 2.X, files from its command line): the same bytes as the Linux quor"
 
-window -- extend "$out\\05.CMP" "$(win "$work/src/extra.dat")" "$out"
+window -- extend "$out\\05.CMP" "$(win "$work/src/extra.dat")"
 "$linux_quor" compress -q -t 2.x -o "$work/linux-out" --open "$work/linux-out/05.CMP" "$work/src/extra.dat"
 diff -r "$work/linux-out" "$work/window-out"
 echo "the window's extension of that 05.CMP by one file: the same bytes as quor compress --open"

@@ -8,9 +8,10 @@ run by the READY panel on the screen.
         START (F5), the output folder FOLDER typed into the folder browser, the type TABS presses
         of Tab after the first one (0 Type 1.0, 1 Type 2.0, 2 Type 2.X; with an opened index the
         keyboard starts on its type), then waits for READY.
-    window_keys.py extend INDEX FILE FOLDER
+    window_keys.py extend INDEX FILE
         Open 05.CMP (Ctrl+O) with INDEX typed into the file dialog, Add File(s) (Insert) with
-        FILE, then START with FOLDER and the opened index's type, and waits for READY.
+        FILE, then START (into the index's own folder) with the opened index's type, and waits
+        for READY.
 
 Exits with 1, saying where, when a step does not come about in time."""
 import sys
@@ -190,12 +191,19 @@ def shows_ready(x):
 
 
 def start_and_wait(keyboard, folder, tabs):
+    """START, the output folder typed into the folder browser (None: an extension, which writes
+    into the opened index's folder and asks for none), the type chosen, and READY waited for."""
     x = keyboard.x
     if shows_ready(x):
         raise Failed("the window shows READY before START")
     start = time.monotonic()
-    seen = answer_with_path(keyboard, ("F5",), folder, "START (F5), the folder browser")
-    # The type dialog follows the folder browser at once.
+    if folder is None:
+        keyboard.focus(main_window(x))
+        seen = set(shown_windows(x))
+        keyboard.press("F5")
+    else:
+        seen = answer_with_path(keyboard, ("F5",), folder, "START (F5), the folder browser")
+    # The type dialog follows at once.
     choose_type(keyboard, seen, tabs)
     wait_for("READY", lambda: shows_ready(x), 300)
     print("READY after %.1f s" % (time.monotonic() - start))
@@ -207,10 +215,10 @@ def main():
         if sys.argv[1] == "batch":
             start_and_wait(keyboard, sys.argv[2], int(sys.argv[3]))
         elif sys.argv[1] == "extend":
-            index, added, folder = sys.argv[2:5]
+            index, added = sys.argv[2:4]
             answer_with_path(keyboard, ("Control_L", "o"), index, "Open 05.CMP (Ctrl+O)")
             answer_with_path(keyboard, ("Insert",), added, "Add File(s) (Insert)")
-            start_and_wait(keyboard, folder, 0)
+            start_and_wait(keyboard, None, 0)
         else:
             raise Failed("unknown command %s" % sys.argv[1])
     except Failed as failure:
