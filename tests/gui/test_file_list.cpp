@@ -477,11 +477,14 @@ class TestFileList : public WindowUnderTest {
         << QStringList{QStringLiteral("f/loading.kwi"), QStringLiteral("gone")}
         << QStringLiteral("0 File(s) added or replaced.") << 1 << 0;
     QTest::newRow("a missing item alone") << QStringList{QStringLiteral("gone")} << QString() << 0 << 0;
-    // Refused before it reaches the list, and said as any other unusable name.
+#ifndef Q_OS_WIN
+    // Refused before it reaches the list, and said as any other unusable name. (Windows' file
+    // names cannot hold a control character, so there no such file can be dropped.)
     QTest::newRow("one file with a control character")
         << QStringList{QStringLiteral("c/a\u0001b.dat")}
         << QStringLiteral("This file name cannot be an entry name: a\u0001b.dat\nIts path holds the control character 0x01.")
         << 1 << 0;
+#endif
   }
   void dropsReportRefusalsOnlyForASingleFile() {
     QFETCH(QStringList, items);
@@ -489,7 +492,9 @@ class TestFileList : public WindowUnderTest {
     QFETCH(int, beeps);
     QFETCH(int, nodes);
     MakeFile(QStringLiteral("f/loading.kwi"));
+#ifndef Q_OS_WIN
     MakeFile(QStringLiteral("c/a\u0001b.dat"));
+#endif
     MakeFile(QStringLiteral("g/LOADING.KWI"));
     MakeFile(QStringLiteral("g/a.dat"));
     MakeFile(QStringLiteral("ok.dat"));
