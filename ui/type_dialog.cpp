@@ -116,7 +116,11 @@ void TypeDialog::Retranslate() {
 void TypeDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // Only a real showing, not the window system re-exposing an already shown dialog.
-  if (!event->spontaneous()) ShowMarks();
+  if (event->spontaneous()) return;
+  ShowMarks();
+  // The dialog takes the keyboard as it appears, so that a type can be chosen with the keys at
+  // once: not every window system hands it over from the window that opened the dialog.
+  activateWindow();
 }
 
 void TypeDialog::ShowMarks() {
