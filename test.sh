@@ -105,7 +105,7 @@ packages_check() {
   rm -f build/windows-gui/*-check.seconds
   check zip 140 scripts/windows_zip_check.sh "$zip" build/dev/cli/quor build/windows-gui/zip-screenshots &
   local zip_check=$!
-  check installer 160 scripts/windows_installer_check.sh "$installer" "$zip" &
+  check installer 160 scripts/windows_installer_check.sh "$installer" "$zip" build/dev/cli/quor &
   local installer_check=$!
   wait "$zip_check" || status=1
   wait "$installer_check" || status=1

@@ -6,11 +6,16 @@
 # has the entry with name, version, publisher, size and icon, both programs give the version of
 # the installer's name; quor.exe goes on the user's PATH when asked (/AddToPath). Installed for
 # all users too (wine's user is an administrator). Every uninstall must leave no file of it, no
-# entry and no PATH addition, and keep the window's stored settings.
-#   scripts/windows_installer_check.sh INSTALLER ZIP
+# entry and no PATH addition, and keep the window's stored settings. In each per-user install the
+# window's batch is run by key events (scripts/window_batch_check.sh) with a file name of the
+# system's script, which the window's default code page of names must take: the same bytes as
+# the Linux quor in code page 1252 on the Western system and 1251 on the Russian one.
+#   scripts/windows_installer_check.sh INSTALLER ZIP LINUX_QUOR
 set -euo pipefail
 installer=$(realpath "$1")
 zip=$(realpath "$2")
+linux_quor=$(realpath "$3")
+here=$(cd "$(dirname "$0")" && pwd)
 wine=$(command -v wine64 || command -v wine)
 # quor-0.1.0-windows-x86_64.exe: 0.1.0
 version=$(basename "$installer" | sed -E 's/^quor-(.*)-windows-x86_64\.exe$/\1/')
@@ -123,12 +128,14 @@ per_user() {
 
 # Western system: the installer's defaults.
 per_user en_US "Quor Compressor" 0x0
+"$here/window_batch_check.sh" "$installed" "$linux_quor" "$work/batch-en_US" 1252 || fail "the window's batch, Western system"
 path_before=$(reg_value 'HKCU\Environment' Path)
 case ";$path_before;" in *"Quor Compressor"*) fail "the PATH was changed without /AddToPath";; esac
 uninstall "$installed" "$user_key" "$installed_shortcut"
 
 # Russian system, with quor.exe on the user's PATH.
 per_user ru_RU "Компрессор Quor" 0x1 /AddToPath
+"$here/window_batch_check.sh" "$installed" "$linux_quor" "$work/batch-ru_RU" 1251 || fail "the window's batch, Russian system"
 installed_at=$(reg_value "$user_key" InstallLocation)
 case ";$(reg_value 'HKCU\Environment' Path);" in
   *";$installed_at;"*) echo "quor.exe is on the user's PATH" ;;
