@@ -112,7 +112,6 @@ class TestBatchRun : public WindowUnderTest {
   }
 
   void SetSettings(const RunSettings& s) {
-    quor::SettingsPanel& panel = *controls::SettingsPanel(Window());
     controls::LevelBar(Window())->setValue(s.level);
     controls::HuffmanOnlyBox(Window())->setChecked(s.huffman);
     controls::MaxCharsBar(Window())->setValue(s.maxChars);
