@@ -395,7 +395,6 @@ class TestMainWindow : public QObject {
     const auto unique = [](const QString& found) {
       return !found.isEmpty() && QSet<QChar>(found.begin(), found.end()).size() == found.size();
     };
-    const quor::SettingsPanel& panel = *controls::SettingsPanel(form);
     const QString window = letters({controls::FileMenu(form)->title(), controls::EditMenu(form)->title(), controls::SettingsAction(form)->text(),
                                     controls::AboutAction(form)->text(), controls::AddFilesButton(form)->text(), controls::OutputFolderButton(form)->text(),
                                     controls::StartButton(form)->text(), controls::CancelButton(form)->text(), controls::LevelLabel(form)->text(),
