@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "engine/error.h"
 #include "engine/storage/commit_journal.h"
 #include "engine/storage/file_io.h"
 #include "engine/storage/file_stamp.h"
 #include "engine/storage/folder_handle.h"
+#include "engine/storage/folder_listing.h"
 #include "engine/storage/temporary_names.h"
 #include "engine/text/path_text.h"
 
@@ -65,9 +67,9 @@ fs::path SetAsideOf(const Journal& journal, std::size_t i) {
 }
 
 // The new file of `move` as the journal noted it: a file at `relative` with its size and time.
-bool IsTheNewFile(const FolderHandle& folder, const fs::path& relative, const JournalMove& move) {
-  if (folder.KindOf(relative) != FileKind::kFile) return false;
-  const FileStamp stamp = InputFile(folder, relative).Examine();
+bool IsTheNewFile(FolderListing& listing, const fs::path& relative, const JournalMove& move) {
+  if (listing.KindOf(relative) != FileKind::kFile) return false;
+  const FileStamp stamp = InputFile(listing.folder(), relative).Examine();
   return stamp.size == move.newSize && stamp.modified == move.newModified;
 }
 
@@ -83,15 +85,15 @@ struct MoveRepair {
 // set-aside file would be lost, or something other than a file lies where one is named (a
 // link on the way included). The commit moved the new file from its temporary name to the
 // final one, setting the old file aside first; an undo renames the old one back over it.
-std::optional<MoveRepair> UndoOf(const FolderHandle& folder, const Journal& journal, std::size_t i) {
+std::optional<MoveRepair> UndoOf(FolderListing& listing, const Journal& journal, std::size_t i) {
   const JournalMove& move = journal.moves[i];
-  const FileKind temporary = folder.KindOf(move.temporaryName);
-  const FileKind setAside = folder.KindOf(SetAsideOf(journal, i));
-  const FileKind final = folder.KindOf(move.finalName);
+  const FileKind temporary = listing.KindOf(move.temporaryName);
+  const FileKind setAside = listing.KindOf(SetAsideOf(journal, i));
+  const FileKind final = listing.KindOf(move.finalName);
   for (const FileKind kind : {temporary, setAside, final}) {
     if (kind != FileKind::kMissing && kind != FileKind::kFile) return std::nullopt;
   }
-  const bool finalIsNew = final == FileKind::kFile && IsTheNewFile(folder, move.finalName, move);
+  const bool finalIsNew = final == FileKind::kFile && IsTheNewFile(listing, move.finalName, move);
   const bool hasTemporary = temporary == FileKind::kFile;
   if (move.replacesOld) {
     if (setAside == FileKind::kFile) {
@@ -112,9 +114,9 @@ std::optional<MoveRepair> UndoOf(const FolderHandle& folder, const Journal& jour
 
 // The new folders of `journal` must be folders or gone: a link or file at such a name is not
 // the run's to remove.
-bool NewFoldersMatch(const FolderHandle& folder, const Journal& journal) {
+bool NewFoldersMatch(FolderListing& listing, const Journal& journal) {
   return std::all_of(journal.newFolders.begin(), journal.newFolders.end(), [&](const fs::path& f) {
-    const FileKind kind = folder.KindOf(f);
+    const FileKind kind = listing.KindOf(f);
     return kind == FileKind::kMissing || kind == FileKind::kFolder;
   });
 }
@@ -130,12 +132,13 @@ Error JournalNotMatchingTheFolder(const FolderHandle& folder) {
 void Undo(const FolderHandle& folder, Journal journal) {
   std::vector<MoveRepair> repairs;
   repairs.reserve(journal.moves.size());
+  FolderListing listing(folder);
   for (std::size_t i = 0; i < journal.moves.size(); ++i) {
-    const std::optional<MoveRepair> repair = UndoOf(folder, journal, i);
+    const std::optional<MoveRepair> repair = UndoOf(listing, journal, i);
     if (!repair) throw JournalNotMatchingTheFolder(folder);
     repairs.push_back(*repair);
   }
-  if (!NewFoldersMatch(folder, journal)) throw JournalNotMatchingTheFolder(folder);
+  if (!NewFoldersMatch(listing, journal)) throw JournalNotMatchingTheFolder(folder);
   if (journal.state != JournalState::kUndo) {
     journal.state = JournalState::kUndo;
     WriteJournal(folder, journal);
@@ -156,15 +159,18 @@ void Undo(const FolderHandle& folder, Journal journal) {
 // The new 05.CMP is in place: only the set-aside files and the journal are left to remove.
 // Every new file must be at its final name, and nothing but files where the journal names them.
 void Finish(const FolderHandle& folder, const Journal& journal) {
+  FolderListing listing(folder);
+  std::vector<fs::path> setAside;
   for (std::size_t i = 0; i < journal.moves.size(); ++i) {
     const JournalMove& move = journal.moves[i];
-    const FileKind setAside = folder.KindOf(SetAsideOf(journal, i));
-    if (folder.KindOf(move.temporaryName) != FileKind::kMissing || !IsTheNewFile(folder, move.finalName, move) ||
-        (setAside != FileKind::kMissing && (setAside != FileKind::kFile || !move.replacesOld))) {
+    const FileKind setAsideKind = listing.KindOf(SetAsideOf(journal, i));
+    if (listing.KindOf(move.temporaryName) != FileKind::kMissing || !IsTheNewFile(listing, move.finalName, move) ||
+        (setAsideKind != FileKind::kMissing && (setAsideKind != FileKind::kFile || !move.replacesOld))) {
       throw JournalNotMatchingTheFolder(folder);
     }
+    if (setAsideKind == FileKind::kFile) setAside.push_back(SetAsideOf(journal, i));
   }
-  for (std::size_t i = 0; i < journal.moves.size(); ++i) folder.Remove(SetAsideOf(journal, i));
+  for (const fs::path& file : setAside) folder.Remove(file);
   folder.Remove(kJournalFileName);
   folder.SyncFolder();
 }
@@ -259,14 +265,14 @@ void CommitFolder(const FolderHandle& folder, const std::string& token, const st
 
 std::optional<FolderRepair> RecoverInterruptedCommit(const FolderHandle& folder) {
   if (!Exists(folder, kJournalFileName)) return std::nullopt;
-  const Journal journal = ReadJournal(folder);
-  const fs::path& newIndex = journal.moves.back().temporaryName;
-  if (journal.state == JournalState::kCommit && !Exists(folder, newIndex)) {
+  Journal journal = ReadJournal(folder);
+  const fs::path index = journal.moves.back().finalName;
+  if (journal.state == JournalState::kCommit && !Exists(folder, journal.moves.back().temporaryName)) {
     Finish(folder, journal);
-    return FolderRepair{FolderRepairKind::kCommitFinished, journal.moves.back().finalName, 0, {}};
+    return FolderRepair{FolderRepairKind::kCommitFinished, index, 0, {}};
   }
-  Undo(folder, journal);
-  return FolderRepair{FolderRepairKind::kCommitUndone, journal.moves.back().finalName, 0, {}};
+  Undo(folder, std::move(journal));
+  return FolderRepair{FolderRepairKind::kCommitUndone, index, 0, {}};
 }
 
 }  // namespace quor

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ enum class FileKind {
   kFile,    // a regular file
   kFolder,
   kOther,   // a link, pipe, device or socket: never acted on
+};
+
+// One name in a folder as a listing of the folder gave it.
+struct FolderEntry {
+  std::filesystem::path name;
+  // What it is, where the listing says: some file systems leave that to a question per name.
+  std::optional<FileKind> kind;
 };
 
 class FolderHandle {
@@ -68,7 +76,11 @@ class FolderHandle {
   // closed). Throws quor::Error.
   void SyncFileSystem() const;
 
-  // The names (UTF-8) of everything in this folder itself.
+  // Everything in the folder `relative` ("" for this folder), in one pass over the folder.
+  // Throws quor::Error.
+  std::vector<FolderEntry> Entries(const std::filesystem::path& relative = {}) const;
+
+  // The names (UTF-8) of everything in this folder itself; none where it cannot be listed.
   std::vector<std::string> FileNames() const;
 
 #ifndef _WIN32

@@ -102,6 +102,20 @@ Descriptor OpenFolderAt(int root, const fs::path& folderPath, const fs::path& re
   return folder;
 }
 
+// What a listing says an entry is; nothing where the file system leaves it to a question.
+std::optional<FileKind> KindOfListed(unsigned char type) {
+  switch (type) {
+    case DT_REG:
+      return FileKind::kFile;
+    case DT_DIR:
+      return FileKind::kFolder;
+    case DT_UNKNOWN:
+      return std::nullopt;
+    default:
+      return FileKind::kOther;
+  }
+}
+
 std::FILE* StreamOf(Descriptor fd, const char* mode, const fs::path& path) {
   std::FILE* file = fdopen(fd.get(), mode);
   if (!file) throw SystemFailure(ErrorKind::kOpenFailed, PathText(path));
@@ -214,18 +228,27 @@ void FolderHandle::SyncFileSystem() const {
 #endif
 }
 
-std::vector<std::string> FolderHandle::FileNames() const {
-  std::vector<std::string> names;
-  Descriptor listed(openat(fd_, ".", kFolderFlags));
-  DIR* dir = listed.get() < 0 ? nullptr : fdopendir(listed.get());
-  if (!dir) return names;
+std::vector<FolderEntry> FolderHandle::Entries(const fs::path& relative) const {
+  // Opened anew, not a copy of the folder's descriptor: a copy would share its reading position.
+  Descriptor listed = relative.empty() ? Descriptor(openat(fd_, ".", kFolderFlags)) : OpenFolderAt(fd_, path_, relative);
+  if (listed.get() < 0) throw SystemFailure(ErrorKind::kOpenFailed, PathText(path_));
+  DIR* dir = fdopendir(listed.get());
+  if (!dir) throw SystemFailure(ErrorKind::kOpenFailed, PathText(PathOf(relative)));
   listed.release();
-  while (const dirent* d = readdir(dir)) {
+  std::vector<FolderEntry> entries;
+  for (;;) {
+    errno = 0;
+    const dirent* d = readdir(dir);
+    if (!d) break;
     const std::string name = d->d_name;
-    if (name != "." && name != "..") names.push_back(PathText(fs::path(name)));
+    if (name != "." && name != "..") entries.push_back({fs::path(name), KindOfListed(d->d_type)});
   }
+  const int error = errno;
   closedir(dir);
-  return names;
+  if (error != 0) {
+    throw Error(ErrorKind::kOpenFailed, PathText(PathOf(relative)), "cannot list: " + std::string(std::strerror(error)));
+  }
+  return entries;
 }
 
 }  // namespace quor

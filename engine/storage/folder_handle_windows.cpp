@@ -144,17 +144,38 @@ void FolderHandle::SyncFolder(const fs::path& relative) const {
 
 void FolderHandle::SyncFileSystem() const { SyncFolder(); }
 
-std::vector<std::string> FolderHandle::FileNames() const {
-  std::vector<std::string> names;
+std::vector<FolderEntry> FolderHandle::Entries(const fs::path& relative) const {
+  const FileKind folderKind = relative.empty() ? FileKind::kFolder : KindOf(relative);
+  if (folderKind == FileKind::kMissing) {
+    throw Error(ErrorKind::kOpenFailed, PathText(PathOf(relative)), "No such file or directory");
+  }
+  if (folderKind != FileKind::kFolder) {
+    throw Error(ErrorKind::kOpenFailed, PathText(PathOf(relative)), "is a link or not a folder; it is not followed");
+  }
+  std::vector<FolderEntry> entries;
   WIN32_FIND_DATAW found{};
-  const HANDLE search = FindFirstFileW((path_ / L"*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
+  const HANDLE search = FindFirstFileW((PathOf(relative) / L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    // The root of a drive has no "." and "..": an empty one finds nothing at all.
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) return entries;
+    throw WindowsFailure(ErrorKind::kOpenFailed, PathText(PathOf(relative)));
+  }
   do {
     const std::wstring name = found.cFileName;
-    if (name != L"." && name != L"..") names.push_back(PathText(fs::path(name)));
+    if (name == L"." || name == L"..") continue;
+    const DWORD attributes = found.dwFileAttributes;
+    const FileKind kind = IsReparsePoint(attributes)                 ? FileKind::kOther
+                          : (attributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::kFolder
+                                                                     : FileKind::kFile;
+    entries.push_back({fs::path(name), kind});
   } while (FindNextFileW(search, &found));
+  const DWORD error = GetLastError();
   FindClose(search);
-  return names;
+  if (error != ERROR_NO_MORE_FILES) {
+    SetLastError(error);
+    throw WindowsFailure(ErrorKind::kOpenFailed, PathText(PathOf(relative)));
+  }
+  return entries;
 }
 
 }  // namespace quor

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 #include "engine/error.h"
 #include "engine/storage/folder_handle.h"
+#include "engine/storage/folder_listing.h"
 #include "tests/support/test_support.h"
 
 namespace quor {
@@ -25,6 +27,8 @@ class FolderHandleTest : public ::testing::Test {
     test::WriteFile(dir_ / "out" / "FILE.DAT", test::Text(100, 1));
     test::WriteFile(dir_ / "out" / "SUB" / "IN.DAT", test::Text(100, 2));
     test::WriteFile(dir_ / "victim", test::Text(100, 3));
+    test::WriteFile(dir_ / "out" / "lower.dat", test::Text(10, 4));
+    test::WriteFile(dir_ / "out" / "SUB" / fs::path(u8"ДОРОГА.DAT"), test::Text(10, 5));
     fs::create_directories(dir_ / "elsewhere");
 #ifndef _WIN32  // symbolic links need a privilege there that a test run does not have
     fs::create_symlink(dir_ / "out" / "FILE.DAT", dir_ / "out" / "LINK.DAT");
@@ -60,6 +64,43 @@ TEST_F(FolderHandleTest, KindOfTellsWhatIsThereWithoutFollowingALink) {
   };
   const FolderHandle folder(dir_ / "out");
   for (const auto& c : cases) EXPECT_EQ(folder.KindOf(c.relative), c.kind) << c.relative;
+}
+
+// The listing answers most questions of a large commit from one read of each folder; it must
+// never answer otherwise than the system would. A name spelt with other letter case is looked
+// up by the system (a file system that ignores case finds it: Windows, and wine on Linux).
+TEST_F(FolderHandleTest, ListingAnswersAsTheSystemDoes) {
+  const std::vector<fs::path> asked = {
+      "FILE.DAT", "file.dat", "File.Dat", "lower.dat", "LOWER.DAT", "NONE.DAT", "SUB", "sub", "SUB/IN.DAT",
+      "sub/in.dat", "SUB/NONE.DAT", "NONE/IN.DAT", "NONE/DEEPER/IN.DAT", "FILE.DAT/IN.DAT", "FILE.DAT.",
+      "FILE~1.DAT", "SUB" / fs::path(u8"ДОРОГА.DAT"), "SUB" / fs::path(u8"дорога.dat"), ".quor-journal",
+#ifndef _WIN32
+      "LINK.DAT", "DANGLING.DAT", "LINKDIR", "LINKDIR/IN.DAT", "LINKDIR/NONE.DAT", "HARD.DAT", "PIPE",
+#endif
+  };
+  const FolderHandle folder(dir_ / "out");
+  FolderListing listing(folder);
+  for (const fs::path& relative : asked) {
+    EXPECT_EQ(listing.KindOf(relative), folder.KindOf(relative)) << relative;
+  }
+}
+
+TEST_F(FolderHandleTest, EntriesListsAFolderWithoutFollowingALink) {
+  const FolderHandle folder(dir_ / "out");
+  std::map<std::string, FileKind> listed;
+  for (const FolderEntry& entry : folder.Entries()) {
+    listed[entry.name.string()] = entry.kind ? *entry.kind : folder.KindOf(entry.name);
+  }
+  EXPECT_EQ(listed["FILE.DAT"], FileKind::kFile);
+  EXPECT_EQ(listed["SUB"], FileKind::kFolder);
+#ifndef _WIN32
+  EXPECT_EQ(listed["LINKDIR"], FileKind::kOther);
+  EXPECT_EQ(listed["PIPE"], FileKind::kOther);
+  EXPECT_THROW(folder.Entries("LINKDIR"), Error);  // what lies elsewhere is not listed
+#endif
+  ASSERT_EQ(folder.Entries("SUB").size(), 2u);
+  EXPECT_THROW(folder.Entries("FILE.DAT"), Error);
+  EXPECT_THROW(folder.Entries("NONE"), Error);
 }
 
 TEST_F(FolderHandleTest, CreateNewMakesAFileOnlyWhereNothingLies) {

@@ -75,8 +75,8 @@ TEST(ReadBack, ASlowSinkHoldsTheWorkersBackAndGetsEveryChunkInOrder) {
     CollectingSink slow(/*holdFirstChunk=*/true);
     CollectingSink next;
     const std::vector<FileToReadBack> files = {
-        {index.entries[0]->typeCode, index.entries[0]->record, &folder, "FIRST.DAT", &slow},
-        {index.entries[1]->typeCode, index.entries[1]->record, &folder, "SECOND.DAT", &next}};
+        {index.entries[0]->typeCode, index.entries[0]->record, &folder, "FIRST.DAT", &slow, nullptr, std::nullopt},
+        {index.entries[1]->typeCode, index.entries[1]->record, &folder, "SECOND.DAT", &next, nullptr, std::nullopt}};
     std::thread reading([&] { ReadBackFiles(files, workers, FastestInflateBackend()); });
     // While the first file's first chunk is held, the other workers decode a few chunks ahead
     // and then wait: they never get through the first file's 64 chunks to the second file.
@@ -150,8 +150,8 @@ TEST(ReadBack, WorkersKeepDecodingAheadOfASlowSink) {
   SteppedSink slow;
   CollectingSink next;
   const std::vector<FileToReadBack> files = {
-      {index.entries[0]->typeCode, index.entries[0]->record, &folder, "FIRST.DAT", &slow},
-      {index.entries[1]->typeCode, index.entries[1]->record, &folder, "SECOND.DAT", &next}};
+      {index.entries[0]->typeCode, index.entries[0]->record, &folder, "FIRST.DAT", &slow, nullptr, std::nullopt},
+      {index.entries[1]->typeCode, index.entries[1]->record, &folder, "SECOND.DAT", &next, nullptr, std::nullopt}};
   std::thread reading([&] { ReadBackFiles(files, 4, FastestInflateBackend()); });
   // Chunks let through one by one, with time for the workers to decode ahead after each.
   while (!next.begun && slow.taken() < 64) {
