@@ -14,6 +14,7 @@ run by the READY panel on the screen.
         for READY.
 
 Exits with 1, saying where, when a step does not come about in time."""
+import re
 import sys
 import time
 
@@ -173,19 +174,16 @@ def shows_ready(x):
     window = main_window(x)
     geometry = window.get_geometry()
     image = window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF)
-    data, width = image.data, geometry.width
-    blue, green, red = READY_COLOUR[2], READY_COLOUR[1], READY_COLOUR[0]
+    data, stride = image.data, geometry.width * 4
+    # Pixels are blue, green, red and a pad byte; a run is searched for in each row by the
+    # regular expression engine, as a pixel-by-pixel loop here costs a second per look.
+    pixel = re.escape(bytes((READY_COLOUR[2], READY_COLOUR[1], READY_COLOUR[0])))
+    run = re.compile(b"(?:" + pixel + b".){280}", re.DOTALL)
     rows = 0
     for y in range(geometry.height):
-        line = data[y * width * 4:(y + 1) * width * 4]
-        run = longest = 0
-        for i in range(0, len(line), 4):
-            if line[i] == blue and line[i + 1] == green and line[i + 2] == red:
-                run += 1
-                longest = max(longest, run)
-            else:
-                run = 0
-        if longest >= 280:
+        row = data[y * stride:(y + 1) * stride]
+        # Matches only on pixel boundaries count.
+        if any(m.start() % 4 == 0 for m in run.finditer(row)):
             rows += 1
     return rows >= 60
 
