@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the whole project, then every test
-# again under AddressSanitizer + UBSan, then the Windows build under wine, and the window for
-# Windows with its portable zip and its installer, with those tests that start threads run under
-# ThreadSanitizer beside the window's checks. Each stage's time is printed when it ends, and all
-# of them at the end.
+# again under AddressSanitizer + UBSan, then those that start threads under ThreadSanitizer,
+# then the Windows build under wine, and the window for Windows with its portable zip and its
+# installer. Each stage's time is printed when it ends, and all of them at the end.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -120,42 +119,17 @@ packages_check() {
   return "$status"
 }
 
-# The ThreadSanitizer pass in a session of its own beside the window's checks under wine, which
-# mostly wait for wine and the virtual display and leave the processors idle: its output goes to
-# build/tsan.log, shown when it is waited for.
-tsan_in_background() {
-  export jobs
-  export -f run_preset
-  echo "== tsan: started beside the checks that follow; its output at the end =="
-  setsid -w bash -c 'start=$SECONDS; status=0; run_preset tsan -L threads || status=$?
-                     echo $((SECONDS - start)) > build/tsan.seconds; exit $status' > build/tsan.log 2>&1 &
-  tsan_job=$!
-  trap 'kill -- -"$qt_build" -"$tsan_job" 2>/dev/null || true' EXIT
-}
-tsan_wait() {
-  local status=0
-  wait "$tsan_job" || status=$?
-  echo "== tsan =="
-  cat build/tsan.log
-  [ ! -e build/tsan.seconds ] || took tsan "$(cat build/tsan.seconds)"
-  return "$status"
-}
-
 start=$SECONDS
 stage dev run_preset dev
 # The packaging test (cmake --install, cpack, lintian) checks what the dev build installs; under
 # the sanitizers it would only check the same files again, slower.
 stage asan run_preset asan -LE install
+stage tsan run_preset tsan -L threads
 if [ -n "$windows" ]; then
   stage windows windows_check
   stage "Qt wait" qt_for_windows
-  rm -f build/tsan.seconds
-  tsan_in_background
   stage windows-gui windows_gui_check
   stage "zip, installer" packages_check
-  stage "tsan wait" tsan_wait
-else
-  stage tsan run_preset tsan -L threads
 fi
 echo "== times =="
 printf '%s\n' "${times[@]}"
