@@ -102,7 +102,8 @@ double TimeRecovery(const fs::path& path) {
   return seconds;
 }
 
-double BestOf(int rounds, auto prepare, auto measure) {
+// The best of `rounds` measurements, each on a folder made anew by `prepare`.
+double BestAfter(int rounds, auto prepare, auto measure) {
   double best = 1e30;
   for (int r = 0; r < rounds; ++r) {
     prepare();
@@ -124,9 +125,9 @@ int main(int argc, char** argv) {
   const fs::path path = temp.path() / "card";
 
   quor::Journal journal;
-  const double undone = BestOf(
+  const double undone = BestAfter(
       settings.rounds, [&] { journal = MakeFolder(path, settings.moves, false); }, [&] { return TimeRecovery(path); });
-  const double asking = BestOf(
+  const double asking = BestAfter(
       settings.rounds, [&] { journal = MakeFolder(path, settings.moves, false); },
       [&] {
         const quor::FolderHandle folder(path);
@@ -145,9 +146,9 @@ int main(int argc, char** argv) {
       });
   Report("undone", settings.moves, undone, "asking per name", asking);
 
-  const double half = BestOf(
+  const double half = BestAfter(
       settings.rounds, [&] { journal = MakeFolder(path, settings.moves, true); }, [&] { return TimeRecovery(path); });
-  const double removing = BestOf(
+  const double removing = BestAfter(
       settings.rounds, [&] { journal = MakeFolder(path, settings.moves, true); },
       [&] {
         const auto start = Clock::now();

@@ -163,12 +163,13 @@ void Finish(const FolderHandle& folder, const Journal& journal) {
   std::vector<fs::path> setAside;
   for (std::size_t i = 0; i < journal.moves.size(); ++i) {
     const JournalMove& move = journal.moves[i];
-    const FileKind setAsideKind = listing.KindOf(SetAsideOf(journal, i));
+    fs::path setAsideName = SetAsideOf(journal, i);
+    const FileKind setAsideKind = listing.KindOf(setAsideName);
     if (listing.KindOf(move.temporaryName) != FileKind::kMissing || !IsTheNewFile(listing, move.finalName, move) ||
         (setAsideKind != FileKind::kMissing && (setAsideKind != FileKind::kFile || !move.replacesOld))) {
       throw JournalNotMatchingTheFolder(folder);
     }
-    if (setAsideKind == FileKind::kFile) setAside.push_back(SetAsideOf(journal, i));
+    if (setAsideKind == FileKind::kFile) setAside.push_back(std::move(setAsideName));
   }
   for (const fs::path& file : setAside) folder.Remove(file);
   folder.Remove(kJournalFileName);
